@@ -1,0 +1,177 @@
+#include "KPaths.h"
+
+#include "KClock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::string& moduleFolder() {
+    static std::string folder = ".";
+    return folder;
+}
+
+bool pathExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+std::vector<std::string> splitComponents(const std::string& p) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : p) {
+        if (c == '/') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// Finds an entry of folder whose name equals name without regard to letter case.
+bool findFolded(const std::string& folder, const std::string& name, std::string& found) {
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir) return false;
+    bool ok = false;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+void makeFolders(const std::string& path) {
+    std::string cur;
+    for (const std::string& part : splitComponents(path)) {
+        cur += "/" + part;
+        ::mkdir(cur.c_str(), 0755);
+    }
+}
+
+} // namespace
+
+void KPaths::initModulePath() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string exe(buf, static_cast<size_t>(n));
+        size_t slash = exe.rfind('/');
+        moduleFolder() = slash == std::string::npos ? "." : exe.substr(0, slash);
+    }
+    KClock::getMilliseconds();
+}
+
+void KPaths::setModulePath(const std::string& folder) { moduleFolder() = folder; }
+
+const std::string& KPaths::modulePath() { return moduleFolder(); }
+
+std::string KPaths::toNative(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string KPaths::makeFilePath(const std::string& path) {
+    std::string native = toNative(path);
+    if (native.empty() || native[0] != '/') {
+        while (native.rfind("./", 0) == 0) native.erase(0, 2);
+        native = moduleFolder() + "/" + native;
+    }
+    if (pathExists(native)) return native;
+
+    // Resolve component by component, folding case only where the exact name is missing.
+    std::string resolved;
+    for (const std::string& part : splitComponents(native)) {
+        std::string exact = resolved + "/" + part;
+        if (part == "." || part == ".." || pathExists(exact)) {
+            resolved = exact;
+            continue;
+        }
+        std::string found;
+        if (!findFolded(resolved, part, found)) return native;
+        resolved += "/" + found;
+    }
+    return resolved.empty() ? native : resolved;
+}
+
+std::string KPaths::getUserFolder() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            passwd* pw = ::getpwuid(::getuid());
+            home = pw ? pw->pw_dir : "/tmp";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    // The documents folder always exists on the game's original platform; make sure ours does too.
+    if (!pathExists(base)) makeFolders(base);
+    return base;
+}
+
+bool KFile::readAll(const std::string& path, std::string& out) {
+    FILE* f = std::fopen(KPaths::toNative(path).c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
+    std::string target = KPaths::toNative(path);
+    std::string tmp = target + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(name.data(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(name.data());
+    return ok;
+}
+
+bool KFile::exists(const std::string& path) { return pathExists(KPaths::toNative(path)); }
+
+bool KFile::remove(const std::string& path) { return ::unlink(KPaths::toNative(path).c_str()) == 0; }
+
+bool CreateDirectoryA(const char* path, void* /*securityAttributes*/) {
+    if (!path) return false;
+    return ::mkdir(KPaths::toNative(path).c_str(), 0755) == 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+// Program folder, data paths and the user's folder. Game code builds paths with "\" as the Parts do;
+// everything that opens a file normalises them here.
+class KPaths {
+public:
+    // Learns the program folder (the executable's folder) and starts the clock.
+    static void initModulePath();
+    // Test seam: use another program folder (for example the build tree holding data/).
+    static void setModulePath(const std::string& folder);
+    static const std::string& modulePath();
+
+    // "data\gfx\Foo.PNG" -> "<program folder>/data/gfx/foo.png". A relative path is made absolute from the
+    // program folder; an absolute one only gets its separators changed. When the exact name does not exist,
+    // each component is looked up without regard to letter case; when nothing matches, the exact name is
+    // returned (so the caller's open fails as it would have).
+    static std::string makeFilePath(const std::string& path);
+
+    // The user's documents folder of the game: $XDG_DATA_HOME, else ~/.local/share (no trailing separator).
+    static std::string getUserFolder();
+
+    // "\" -> "/" and nothing else; for paths the game opens without makeFilePath.
+    static std::string toNative(const std::string& path);
+};
+
+// Small file helpers every reader and writer of the game uses (paths may use "\").
+namespace KFile {
+// Reads the whole file; false when it cannot be opened.
+bool readAll(const std::string& path, std::string& out);
+// Writes the bytes to a temporary file in the same folder, flushes, closes and renames it over path.
+// False (and the old file untouched) when any step fails.
+bool writeAtomic(const std::string& path, const std::string& bytes);
+bool exists(const std::string& path);
+// Deletes a file; false when it did not exist or could not be deleted.
+bool remove(const std::string& path);
+} // namespace KFile
+
+// The Windows folder call the start-up uses: true when the folder was created, false otherwise (also when
+// it already exists). The security attributes are ignored.
+bool CreateDirectoryA(const char* path, void* securityAttributes);

@@ -1,0 +1,62 @@
+#include "support/Harness.h"
+
+#include <KInput.h>
+#include <KPaths.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(Paths, DataPathsFoldLetterCaseAndSeparators) {
+    testing_support::TempDir dir;
+    dir.write("data/gfx/foo.png", "x");
+    std::string old = KPaths::modulePath();
+    KPaths::setModulePath(dir.path());
+    EXPECT_EQ(KPaths::makeFilePath("data\\gfx\\Foo.PNG"), dir.file("data/gfx/foo.png"));
+    EXPECT_EQ(KPaths::makeFilePath("DATA\\GFX\\foo.png"), dir.file("data/gfx/foo.png"));
+    // A missing file keeps its exact name, so the caller's open fails as it would have.
+    EXPECT_EQ(KPaths::makeFilePath("data\\gfx\\Missing.png"), dir.file("data/gfx/Missing.png"));
+    // An absolute path only gets its separators changed.
+    EXPECT_EQ(KPaths::makeFilePath(dir.path() + "\\data\\gfx\\foo.png"), dir.file("data/gfx/foo.png"));
+    KPaths::setModulePath(old);
+}
+
+TEST(Paths, UserFolderFollowsXdgDataHomeAndExists) {
+    testing_support::TempUserFolder user;
+    std::string nested = user.path() + "/deeper/share";
+    ::setenv("XDG_DATA_HOME", nested.c_str(), 1);
+    EXPECT_EQ(KPaths::getUserFolder(), nested);
+    EXPECT_TRUE(std::filesystem::is_directory(nested));
+}
+
+TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+    testing_support::TempDir dir;
+    dir.write("a.cfg", "old content that is longer");
+    ASSERT_TRUE(KFile::writeAtomic(dir.path() + "\\a.cfg", "new"));
+    EXPECT_EQ(dir.read("a.cfg"), "new");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(KFile::writeAtomic(dir.path() + "/no/such/folder/a.cfg", "x"));
+}
+
+TEST(Paths, CreateDirectoryReportsOnlyANewFolder) {
+    testing_support::TempDir dir;
+    EXPECT_TRUE(CreateDirectoryA((dir.path() + "\\clinic").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA((dir.path() + "\\clinic").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA((dir.path() + "\\no\\such").c_str(), nullptr));
+}
+
+TEST(KeyTable, MapsEveryListedVirtualKey) {
+    struct {
+        int vk, code;
+    } cases[] = {{0x25, 0},  {0x26, 1},   {0x28, 2},   {0x27, 3},   {0x20, 4},   {0xA0, 5},   {0xA1, 6},
+                 {0x0D, 7},  {0xA3, 8},   {0xA2, 9},   {0x70, 10},  {0x7B, 21},  {0x08, 22},  {0x09, 23},
+                 {0x1B, 24}, {'A', 25},   {'Z', 50},   {'0', 51},   {'9', 60},   {0x60, 61},  {0x69, 70},
+                 {0x6A, 71}, {0x6B, 72},  {0x6D, 73},  {0x6E, 74},  {0x6F, 75},  {0x0C, 76},  {0x12, 77},
+                 {0x5B, 78}, {0x5C, 79},  {0x90, 80},  {0x91, 81},  {186, 82},   {192, 88},   {219, 89},
+                 {222, 92},  {0x10, 93},  {0x11, 93},  {0x2E, 93},  {193, 93},   {0, 93}};
+    for (auto& c : cases) EXPECT_EQ(kitKeyCodeFromVirtualKey(c.vk), c.code) << "virtual key " << c.vk;
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "support/Harness.h"
+
+#include <KClock.h>
+#include <KPaths.h>
+#include <app/Logger.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+void expectFatal(const std::function<void()>& fn, const std::string& message, int code) {
+    try {
+        fn();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.what(), message);
+        EXPECT_EQ(e.code, code);
+        return;
+    }
+    ADD_FAILURE() << "expected the program to end with \"" << message << "\"";
+}
+
+namespace {
+std::string makeTempDir(const char* prefix) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    std::string buf = pattern;
+    if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    return buf;
+}
+} // namespace
+
+TempUserFolder::TempUserFolder() : path_(makeTempDir("plumora-user-")) {
+    if (const char* p = std::getenv("XDG_DATA_HOME")) {
+        previous_ = p;
+        hadPrevious_ = true;
+    }
+    ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
+}
+
+TempUserFolder::~TempUserFolder() {
+    if (hadPrevious_) ::setenv("XDG_DATA_HOME", previous_.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+TempDir::TempDir() : path_(makeTempDir("plumora-test-")) {}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories(fs::path(file(name)).parent_path());
+    std::ofstream out(file(name), std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+FakeClock::FakeClock(uint64_t startMs, uint32_t stepPerPresent) {
+    KClock::useFakeClock(true);
+    KClock::setFakeMilliseconds(startMs);
+    KClock::setFakeStepPerPresent(stepPerPresent);
+}
+
+FakeClock::~FakeClock() {
+    KClock::setFakeStepPerPresent(0);
+    KClock::useFakeClock(false);
+}
+
+void FakeClock::advance(uint64_t ms) { KClock::advanceFake(ms); }
+
+std::string buildDir() { return PLUMORA_BUILD_DIR; }
+std::string testDataDir() { return PLUMORA_TEST_DATA_DIR; }
+
+} // namespace testing_support

@@ -1,0 +1,61 @@
+#pragma once
+// The headless harness: every test executable runs with SDL's dummy drivers, a temporary per-user folder,
+// the fatal exit turned into an exception and a seeded rand().
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+// What fatalExit throws inside the tests.
+struct FatalError : std::runtime_error {
+    FatalError(const std::string& message, int code) : std::runtime_error(message), code(code) {}
+    int code;
+};
+
+// Runs fn and expects it to end the program with exactly this message and code.
+void expectFatal(const std::function<void()>& fn, const std::string& message, int code = -1);
+
+// A fresh per-user folder (XDG_DATA_HOME) for the lifetime of the object.
+class TempUserFolder {
+public:
+    TempUserFolder();
+    ~TempUserFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+// A scratch folder removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// The kit clock replaced by a fake one that moves only when told, or by stepPerPresent ms per present.
+class FakeClock {
+public:
+    explicit FakeClock(uint64_t startMs = 1000, uint32_t stepPerPresent = 20);
+    ~FakeClock();
+    void advance(uint64_t ms);
+};
+
+// Where the generated data set lies (the build tree) and where the test fixtures lie.
+std::string buildDir();
+std::string testDataDir();
+
+} // namespace testing_support
