@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTopTenTable;
+class CControllerList;
+class CBitmapFont;
+class CFontManager;
+class CLevel_Game;
+class CLevelList;
+class CSoundManager;
+class CPlayerProgress;
+class CProfileManager;
+class CStavHry;
+class KWindow;
+class KGraphic;
+
+// The one application object. It owns the services below, but it does not delete them itself: the
+// shutdown takes them down in a fixed order (services still in use by later steps stay alive until
+// their turn), so the fields are plain pointers and CGameApp::shutdown is their owner's hand.
+class CGameApp {
+public:
+    CGameApp() = default;
+    CGameApp(const CGameApp&) = delete;
+    CGameApp& operator=(const CGameApp&) = delete;
+
+    void init();
+    void run();
+    void shutdown();
+
+    // Game states and the switch between levels.
+    void setState(const std::string& name);
+    void checkLevelChange();
+    void applyPendingLevel();
+    void startNewGame();
+    void setPendingLevel(int16_t index) { requestedLevel = index; }
+    void resetProgressRecord();
+    void setLevelIndex(uint16_t index) { levelIndexValue = index; }
+    void setMaxLevel(uint16_t index) { maxLevel = index; }
+    // A finish requested by a restart or a return to the main menu: it never records a goal or advances.
+    void setNoGoalFinish(bool on) { noGoalFinish = on; }
+
+    // The save game of the active profile.
+    void saveGame();
+    void loadGame();
+    bool saveGameExists();
+
+    uint16_t levelIndex() const { return levelIndexValue; }
+    CLevel_Game* level() const { return currentLevel; }
+    CSoundManager* soundManager() const { return soundManagerPtr; }
+    CPlayerProgress* playerProgress() const { return progress; }
+    CBitmapFont* smallFont() const { return smallFontPtr; }
+    CFontManager* fontManager() const { return fontManagerPtr; }
+
+    bool running = true;
+    CTopTenTable* topTen = nullptr;
+    CControllerList* controllerTemplates = nullptr;
+    CBitmapFont* bigFont = nullptr;
+    CBitmapFont* smallFontPtr = nullptr;
+    CBitmapFont* bonusFont = nullptr;
+    CFontManager* fontManagerPtr = nullptr;
+    uint16_t levelIndexValue = 0;
+    int16_t requestedLevel = -1;
+    uint16_t maxLevel = 10000;
+    CLevel_Game* currentLevel = nullptr;
+    CLevelList* levelList = nullptr;
+    uint32_t frameStartTime = 0;
+    CSoundManager* soundManagerPtr = nullptr;
+    CPlayerProgress* progress = nullptr;
+    CProfileManager* profiles = nullptr;
+    bool continueRequest = false;
+    float difficultyFactor = 0.85f;
+    int32_t difficultySampleCount = 125;
+    float difficultySampleSum = 106.25f;
+    std::vector<CStavHry*> gameStates;
+    CStavHry* currentState = nullptr;
+    bool noGoalFinish = false;
+};
+
+// Process-wide objects the entry point creates (one each).
+extern CGameApp* gameApp;
+extern KWindow* gameWindow;
+// The shared picture object: full-screen fills and the back-buffer grab go through it.
+extern KGraphic* sharedGraphic;
+// The frame loop's copy of the current state, used for its extra frame after a deactivation.
+extern CStavHry* currentGameState;
