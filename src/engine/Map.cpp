@@ -1,11 +1,10 @@
 #include "Map.h"
 
+#include "SurfaceManager.h"
 #include "XmlReader.h"
 
 #include <KPaths.h>
 #include <app/Logger.h>
-
-#include <cstring>
 
 namespace {
 
@@ -16,14 +15,9 @@ uint16_t checkedTileId(const char* text) {
     return id;
 }
 
-// Pictures of the map are registered with the picture cache (loaded on first draw, released at level end).
+// Pictures of the map are registered with the picture cache: loaded on first draw, released at level end.
 int32_t registerPicture(const std::string& file) {
-    (void)file;
-    return -1;
-}
-
-void drawPicturePlain(int32_t index) {
-    (void)index;
+    return int32_t(CSurfaceManager::getInstance()->add(KPaths::makeFilePath(file), true, false, false));
 }
 
 } // namespace
@@ -116,6 +110,8 @@ bool CMap::isWalkable(size_t layerIndex, uint32_t cellIndex) const {
 }
 
 void CMap::drawBackground(KGraphic* graphic) const {
+    // The picture cache draws with its own kit pictures; the picture object is the caller's.
     (void)graphic;
-    if (background != -1) drawPicturePlain(background);
+    if (background != -1)
+        CSurfaceManager::getInstance()->drawPlain(uint32_t(background), SurfaceRect{0, 0, 800, 600}, 0, 0);
 }

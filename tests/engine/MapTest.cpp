@@ -1,4 +1,8 @@
+#include "EngineTestSupport.h"
 #include "GridMap.h"
+
+#include <KPaths.h>
+#include <engine/SurfaceManager.h>
 
 #include <app/Logger.h>
 
@@ -75,6 +79,36 @@ TEST(TileMap, WalkableMeansWalkableTileAndPenaltyBelowOneThousand) {
         EXPECT_EQ(map.isWalkable(0, c.cell), c.walkable) << "cell " << c.cell << " penalty " << c.penalty;
     }
     EXPECT_FALSE(map.isWalkable(1, 1)) << "a layer the map does not have";
+}
+
+TEST(TileMap, BackgroundIsRegisteredUnderDataGfxAndDrawnOpaqueOverThePlayfield) {
+    TempDir dir;
+    dir.write("m.xml", "<map background=\"ward_test.jpg\"/>");
+    dir.write("t.xml", kTiles);
+    CMap map;
+    map.loadTileDefinitions(dir.file("t.xml"));
+    map.load(dir.file("m.xml"));
+    CSurfaceManager* cache = CSurfaceManager::getInstance();
+    ASSERT_NE(map.backgroundPicture(), -1);
+    EXPECT_EQ(cache->entryAt(uint32_t(map.backgroundPicture()))->path(),
+              KPaths::makeFilePath("data\\gfx\\ward_test.jpg"));
+    EXPECT_EQ(cache->entryAt(uint32_t(map.tilesetPicture()))->path(),
+              KPaths::makeFilePath("data\\gfx\\ward_tiles.png"));
+    EXPECT_FALSE(cache->entryAt(uint32_t(map.backgroundPicture()))->holdInMemory());
+
+    engine_test::KitCalls calls;
+    map.drawBackground(nullptr);
+    auto blits = calls.of(SurfaceKitCall::BlitRect);
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_EQ(blits[0].x2, 800.0f);
+    EXPECT_EQ(blits[0].y2, 600.0f);
+    EXPECT_EQ(blits[0].destX, 0);
+    EXPECT_EQ(blits[0].destY, 0);
+
+    CMap bare;
+    engine_test::KitCalls none;
+    bare.drawBackground(nullptr);
+    EXPECT_TRUE(none.calls.empty()) << "a map without background draws nothing";
 }
 
 TEST(TileMap, MapWithoutRootOrBackgroundKeepsNothing) {
