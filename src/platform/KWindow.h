@@ -43,6 +43,9 @@ public:
 
     // A number that stands for the native window (used by the movie commands).
     uintptr_t getWindowHandle() const;
+    // Shows one movie frame (0xAARRGGBB, row by row) at once, scaled to the playfield with its
+    // proportions kept, and presents it (the movie commands call it for every frame they play).
+    void showVideoFrame(const uint32_t* argb, int width, int height);
     void setFullScreen(bool fullScreen);
     bool isFullScreen() const;
     // format 1 = JPEG. width and height 0 keep the playfield size.
