@@ -1,0 +1,177 @@
+#include "Profiles.h"
+
+#include "Logger.h"
+#include "Options.h"
+
+#include <KPaths.h>
+
+namespace {
+
+// The reader took at most 14 characters a read, the line feed counted.
+constexpr size_t kReadLength = 14;
+
+const char* const kDefaultProfiles = "player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6";
+
+// A text read: CR LF is one line feed (files written on Windows read the same as ours).
+std::string crLfToLf(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+// Splits the text into the pieces the reader got: at most 14 characters, a piece ending after a line feed.
+std::vector<std::string> readPieces(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t newline = text.find('\n', pos);
+        size_t lineEnd = newline == std::string::npos ? text.size() : newline + 1;
+        size_t end = std::min(lineEnd, pos + kReadLength);
+        pieces.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return pieces;
+}
+
+// Reads the file, creating it with the default content first when it cannot be read.
+bool readOrCreate(const std::string& path, const std::string& defaults, std::string& text) {
+    std::string bytes;
+    if (!KFile::readAll(path, bytes)) {
+        if (!KFile::writeAtomic(path, defaults)) return false;
+        if (!KFile::readAll(path, bytes)) return false;
+    }
+    text = crLfToLf(bytes);
+    return true;
+}
+
+std::string upToZero(const std::string& s) {
+    size_t zero = s.find('\0');
+    return zero == std::string::npos ? s : s.substr(0, zero);
+}
+
+std::string nativePath(const std::string& path) {
+    return KPaths::toNative(path);
+}
+
+void writeOrDie(const std::string& path, const std::string& bytes) {
+    if (!KFile::writeAtomic(path, bytes)) fatalExit("Can't open " + nativePath(path), -1);
+}
+
+} // namespace
+
+int CProfileManager::load() {
+    names.clear();
+    activeIndex = -1;
+    std::string text;
+    if (!readOrCreate(userFilePath("profiles.txt"), kDefaultProfiles, text)) return -1;
+    for (const std::string& piece : readPieces(text)) {
+        if (names.size() >= kMaxProfiles) break;
+        // Every line feed is a terminator: a name ends at the first one.
+        std::string name = upToZero(piece);
+        size_t newline = name.find('\n');
+        if (newline != std::string::npos) name.resize(newline);
+        names.push_back(name);
+    }
+
+    if (!readOrCreate(userFilePath("lastprofile.txt"), "player1", text)) return -1;
+    // The last read wins, its line end included: a name stored with a line end matches no profile.
+    std::string last;
+    for (const std::string& piece : readPieces(text)) {
+        last = upToZero(piece);
+        CLogger::getInstance()->log("ACTIVEPROFILE:" + last + ".");
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == last) activeIndex = static_cast<int32_t>(i);
+    if (activeIndex == -1)
+        fatalExit("Last active profile doesn't match any profile, someone played with files", -1);
+    CLogger::getInstance()->log("Posledni profil je:" + signedIntToString(activeIndex));
+    return 0;
+}
+
+std::string CProfileManager::activeProfileName() const {
+    if (activeIndex < 0 || static_cast<size_t>(activeIndex) >= names.size())
+        fatalExit("AktiviProfil not found:(", -1);
+    return names[static_cast<size_t>(activeIndex)];
+}
+
+std::string CProfileManager::activeProfileFolder() const {
+    if (activeIndex < 0 || static_cast<size_t>(activeIndex) >= names.size())
+        fatalExit("AktiviProfil not found:(", -1);
+    return signedIntToString(activeIndex);
+}
+
+void CProfileManager::SetAktivniProfil(const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            setActiveProfileAt(static_cast<int32_t>(i));
+            return;
+        }
+    }
+    fatalExit("SetAktivniProfil: Profile not found:(", -1);
+}
+
+void CProfileManager::setActiveProfileAt(int32_t position) {
+    if (position < 0 || static_cast<size_t>(position) >= names.size())
+        fatalExit("SetAktivniProfil: Profile not found:(", -1);
+    activeIndex = position;
+    writeOrDie(userFilePath("lastprofile.txt"), names[static_cast<size_t>(position)]);
+    reloadSettings();
+}
+
+void CProfileManager::save() {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += "\r\n";
+        list += names[i];
+    }
+    writeOrDie(userFilePath("profiles.txt"), list);
+    writeOrDie(userFilePath("lastprofile.txt"), activeProfileName());
+}
+
+void CProfileManager::resetProfile(const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) clearProfileFiles(static_cast<int32_t>(i));
+    save();
+    reloadSettings();
+}
+
+void CProfileManager::resetProfileAt(int32_t position) {
+    if (position < 0 || static_cast<size_t>(position) >= names.size()) return;
+    clearProfileFiles(position);
+    save();
+    reloadSettings();
+}
+
+bool CProfileManager::isNameTaken(const std::string& name) const {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+bool CProfileManager::renameProfileAt(int32_t position, const std::string& name) {
+    if (position < 0 || static_cast<size_t>(position) >= names.size()) return false;
+    // An empty name would be dropped by the reader and leave lastprofile.txt matching nothing.
+    if (name.empty() || isNameTaken(name)) return false;
+    names[static_cast<size_t>(position)] = name;
+    save();
+    return true;
+}
+
+void CProfileManager::clearProfileFiles(int32_t position) {
+    std::string folder = userFolderPath() + "\\" + signedIntToString(position) + "\\";
+    for (const char* file : {"audio.cfg", "video.cfg", "save.dat"})
+        KFile::remove(folder + file);
+    names[static_cast<size_t>(position)] = "player" + signedIntToString(position + 1);
+}
+
+void CProfileManager::reloadSettings() {
+    std::string folder = userFolderPath() + "\\" + activeProfileFolder() + "\\";
+    CAudioOptions::getInstance()->loadFrom(KPaths::makeFilePath(folder + "audio.cfg"));
+    CAudioOptions::getInstance()->apply();
+    CVideoOptions::getInstance()->loadFrom(KPaths::makeFilePath(folder + "video.cfg"));
+    CVideoOptions::getInstance()->apply();
+}

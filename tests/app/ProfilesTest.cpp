@@ -1,0 +1,193 @@
+#include "UserFiles.h"
+
+#include <app/Options.h>
+#include <app/Profiles.h>
+
+namespace {
+
+using testing_support::expectFatal;
+
+const std::vector<std::string> kDefaultNames = {"player1", "player2", "player3",
+                                                "player4", "player5", "player6"};
+
+struct ProfilesTest : testing::Test {
+    UserFiles files;
+    CProfileManager profiles;
+    void SetUp() override {
+        CAudioOptions::deleteInstance();
+        CVideoOptions::deleteInstance();
+    }
+    void writeList(const std::string& list, const std::string& last) {
+        files.write("profiles.txt", list);
+        files.write("lastprofile.txt", last);
+    }
+};
+
+TEST_F(ProfilesTest, FirstRunCreatesBothFilesAndActivatesTheFirstProfile) {
+    ASSERT_EQ(profiles.load(), 0);
+    EXPECT_EQ(files.read("profiles.txt"), "player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6");
+    EXPECT_EQ(files.read("lastprofile.txt"), "player1");
+    EXPECT_EQ(profiles.names, kDefaultNames);
+    EXPECT_EQ(profiles.activeIndex, 0);
+    EXPECT_EQ(profiles.activeProfileFolder(), "0");
+    EXPECT_EQ(profiles.activeProfileName(), "player1");
+
+    // A second start reads what the first one wrote.
+    CProfileManager again;
+    ASSERT_EQ(again.load(), 0);
+    EXPECT_EQ(again.names, kDefaultNames);
+}
+
+TEST_F(ProfilesTest, ListLinesAreReadAsTheyWereStored) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a\r\nb\r\nc", {"a", "b", "c"}},
+        {"a\nb\nc\n", {"a", "b", "c"}},       // a final line end adds no empty name
+        {"a\r\nb\r\nc\r\n", {"a", "b", "c"}}, // written on Windows
+        {"a\n\nc", {"a", "", "c"}},           // an empty line is an empty name
+        {"abcdefghijklm\nb", {"abcdefghijklm", "b"}},
+        // 14 characters and the line end do not fit one read: the name, then an empty one.
+        {"abcdefghijklmn\nb", {"abcdefghijklmn", "", "b"}},
+        {"a\nabcdefghijklmn", {"a", "abcdefghijklmn"}}, // the last line has room for 14
+        {"abcdefghijklmnopq\nb", {"abcdefghijklmn", "opq", "b"}},
+        {"1\n2\n3\n4\n5\n6\n7\n8", {"1", "2", "3", "4", "5", "6"}}, // only six folders exist
+    };
+    for (const Case& c : cases) {
+        writeList(c.list, c.names[0]);
+        CProfileManager p;
+        ASSERT_EQ(p.load(), 0) << c.list;
+        EXPECT_EQ(p.names, c.names) << c.list;
+    }
+}
+
+TEST_F(ProfilesTest, ALastProfileThatMatchesNoProfileEndsTheProgram) {
+    const char* lasts[] = {"player1\n", "player1\r\n", "nobody", "", "PLAYER1", "player7"};
+    for (const char* last : lasts) {
+        writeList("player1\r\nplayer2", last);
+        CProfileManager p;
+        expectFatal([&] { p.load(); },
+                    "Last active profile doesn't match any profile, someone played with files", -1);
+    }
+}
+
+TEST_F(ProfilesTest, EqualNamesLoadTheLaterAndActivateTheEarlierByName) {
+    writeList("ann\nbob\nann", "ann");
+    ASSERT_EQ(profiles.load(), 0);
+    EXPECT_EQ(profiles.activeIndex, 2);
+    profiles.SetAktivniProfil("ann");
+    EXPECT_EQ(profiles.activeIndex, 0);
+    // The menu acts on a position: the second "ann" can be chosen.
+    profiles.setActiveProfileAt(2);
+    EXPECT_EQ(profiles.activeIndex, 2);
+    EXPECT_EQ(files.read("lastprofile.txt"), "ann");
+    expectFatal([&] { profiles.SetAktivniProfil("ANN"); }, "SetAktivniProfil: Profile not found:(", -1);
+}
+
+TEST_F(ProfilesTest, SwitchingWritesTheLastProfileAndLoadsItsSettings) {
+    ASSERT_EQ(profiles.load(), 0);
+    files.write("2/audio.cfg", "SOUND 0\nSOUNDVOL 33");
+    files.write("2/video.cfg", "FULLSCREEN 0");
+    profiles.SetAktivniProfil("player3");
+    EXPECT_EQ(profiles.activeIndex, 2);
+    EXPECT_EQ(files.read("lastprofile.txt"), "player3");
+    EXPECT_FALSE(CAudioOptions::getInstance()->soundOn());
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 33);
+    EXPECT_FALSE(CVideoOptions::getInstance()->isFullscreen());
+
+    // Back to a profile without files: its defaults.
+    profiles.setActiveProfileAt(0);
+    EXPECT_TRUE(CAudioOptions::getInstance()->soundOn());
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
+    EXPECT_TRUE(CVideoOptions::getInstance()->isFullscreen());
+}
+
+TEST_F(ProfilesTest, RenamingRefusesTakenAndEmptyNames) {
+    ASSERT_EQ(profiles.load(), 0);
+    EXPECT_FALSE(profiles.renameProfileAt(0, "player3"));
+    EXPECT_FALSE(profiles.renameProfileAt(0, "player1")); // its own name is in the list too
+    EXPECT_FALSE(profiles.renameProfileAt(0, ""));
+    EXPECT_FALSE(profiles.renameProfileAt(6, "Zed"));
+    EXPECT_EQ(profiles.names, kDefaultNames);
+
+    EXPECT_TRUE(profiles.renameProfileAt(0, "Anna"));
+    EXPECT_TRUE(profiles.renameProfileAt(1, "anna")); // letter case makes another name
+    EXPECT_EQ(files.read("profiles.txt"), "Anna\r\nanna\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6");
+    EXPECT_EQ(files.read("lastprofile.txt"), "Anna");
+    CProfileManager again;
+    ASSERT_EQ(again.load(), 0);
+    EXPECT_EQ(again.activeProfileName(), "Anna");
+}
+
+TEST_F(ProfilesTest, ResetDeletesTheProfilesFilesAndGivesBackItsName) {
+    ASSERT_EQ(profiles.load(), 0);
+    ASSERT_TRUE(profiles.renameProfileAt(0, "Anna"));
+    for (const char* f : {"0/audio.cfg", "0/video.cfg", "0/save.dat", "1/save.dat"})
+        files.write(f, "SOUNDVOL 9");
+    profiles.resetProfile("Anna");
+    EXPECT_FALSE(files.exists("0/audio.cfg"));
+    EXPECT_FALSE(files.exists("0/video.cfg"));
+    EXPECT_FALSE(files.exists("0/save.dat"));
+    EXPECT_TRUE(files.exists("1/save.dat"));
+    EXPECT_EQ(profiles.names, kDefaultNames);
+    EXPECT_EQ(profiles.activeIndex, 0);
+    EXPECT_EQ(files.read("profiles.txt"), "player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6");
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
+}
+
+TEST_F(ProfilesTest, ResettingAnotherProfileRereadsTheActiveProfilesSettings) {
+    writeList("ann\nbob\ncid", "bob");
+    ASSERT_EQ(profiles.load(), 0);
+    files.write("1/audio.cfg", "SOUNDVOL 44");
+    files.write("2/save.dat", "x");
+    profiles.resetProfile("cid");
+    EXPECT_FALSE(files.exists("2/save.dat"));
+    EXPECT_EQ(profiles.names, (std::vector<std::string>{"ann", "bob", "player3"}));
+    EXPECT_EQ(profiles.activeProfileName(), "bob");
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 44);
+}
+
+TEST_F(ProfilesTest, EqualNamesAreResetTogetherByNameButAlonePosition) {
+    // Renaming profile 0 to "player3" and resetting profile 2 leaves two "player3".
+    ASSERT_EQ(profiles.load(), 0);
+    profiles.names[0] = "player3";
+    profiles.names[2] = "x";
+    profiles.save();
+    profiles.resetProfileAt(2);
+    EXPECT_EQ(profiles.names[0], "player3");
+    EXPECT_EQ(profiles.names[2], "player3");
+
+    files.write("0/save.dat", "0");
+    files.write("2/save.dat", "2");
+    profiles.resetProfileAt(2);
+    EXPECT_TRUE(files.exists("0/save.dat"));
+    EXPECT_FALSE(files.exists("2/save.dat"));
+
+    files.write("2/save.dat", "2");
+    profiles.resetProfile("player3");
+    EXPECT_FALSE(files.exists("0/save.dat"));
+    EXPECT_FALSE(files.exists("2/save.dat"));
+    EXPECT_EQ(profiles.names[0], "player1");
+    EXPECT_EQ(profiles.names[2], "player3");
+}
+
+TEST_F(ProfilesTest, FilesThatCannotBeWrittenEndTheProgram) {
+    ASSERT_EQ(profiles.load(), 0);
+    std::filesystem::remove_all(files.clinic());
+    std::string native = files.clinic() + "/profiles.txt";
+    expectFatal([&] { profiles.save(); }, "Can't open " + native, -1);
+    expectFatal([&] { profiles.setActiveProfileAt(1); }, "Can't open " + files.clinic() + "/lastprofile.txt",
+                -1);
+}
+
+TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {
+    UserFiles bare(false);
+    CProfileManager p;
+    EXPECT_EQ(p.load(), -1);
+    EXPECT_EQ(p.activeIndex, -1);
+    expectFatal([&] { p.activeProfileFolder(); }, "AktiviProfil not found:(", -1);
+    expectFatal([&] { p.activeProfileName(); }, "AktiviProfil not found:(", -1);
+}
+
+} // namespace
