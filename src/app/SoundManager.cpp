@@ -1,0 +1,60 @@
+#include "SoundManager.h"
+
+#include "LoadingScreen.h"
+#include "Logger.h"
+#include "Options.h"
+
+#include <KAudioClip.h>
+
+CSoundManager::CSoundManager() = default;
+
+CSoundManager::~CSoundManager() {
+    music.reset();
+    soundList.clear();
+    musicList.clear();
+}
+
+void CSoundManager::loadSound(const std::string& path, const std::string& key) {
+    auto clip = std::make_unique<KAudioClip>();
+    CLoadingScreen::getInstance()->setProgress(0.5f + static_cast<float>(registeredCount) / 250.0f / 2.15f);
+    if (!clip->loadSample(path, 100, false, 1))
+        CLogger::getInstance()->log("Warning! Sound " + path + " not loaded.");
+    CLoadingScreen::getInstance()->setCaption("LOADING");
+    ++registeredCount;
+    soundList.push_back({std::move(clip), key});
+}
+
+void CSoundManager::addMusic(const std::string& path, const std::string& key) {
+    musicList.push_back({key, path});
+    ++registeredCount;
+}
+
+void CSoundManager::playSound(const std::string& key) {
+    if (!CAudioOptions::getInstance()->soundOn()) return;
+    for (SoundRecord& record : soundList)
+        if (record.key == key) record.clip->playSample();
+}
+
+void CSoundManager::playMusic(const std::string& key) {
+    if (!CAudioOptions::getInstance()->musicOn()) return;
+    for (const MusicRecord& record : musicList) {
+        if (record.key != key) continue;
+        if (!music) music = std::make_unique<KAudioClip>();
+        music->loadStream(record.path);
+        music->playStream(true);
+    }
+}
+
+void CSoundManager::setSoundVolume(int32_t volume) {
+    for (SoundRecord& record : soundList)
+        record.clip->setVolume(volume);
+}
+
+void CSoundManager::setMusicVolume(int32_t volume) {
+    if (music) music->setVolume(volume);
+}
+
+void CSoundManager::stopAllSounds() {
+    for (SoundRecord& record : soundList)
+        if (record.clip->isPlaying()) record.clip->stopSample();
+}
