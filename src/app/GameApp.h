@@ -29,6 +29,11 @@ public:
     void run();
     void shutdown();
 
+    // Frame timing shared by the frame loop and the logo sequence: the start of a frame, then its time fed
+    // to CGlobals, the game clock and the speed factor. A frame always measures at least 1 ms.
+    void beginFrameTiming();
+    void endFrameTiming();
+
     // Game states and the switch between levels.
     void setState(const std::string& name);
     void checkLevelChange();
