@@ -122,10 +122,6 @@ struct SoundManagerTest : testing::Test {
                   std::string("SOUND ") + (sound ? "1" : "0") + "\nMUSIC " + (music ? "1" : "0"));
         CAudioOptions::getInstance()->loadFrom(dir.file("audio.cfg"));
     }
-    static bool kitDecodesSamples() {
-        KAudioClip probe;
-        return probe.loadSample(fixture("beep.ogg"));
-    }
 };
 
 TEST_F(SoundManagerTest, RegistrationFillsTheLoadingBarsSecondHalfAndLogsMissingFiles) {
@@ -147,7 +143,11 @@ TEST_F(SoundManagerTest, RegistrationFillsTheLoadingBarsSecondHalfAndLogsMissing
     ASSERT_EQ(sounds.soundList.size(), 2u);
     EXPECT_EQ(sounds.soundList[0].key, "THROW");
     EXPECT_EQ(sounds.registeredCount, 2);
+    switches(true, true);
     sounds.playSound("THROW");
+    sounds.playSound("CLICK");
+    EXPECT_FALSE(sounds.soundList[0].clip->isPlaying());
+    EXPECT_TRUE(sounds.soundList[1].clip->isPlaying());
 }
 
 TEST_F(SoundManagerTest, TheGameTablesRegisterEverySoundThenTheMusicFromDataSfx) {
@@ -172,7 +172,6 @@ TEST_F(SoundManagerTest, TheGameTablesRegisterEverySoundThenTheMusicFromDataSfx)
 }
 
 TEST_F(SoundManagerTest, SoundsPlayByExactKeyWhileSoundIsOn) {
-    if (!kitDecodesSamples()) GTEST_SKIP() << "the kit cannot decode samples here";
     std::vector<std::string> played;
     KAudioClip::setPlayRecorder([&](const std::string& path) { played.push_back(path); });
     CSoundManager sounds;
@@ -220,7 +219,8 @@ TEST_F(SoundManagerTest, MusicReplacesTheTrackOnlyWhileMusicIsOn) {
     sounds.playMusic("map");
     EXPECT_EQ(sounds.musicClip(), clip); // one clip; the track in it is replaced
     EXPECT_EQ(clip->path(), fixture("beep.ogg"));
-    EXPECT_LE(KAudioClip::liveStreamThreads(), 1);
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_EQ(KAudioClip::liveStreamThreads(), 1);
 
     sounds.playMusic("jungle"); // not registered: the track goes on
     switches(true, false);
