@@ -137,6 +137,11 @@ bool readSaveGameFile(const std::string& path, SaveGameData& data) {
     return true;
 }
 
+int32_t restoredUpgradeLevel(int32_t savedLevel, uint32_t priceCount) {
+    if (static_cast<uint32_t>(savedLevel) < priceCount) return savedLevel;
+    return static_cast<int32_t>(priceCount) - 1;
+}
+
 void saveGameFromRecord(const CPlayerProgress& p, SaveGameData& d) {
     d.levelResults = p.levelResults();
     d.perkLevels = p.perkLevels();

@@ -42,6 +42,10 @@ bool writeSaveGameFile(const std::string& path, const SaveGameData& data);
 // False when the file cannot be read.
 bool readSaveGameFile(const std::string& path, SaveGameData& data);
 
+// The level a restored upgrade gets: the saved one, unless it is not below the number of prices (compared
+// unsigned, so a negative level counts as too high): then the last level, -1 for an empty price list.
+int32_t restoredUpgradeLevel(int32_t savedLevel, uint32_t priceCount);
+
 // The record's stored values, upgrades excepted (their type ids and levels live in the upgrade entities,
 // which the caller converts).
 void saveGameFromRecord(const CPlayerProgress& record, SaveGameData& data);

@@ -164,6 +164,16 @@ TEST(SaveGameFormat, TheRecordRoundTripsExceptTheValuesThatAreNotStored) {
     EXPECT_EQ(restored.perkLevels(), (std::vector<int32_t>{3, 3}));
 }
 
+TEST(SaveGameFormat, RestoredUpgradeLevelsStayWithinThePriceList) {
+    struct Case {
+        int32_t saved;
+        uint32_t prices;
+        int32_t level;
+    } cases[] = {{5, 3, 2}, {2, 3, 2}, {0, 3, 0}, {3, 3, 2}, {-1, 3, 2}, {0, 0, -1}, {4, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(restoredUpgradeLevel(c.saved, c.prices), c.level) << c.saved << " of " << c.prices;
+}
+
 TEST(SaveGameFile, LivesInTheActiveProfilesFolder) {
     UserFiles files;
     CGameApp app;
