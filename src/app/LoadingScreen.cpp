@@ -1,19 +1,77 @@
 #include "LoadingScreen.h"
 
+#include "BitmapFont.h"
+#include "FontManager.h"
+#include "GameApp.h"
+
+#include <KWindow.h>
 #include <engine/Sprite.h>
 
-// Stand-in until the screen is drawn: it keeps the values the loaders set.
 CLoadingScreen::CLoadingScreen() = default;
 CLoadingScreen::~CLoadingScreen() = default;
 
-void CLoadingScreen::init() {}
+void CLoadingScreen::init() {
+    auto copy = [](const char* name) {
+        std::unique_ptr<TSSprite> sprite = spriteCollection->createCopy(name);
+        sprite->setFrameset("FRAMESET1");
+        return sprite;
+    };
+    characters = copy("LOADING");
+    background = copy("LOADINGBG");
+    logo = copy("LOADINGLOGO");
+    logoFill = copy("LOADINGLOGOFILL");
+    if (TSFrameset* frames = characters->currentFrameset()) frames->play();
+}
 
 void CLoadingScreen::setProgress(float value) {
     progressValue = value;
+    // Once per buffer of the window, so that both show the new value.
+    draw();
+    draw();
 }
 
 void CLoadingScreen::setCaption(const std::string& text) {
     captionText = text;
+    draw();
 }
 
-void CLoadingScreen::draw() {}
+void CLoadingScreen::draw() {
+    if (background) background->draw(1.0f, -1, -1, -1, -1);
+    drawCaption();
+    if (logoFill) {
+        logoFill->x = 291;
+        logoFill->y = 1;
+        const TSFrameset* frames = logoFill->currentFrameset();
+        const TSFrame* frame = frames ? frames->currentFrame() : nullptr;
+        const float width = frame ? static_cast<float>(frame->width()) : 0.0f;
+        logoFill->drawClipped(static_cast<int16_t>(width * progressValue), -1, -1, -1);
+    }
+    if (logo) {
+        logo->x = 260;
+        logo->y = 1;
+        logo->draw(1.0f, -1, -1, -1, -1);
+    }
+    if (characters) {
+        characters->x = 294;
+        characters->y = 139;
+        characters->draw(1.0f, -1, -1, -1, -1);
+    }
+    if (gameWindow) gameWindow->flipBackBuffer(true, true);
+}
+
+void CLoadingScreen::drawCaption() {
+    if (captionText.empty() || !gameApp || !gameApp->fontManager()) return;
+    CFontManager* fonts = gameApp->fontManager();
+    fonts->selectFont("gamefont");
+    CBitmapFont* font = fonts->currentFont();
+    if (!font) return;
+    // A one-pixel grey outline: the caption drawn around its place, then once in white on top.
+    static const int outline[9][3] = {{0, 800, 529}, {0, 800, 530}, {0, 800, 531},
+                                      {1, 801, 530}, {1, 801, 529}, {1, 801, 531},
+                                      {2, 802, 530}, {2, 802, 529}, {2, 802, 531}};
+    font->setColor(0.4f, 0.4f, 0.4f, 1.0f);
+    for (const auto& at : outline)
+        font->drawStringCentered(captionText, at[0], at[1], at[2], 0);
+    font->setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    font->drawStringCentered(captionText, 1, 801, 530, 0);
+}

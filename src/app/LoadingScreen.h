@@ -23,6 +23,8 @@ public:
     void draw();
 
 private:
+    void drawCaption();
+
     std::string captionText;
     std::unique_ptr<TSSprite> characters;
     std::unique_ptr<TSSprite> background;

@@ -1,0 +1,210 @@
+// The logo sequence at start-up and the loading screen, headless, on the fake clock.
+#include "support/Harness.h"
+
+#include <KClock.h>
+#include <KGraphic.h>
+#include <KPaths.h>
+#include <KWindow.h>
+#include <app/BitmapFont.h>
+#include <app/FontManager.h>
+#include <app/GameApp.h>
+#include <app/GameStates.h>
+#include <app/LoadingScreen.h>
+#include <app/LogoSequence.h>
+#include <app/Timing.h>
+#include <engine/Sprite.h>
+#include <engine/SurfaceManager.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The window, the shared picture object and the sprite collection the start-up makes before the logos.
+class StartupScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        window.reset(KRenderer::createWindow(0, 0));
+        ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "Plumora"));
+        graphic.reset(KRenderer::createGraphic());
+        collection = std::make_unique<TSSpriteCollection>("kolekce");
+        gameWindow = window.get();
+        sharedGraphic = graphic.get();
+        spriteCollection = collection.get();
+        gameApp = &app;
+        CGlobals::getInstance()->samples.clear();
+        CGlobals::getInstance()->paused = false;
+        CGlobals::getInstance()->speedFactor = 0;
+        CFakeTime::getInstance()->ms = 0;
+        setWindowShown(true);
+    }
+    void TearDown() override {
+        KPaths::setModulePath(testing_support::buildDir());
+        gameApp = nullptr;
+        spriteCollection = nullptr;
+        sharedGraphic = nullptr;
+        gameWindow = nullptr;
+    }
+
+    testing_support::FakeClock clock{5000, 20};
+    std::unique_ptr<KWindow> window;
+    std::unique_ptr<KGraphic> graphic;
+    std::unique_ptr<TSSpriteCollection> collection;
+    CGameApp app;
+};
+
+// Game-clock times (from the first pass, read as each pass begins, which is when the timers look at it) at
+// which the sequence entered phase 1, phase 2 and ended, and the overlay alpha after the first pass.
+struct LogoRun {
+    uint32_t phase1 = 0, phase2 = 0, end = 0;
+    float firstAlpha = -1;
+    // When the black overlay of phase 0 was first gone.
+    uint32_t clear = UINT32_MAX;
+    int passes = 0;
+};
+
+LogoRun runSequence(CLogoSequence& logo) {
+    LogoRun run;
+    const uint32_t start = CFakeTime::getInstance()->ms;
+    int phase = logo.phase;
+    while (true) {
+        const uint32_t now = CFakeTime::getInstance()->ms - start;
+        const bool more = logo.pass();
+        ++run.passes;
+        if (run.passes == 1) run.firstAlpha = logo.overlayAlpha;
+        if (logo.phase == 0 && logo.overlayAlpha == 0.0f && run.clear == UINT32_MAX) run.clear = now;
+        if (logo.phase != phase) {
+            (logo.phase == 1 ? run.phase1 : run.phase2) = now;
+            phase = logo.phase;
+        }
+        if (!more) {
+            run.end = now;
+            break;
+        }
+        if (run.passes > 100000) {
+            ADD_FAILURE() << "the logo sequence does not end";
+            break;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+TEST_F(StartupScreens, WithoutMovieTheLogoFadesInFromBlackAndStandsThreeSeconds) {
+    testing_support::TempDir programFolder;
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    const uint32_t result = logo.playMovie();
+    EXPECT_NE(result, 0u);
+    logo.start(result == 0);
+    EXPECT_FLOAT_EQ(logo.overlayAlpha, 1.0f);
+    const LogoRun run = runSequence(logo);
+    // 0.05 per 20 ms of game time: black for about 400 ms.
+    EXPECT_GE(run.clear, 380u);
+    EXPECT_LE(run.clear, 440u);
+    // Each timer runs from the first pass of its phase; the fade to black takes about 400 ms (0.05 per
+    // 20 ms of game time).
+    // Timer 2 starts one frame after phase 1 began.
+    EXPECT_EQ(run.phase1, 3000u);
+    EXPECT_GT(run.phase2, 6000u);
+    EXPECT_LE(run.phase2, 6020u);
+    EXPECT_GE(run.end, run.phase2 + 380u);
+    EXPECT_LE(run.end, run.phase2 + 440u);
+    EXPECT_FALSE(logo.goOn);
+    EXPECT_FLOAT_EQ(logo.overlayAlpha, 1.0f);
+    logo.finish();
+}
+
+TEST_F(StartupScreens, AfterThePlayedMovieThePublisherLogoStandsAtOnceForTwoSeconds) {
+    testing_support::TempDir programFolder;
+    std::filesystem::create_directories(programFolder.file("data/gfx"));
+    std::filesystem::copy_file(testing_support::testDataDir() + "/movies/colours.avi",
+                               programFolder.file("data/gfx/vlogo.avi"));
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    const uint32_t result = logo.playMovie();
+    EXPECT_EQ(result, 0u);
+    logo.start(result == 0);
+    const LogoRun run = runSequence(logo);
+    EXPECT_FLOAT_EQ(run.firstAlpha, 0.0f);
+    EXPECT_EQ(run.phase1, 2000u);
+    EXPECT_GT(run.phase2, 5000u);
+    EXPECT_LE(run.phase2, 5020u);
+    logo.finish();
+}
+
+TEST_F(StartupScreens, ClosingTheWindowEndsTheLogoSequenceWithinOnePass) {
+    CLogoSequence logo(app);
+    logo.prepare();
+    logo.start(false);
+    EXPECT_TRUE(logo.pass());
+    window->setQuit(true);
+    EXPECT_FALSE(logo.pass());
+    EXPECT_EQ(logo.phase, 0);
+    logo.finish();
+    window->setQuit(false);
+}
+
+TEST_F(StartupScreens, LoadingScreenDrawsBackgroundCaptionFillLogoAndCharacters) {
+    app.fontManagerPtr = new CFontManager();
+    registerGameFonts(*app.fontManagerPtr);
+    addLoadingSpriteTemplates(*collection);
+    CLoadingScreen screen;
+    screen.init();
+
+    std::vector<SurfaceKitCall> calls;
+    std::vector<CBitmapFont::GlyphDraw> glyphs;
+    CSurfaceManager::setCallRecorder(&calls);
+    CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
+    screen.setProgress(0.5f);
+    screen.setCaption("LOADING");
+    CBitmapFont::setDrawRecorder(nullptr);
+    CSurfaceManager::setCallRecorder(nullptr);
+
+    // The draws of the four pictures, in order, each with its place and source width.
+    struct Draw {
+        std::string file;
+        int16_t x, y;
+        float width;
+    };
+    std::vector<Draw> draws;
+    for (const SurfaceKitCall& c : calls)
+        if (c.op == SurfaceKitCall::BlitAlphaRectFx || c.op == SurfaceKitCall::BlitAlphaRect ||
+            c.op == SurfaceKitCall::BlitRect)
+            draws.push_back(
+                {std::filesystem::path(c.path).filename().string(), c.destX, c.destY, c.x2 - c.x1});
+    ASSERT_EQ(draws.size(), 12u); // three redraws: two for the progress, one for the caption
+    for (size_t redraw = 0; redraw < 3; ++redraw) {
+        SCOPED_TRACE(redraw);
+        const Draw* d = &draws[redraw * 4];
+        EXPECT_EQ(d[0].file, "loading.jpg");
+        EXPECT_EQ(d[1].file, "loadinglogofill.png");
+        EXPECT_EQ(d[1].x, 291);
+        EXPECT_EQ(d[1].y, 1);
+        EXPECT_FLOAT_EQ(d[1].width, 125.0f); // 251 x 0.5, cut towards 0
+        EXPECT_EQ(d[2].file, "loadinglogo.png");
+        EXPECT_EQ(d[2].x, 260);
+        EXPECT_EQ(d[3].file, "characters.png");
+        EXPECT_EQ(d[3].x, 294);
+        EXPECT_EQ(d[3].y, 139);
+    }
+    // The caption is drawn only by the caption's redraw: nine grey copies around its place, then white.
+    ASSERT_FALSE(glyphs.empty());
+    std::vector<CBitmapFont::GlyphDraw> firstLetters;
+    for (const auto& g : glyphs)
+        if (g.character == 'L') firstLetters.push_back(g);
+    ASSERT_EQ(firstLetters.size(), 10u);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_FLOAT_EQ(firstLetters[i].r, 0.4f);
+    EXPECT_FLOAT_EQ(firstLetters[9].r, 1.0f);
+    EXPECT_EQ(firstLetters[9].x, firstLetters[3].x); // the white copy lies on the middle column
+    EXPECT_EQ(app.fontManagerPtr->currentFontName(), "gamefont");
+    EXPECT_EQ(screen.caption(), "LOADING");
+    EXPECT_FLOAT_EQ(screen.progress(), 0.5f);
+    delete app.fontManagerPtr;
+    app.fontManagerPtr = nullptr;
+}
