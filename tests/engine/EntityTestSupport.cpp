@@ -1,0 +1,166 @@
+#include "EntityTestSupport.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine_test {
+
+TestThing::TestThing(const std::string& name, int32_t typeId, int32_t kind, const std::string& sprite)
+    : CMapEntity_Game(0, 0, false) {
+    setName(name);
+    setTypeId(typeId);
+    setKind(kind);
+    setPenalty(200);
+    setSprite(sprite);
+}
+
+TestBed::TestBed(uint16_t x, uint16_t y, bool blocksPath) : CMapEntity_Game(x, y, blocksPath) {
+    setTypeId(kBedType);
+    setKind(kBedKind);
+    setPenalty(1000);
+    setSprite("TBED");
+    setName("TBED");
+    setUsePoint(32, 50);
+    exportVariable("label", &label);
+    exportVariable("uses", &uses);
+    exportVariable("money", &money);
+}
+
+TestBed::TestBed(const TestBed& s)
+    : CMapEntity_Game(s), label(s.label), uses(s.uses), money(s.money),
+      timer(std::make_unique<CTimer>(s.timer ? s.timer->getPeriod() : 1000, false)) {
+    pillow = spawnChild("TPILLOW");
+    setGlowChild(spawnChild("TAURA"));
+}
+
+namespace {
+void addSprite(TSSpriteCollection& c, const std::string& name, const std::string& picture,
+               std::initializer_list<std::pair<const char*, int>> framesets) {
+    auto sprite = std::make_unique<TSSprite>(name);
+    for (const auto& [setName, frames] : framesets) {
+        auto fs = std::make_unique<TSFrameset>(picture, setName, true, true, false, false, false);
+        for (int i = 0; i < frames; ++i)
+            fs->addFrame(
+                TSFrame("F" + std::to_string(i), i * 64, 0, 64, 32, 100, 0, 20, 64, 12, -1, 0, 0, 64, 32));
+        sprite->addFrameset(std::move(fs));
+    }
+    c.add(std::move(sprite));
+}
+} // namespace
+
+EntityWorld::EntityWorld()
+    : sprites(std::make_unique<TSSpriteCollection>("kolekce")), previous_(spriteCollection),
+      previousSpeed_(CGlobals::getInstance()->speedFactor) {
+    addSprite(*sprites, "TTHING", "engine_thing.png", {{"FRAMESET1", 1}, {"OTHER", 2}});
+    addSprite(*sprites, "TITEM", "engine_item.png", {{"FRAMESET1", 1}, {"CARRIED", 1}});
+    addSprite(*sprites, "TBED", "engine_bed.png", {{"FRAMESET1", 3}, {"OBSAZENE", 2}});
+    addSprite(*sprites, "TPILLOW", "engine_pillow.png", {{"FRAMESET1", 2}, {"OBSAZENE", 4}});
+    addSprite(*sprites, "TAURA", "engine_aura.png", {{"FRAMESET1", 1}});
+    spriteCollection = sprites.get();
+    CGlobals::getInstance()->speedFactor = 1.0f;
+    CGlobals::getInstance()->paused = false;
+
+    CMapEntitiesFactory::deleteInstance();
+    auto* factory = CMapEntitiesFactory::getInstance();
+    factory->registerEntity(std::make_unique<TestThing>("TTHING", kThingType, 0));
+    factory->registerEntity(std::make_unique<TestThing>("TITEM", kItemType, kItemKind, "TITEM"));
+    factory->registerEntity(std::make_unique<TestThing>("TPILLOW", kPillowType, kPillowKind, "TPILLOW"));
+    factory->registerEntity(std::make_unique<TestThing>("TAURA", kAuraType, kAuraKind, "TAURA"));
+    factory->registerEntity(std::make_unique<TestBed>(0, 0, true));
+}
+
+EntityWorld::~EntityWorld() {
+    CMapEntitiesFactory::deleteInstance();
+    spriteCollection = previous_;
+    CGlobals::getInstance()->speedFactor = previousSpeed_;
+}
+
+TestLevel::TestLevel() {
+    CMapEntity::setLevelLink(this);
+}
+
+TestLevel::~TestLevel() {
+    CMapEntity::setLevelLink(nullptr);
+    std::erase_if(entities, [](CMapEntity* e) { return e->container() != nullptr; });
+    for (CMapEntity* e : entities)
+        delete e;
+}
+
+CMapEntity* TestLevel::add(std::unique_ptr<CMapEntity> entity) {
+    CMapEntity* e = entity.release();
+    entities.push_back(e);
+    return e;
+}
+
+CMapEntity* TestLevel::create(const std::string& name) {
+    return add(CMapEntitiesFactory::getInstance()->createEntity(name));
+}
+
+void TestLevel::addToLevel(CMapEntity* entity) {
+    entities.push_back(entity);
+}
+
+void TestLevel::entityDestroyed(CMapEntity* entity) {
+    destroyed.push_back(entity);
+}
+
+void TestLevel::removeDead() {
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < entities.size();) {
+            CMapEntity* e = entities[i];
+            if (e->hasContents()) {
+                again = again || e->isDead();
+                ++i;
+                continue;
+            }
+            if (!e->isDead()) {
+                ++i;
+                continue;
+            }
+            for (CMapEntity* other : entities) {
+                other->forgetOverlap(e);
+                other->forgetContact(e);
+            }
+            if (CMapEntity* c = e->container())
+                c->removeEntity(e);
+            else
+                delete e;
+            entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool TestLevel::lists(const CMapEntity* entity) const {
+    return std::find(entities.begin(), entities.end(), entity) != entities.end();
+}
+
+namespace {
+::testing::AssertionResult check(const CMapEntity* e, std::set<const CMapEntity*>& seen) {
+    if (!seen.insert(e).second) return ::testing::AssertionFailure() << e->name() << " is in two places";
+    if (e->contentAt(0) != e)
+        return ::testing::AssertionFailure() << e->name() << " is not its first content";
+    std::vector<CMapEntity*> contents;
+    for (size_t i = 0; i < e->contentCount(); ++i)
+        contents.push_back(e->contentAt(i));
+    std::vector<CMapEntity*> sorted = contents;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CMapEntity* a, const CMapEntity* b) { return a->depth() < b->depth(); });
+    if (e->drawList() != sorted)
+        return ::testing::AssertionFailure() << e->name() << ": draw list out of date";
+    for (size_t i = 1; i < contents.size(); ++i) {
+        if (contents[i]->container() != e)
+            return ::testing::AssertionFailure() << contents[i]->name() << " does not point at " << e->name();
+        if (auto r = check(contents[i], seen); !r) return r;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+::testing::AssertionResult treeIsConsistent(const CMapEntity* top) {
+    std::set<const CMapEntity*> seen;
+    return check(top, seen);
+}
+
+} // namespace engine_test
