@@ -1,29 +1,200 @@
 #include "KGraphic.h"
 
-// Placeholder until the renderer lands: pictures decode nothing and draw nothing.
+#include "KPaths.h"
+#include "KPictureCodecs.h"
+#include "KRenderContext.h"
+#include "KWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The picture keeps its pixels for its whole life: the texture is made from them on first use (also when
+// the picture was loaded before the window existed) and made again whenever the renderer was replaced.
 struct KGraphicImpl {
-    int w = 0, h = 0;
+    int width = 0;
+    int height = 0;
     bool loaded = false;
+    std::vector<uint32_t> pixels;
+    SDL_Texture* texture = nullptr;
+    bool textureStale = true;
+    bool bilinear = true;
+    int alphaMode = 1;
+    float red = 1, green = 1, blue = 1, alpha = 1;
+
+    ~KGraphicImpl() { dropTexture(); }
+
+    void dropTexture() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        kit::unregisterTexture(&texture);
+    }
+
+    void setPixels(int w, int h, std::vector<uint32_t> argb) {
+        if (w != width || h != height) dropTexture();
+        width = w;
+        height = h;
+        pixels = std::move(argb);
+        loaded = true;
+        textureStale = true;
+    }
+
+    SDL_Texture* ensureTexture() {
+        SDL_Renderer* renderer = kit::renderContext().renderer;
+        if (!loaded || !renderer) return nullptr;
+        if (texture && !textureStale) return texture;
+        if (!texture) {
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                                        height);
+            if (!texture) return nullptr;
+            kit::registerTexture(&texture);
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        textureStale = false;
+        return texture;
+    }
+
+    static Uint8 toByte(float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    }
+
+    // The picture's blit colour (times an extra alpha), blend mode and filtering, set before every copy.
+    SDL_Texture* prepare(SDL_BlendMode blend, float extraAlpha) {
+        SDL_Texture* t = ensureTexture();
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureColorMod(t, toByte(red), toByte(green), toByte(blue));
+        SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
+        SDL_SetTextureScaleMode(t, bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return t;
+    }
+
+    SDL_BlendMode blendedMode() const { return alphaMode == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+    // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
+    // destination with it, so that nothing is stretched.
+    void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
+              bool flipY) {
+        int sx1 = static_cast<int>(std::lround(x1)), sy1 = static_cast<int>(std::lround(y1));
+        int sx2 = static_cast<int>(std::lround(x2)), sy2 = static_cast<int>(std::lround(y2));
+        int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
+        int cx2 = std::min(sx2, width), cy2 = std::min(sy2, height);
+        if (cx2 <= cx1 || cy2 <= cy1) return;
+        SDL_Texture* t = prepare(blend, 1.0f);
+        if (!t) return;
+        SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
+        // Which edge of the destination moves with a cut depends on the flip.
+        int offX = flipX ? sx2 - cx2 : cx1 - sx1;
+        int offY = flipY ? sy2 - cy2 : cy1 - sy1;
+        SDL_Rect dst{dx + offX, dy + offY, src.w, src.h};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_Renderer* renderer = kit::renderContext().renderer;
+        if (flip == 0)
+            SDL_RenderCopy(renderer, t, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
 };
 
 KGraphic::KGraphic() : impl_(std::make_unique<KGraphicImpl>()) {}
 KGraphic::~KGraphic() = default;
-bool KGraphic::loadPicture(const std::string&, bool, bool, bool, bool, const char*) { return false; }
-bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>&) {
-    impl_->w = width;
-    impl_->h = height;
-    impl_->loaded = true;
+
+bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bool, const char*) {
+    std::string bytes;
+    kit::DecodedPicture picture;
+    std::string file = KPaths::makeFilePath(path);
+    if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) {
+        impl_->dropTexture();
+        impl_->pixels.clear();
+        impl_->width = impl_->height = 0;
+        impl_->loaded = false;
+        return false;
+    }
+    if (!quality) kit::reduceTo16Bit(picture.argb);
+    impl_->setPixels(picture.width, picture.height, std::move(picture.argb));
     return true;
 }
-bool KGraphic::isLoaded() const { return impl_->loaded; }
-int KGraphic::width() const { return impl_->w; }
-int KGraphic::height() const { return impl_->h; }
-void KGraphic::setTextureQuality(bool) {}
-void KGraphic::setAlphaMode(int) {}
-void KGraphic::setBlitColor(float, float, float, float) {}
-void KGraphic::blitRect(float, float, float, float, short, short, bool, bool) {}
-void KGraphic::blitAlphaRect(float, float, float, float, short, short, bool, bool) {}
-void KGraphic::blitAlphaRectFx(float, float, float, float, short, short, float, float, float, bool, bool, float,
-                               float) {}
-void KGraphic::fillRect(float, float, float, float, float, float, float, float) {}
-void KGraphic::grabBackBuffer(int) {}
+
+bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>& argb) {
+    if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * height) return false;
+    impl_->setPixels(width, height, argb);
+    return true;
+}
+
+bool KGraphic::readPixels(std::vector<uint32_t>& argb) const {
+    if (!impl_->loaded) return false;
+    argb = impl_->pixels;
+    return true;
+}
+
+bool KGraphic::isLoaded() const {
+    return impl_->loaded;
+}
+int KGraphic::width() const {
+    return impl_->width;
+}
+int KGraphic::height() const {
+    return impl_->height;
+}
+
+void KGraphic::setTextureQuality(bool bilinear) {
+    impl_->bilinear = bilinear;
+}
+void KGraphic::setAlphaMode(int mode) {
+    impl_->alphaMode = mode;
+}
+
+void KGraphic::setBlitColor(float r, float g, float b, float a) {
+    impl_->red = r;
+    impl_->green = g;
+    impl_->blue = b;
+    impl_->alpha = a;
+}
+
+void KGraphic::blitRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX, bool flipY) {
+    impl_->copy(SDL_BLENDMODE_NONE, x1, y1, x2, y2, dx, dy, flipX, flipY);
+}
+
+void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX,
+                             bool flipY) {
+    impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY);
+}
+
+void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx, short dy, float angle,
+                               float zoom, float alpha, bool flipX, bool flipY, float centreX,
+                               float centreY) {
+    float w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0 || zoom <= 0) return;
+    SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
+    if (!t) return;
+    SDL_Rect src{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    // Zoom about the centre of the unzoomed destination rectangle, so a zoomed frame keeps its centre.
+    float cx = dx + w / 2.0f, cy = dy + h / 2.0f;
+    SDL_FRect dst{cx - w * zoom / 2.0f, cy - h * zoom / 2.0f, w * zoom, h * zoom};
+    SDL_FPoint centre{dst.w / 2.0f + centreX, dst.h / 2.0f + centreY};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void KGraphic::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    SDL_Renderer* renderer = kit::renderContext().renderer;
+    if (!renderer) return;
+    // Corner form; half pixels round up, so (-0.5, -0.5)-(800, 600) is exactly the playfield.
+    int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    int ix2 = static_cast<int>(std::floor(x2 + 0.5f)), iy2 = static_cast<int>(std::floor(y2 + 0.5f));
+    if (ix2 <= ix1 || iy2 <= iy1) return;
+    SDL_Rect rect{ix1, iy1, ix2 - ix1, iy2 - iy1};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, KGraphicImpl::toByte(r), KGraphicImpl::toByte(g),
+                           KGraphicImpl::toByte(b), KGraphicImpl::toByte(a));
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void KGraphic::grabBackBuffer(int) {
+    KWindow* window = KWindow::current();
+    std::vector<uint32_t> argb;
+    if (!window || !window->readPixels(argb)) return;
+    const kit::RenderContext& c = kit::renderContext();
+    impl_->setPixels(c.width, c.height, std::move(argb));
+}

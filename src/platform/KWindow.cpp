@@ -1,40 +1,250 @@
 #include "KWindow.h"
 
+#include "KClock.h"
 #include "KGraphic.h"
+#include "KPaths.h"
+#include "KPictureCodecs.h"
+#include "KRenderContext.h"
+#include "KWindowImpl.h"
 
-// Placeholder until the renderer lands.
-struct KWindowImpl {
-    bool quit = false;
-    bool fullScreen = false;
-};
+#include <cmath>
 
 namespace {
 KWindow* theWindow = nullptr;
+} // namespace
+
+void KWindowImpl::destroy() {
+    kit::RenderContext& c = kit::renderContext();
+    if (created) {
+        // Pictures outlive the window; their textures must go before the renderer that owns them.
+        kit::releaseAllTextures();
+        if (c.playfield) SDL_DestroyTexture(c.playfield);
+        if (c.renderer) SDL_DestroyRenderer(c.renderer);
+        if (c.window) SDL_DestroyWindow(c.window);
+        if (c.fallbackSurface) SDL_FreeSurface(c.fallbackSurface);
+        c = kit::RenderContext{};
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    created = videoUp = false;
+    injectedRecords.clear();
+    injectedMessages.clear();
 }
 
-KWindow::KWindow() : impl_(std::make_unique<KWindowImpl>()) {}
+void KWindowImpl::queryRefreshRate() {
+    refreshMs = 1000.0 / 60.0;
+    SDL_Window* window = kit::renderContext().window;
+    if (!window) return;
+    int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshMs = 1000.0 / mode.refresh_rate;
+}
+
+void KWindowImpl::present() {
+    kit::RenderContext& c = kit::renderContext();
+    if (!c.renderer) return;
+    if (c.window && c.playfield) {
+        // The playfield scaled into the window; the renderer's logical size letter-boxes it.
+        SDL_SetRenderTarget(c.renderer, nullptr);
+        SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(c.renderer);
+        SDL_SetTextureBlendMode(c.playfield, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(c.renderer, c.playfield, nullptr, nullptr);
+        SDL_RenderPresent(c.renderer);
+        SDL_SetRenderTarget(c.renderer, c.playfield);
+    } else if (c.window) {
+        SDL_RenderPresent(c.renderer);
+    }
+    ++presented;
+}
+
+void KWindowImpl::clearBackBuffer() {
+    SDL_Renderer* renderer = kit::renderContext().renderer;
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+KWindow::KWindow() : impl_(std::make_unique<KWindowImpl>()) {
+    impl_->owner = this;
+}
+
 KWindow::~KWindow() {
+    impl_->destroy();
     if (theWindow == this) theWindow = nullptr;
 }
-bool KWindow::createGameWindow(int, int, int, bool, const char*) {
+
+bool KWindow::createGameWindow(int width, int height, int, bool windowed, const char* title) {
+    KWindowImpl& w = *impl_;
+    // One window per process: the renderer and the pictures' textures are shared.
+    if (theWindow && theWindow != this) theWindow->impl_->destroy();
+    w.destroy();
+    if (width <= 0 || height <= 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    // The click that brings the window to the front also counts as a click in the game.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    w.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+
+    kit::RenderContext& c = kit::renderContext();
+    c.width = width;
+    c.height = height;
+    if (w.videoUp) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        c.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags);
+    }
+    if (c.window) {
+        c.renderer = SDL_CreateRenderer(c.window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!c.renderer) c.renderer = SDL_CreateRenderer(c.window, -1, 0);
+        if (!c.renderer) {
+            SDL_DestroyWindow(c.window);
+            c.window = nullptr;
+        }
+    }
+    if (!c.renderer) {
+        c.fallbackSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (c.fallbackSurface) c.renderer = SDL_CreateSoftwareRenderer(c.fallbackSurface);
+    }
+    w.created = true;
+    if (!c.renderer) {
+        w.destroy();
+        return false;
+    }
+    if (c.window) SDL_RenderSetLogicalSize(c.renderer, width, height);
+    c.playfield =
+        SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (c.playfield) {
+        SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(c.renderer, c.playfield);
+    }
+    w.clearBackBuffer();
+
+    SDL_RendererInfo info;
+    w.vsync =
+        c.window && SDL_GetRendererInfo(c.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    w.queryRefreshRate();
+    Uint32 windowFlags = c.window ? SDL_GetWindowFlags(c.window) : 0;
+    w.hasFocus = w.hadFocus = (windowFlags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    w.minimized = (windowFlags & SDL_WINDOW_MINIMIZED) != 0;
+    w.fullScreen = !windowed;
+    w.quit = false;
+    w.shownAny = false;
+    // Characters arrive as text input events; keep them on for the whole run.
+    SDL_StartTextInput();
     theWindow = this;
     return true;
 }
-void KWindow::setEventCallback(KEventCallback) {}
-void KWindow::setMessageHook(KMessageHook) {}
-void KWindow::processEvents() {}
-bool KWindow::isQuit() const { return impl_->quit; }
-void KWindow::setQuit(bool quit) { impl_->quit = quit; }
-void KWindow::flipBackBuffer(bool, bool) {}
-void KWindow::setLoadingPhase(bool) {}
-uintptr_t KWindow::getWindowHandle() const { return 0; }
-void KWindow::setFullScreen(bool fullScreen) { impl_->fullScreen = fullScreen; }
-bool KWindow::isFullScreen() const { return impl_->fullScreen; }
-bool KWindow::saveBackBuffer(const char*, int, int, int) { return false; }
-bool KWindow::readPixels(std::vector<uint32_t>&) const { return false; }
-void KWindow::injectEvent(const InputEventRecord&) {}
-void KWindow::injectMessage(uint32_t, uint32_t, uint32_t) {}
-KWindow* KWindow::current() { return theWindow; }
 
-KWindow* KRenderer::createWindow(int, int) { return new KWindow(); }
-KGraphic* KRenderer::createGraphic() { return new KGraphic(); }
+void KWindow::setEventCallback(KEventCallback callback) {
+    impl_->callback = callback;
+}
+void KWindow::setMessageHook(KMessageHook hook) {
+    impl_->hook = hook;
+}
+
+void KWindow::processEvents() {
+    if (!impl_->created) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        impl_->dispatch(event);
+}
+
+bool KWindow::isQuit() const {
+    return impl_->quit;
+}
+void KWindow::setQuit(bool quit) {
+    impl_->quit = quit;
+}
+
+void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
+    KWindowImpl& w = *impl_;
+    processEvents();
+    if (waitWhileBackground) {
+        while (!w.quit && w.isBackground()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 50)) w.dispatch(event);
+        }
+    }
+    if (KClock::isFake()) {
+        w.present();
+        KClock::advanceFake(KClock::fakeStepPerPresent());
+    } else {
+        using Ms = std::chrono::duration<double, std::milli>;
+        double sinceShown = w.shownAny ? Ms(KWindowImpl::Clock::now() - w.lastShown).count() : 1e9;
+        if (!(w.loadingPhase && sinceShown < w.refreshMs)) {
+            // With vsync the present itself waits; the shorter gap only guards against a driver that claims
+            // vsync and does not wait.
+            double gap = w.vsync ? w.refreshMs * 0.8 : w.refreshMs;
+            if (sinceShown < gap) SDL_Delay(static_cast<Uint32>(gap - sinceShown));
+            w.present();
+            w.lastShown = KWindowImpl::Clock::now();
+            w.shownAny = true;
+        }
+    }
+    if (clear) w.clearBackBuffer();
+}
+
+void KWindow::setLoadingPhase(bool loading) {
+    impl_->loadingPhase = loading;
+}
+uint64_t KWindow::presentedFrames() const {
+    return impl_->presented;
+}
+
+uintptr_t KWindow::getWindowHandle() const {
+    if (!impl_->created) return 0;
+    SDL_Window* window = kit::renderContext().window;
+    return window ? SDL_GetWindowID(window) : 1;
+}
+
+void KWindow::setFullScreen(bool fullScreen) {
+    impl_->fullScreen = fullScreen;
+    SDL_Window* window = kit::renderContext().window;
+    if (!impl_->created || !window) return;
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl_->queryRefreshRate();
+}
+
+bool KWindow::isFullScreen() const {
+    return impl_->fullScreen;
+}
+
+bool KWindow::saveBackBuffer(const char* path, int format, int width, int height) {
+    if (!path || format != 1) return false;
+    std::vector<uint32_t> pixels;
+    if (!readPixels(pixels)) return false;
+    const kit::RenderContext& c = kit::renderContext();
+    int w = c.width, h = c.height;
+    if (width > 0 && height > 0 && (width != w || height != h)) {
+        std::vector<uint32_t> scaled(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                scaled[static_cast<size_t>(y) * width + x] =
+                    pixels[static_cast<size_t>(y * h / height) * w + static_cast<size_t>(x * w / width)];
+        pixels.swap(scaled);
+        w = width;
+        h = height;
+    }
+    std::string jpeg;
+    return kit::encodeJpeg(pixels.data(), w, h, 90, jpeg) && KFile::writeAtomic(path, jpeg);
+}
+
+bool KWindow::readPixels(std::vector<uint32_t>& argb) const {
+    if (!impl_->created) return false;
+    const kit::RenderContext& c = kit::renderContext();
+    argb.assign(static_cast<size_t>(c.width) * c.height, 0);
+    return kit::readPlayfield(argb.data(), c.width, c.height);
+}
+
+KWindow* KWindow::current() {
+    return theWindow;
+}
+
+KWindow* KRenderer::createWindow(int, int) {
+    return new KWindow();
+}
+KGraphic* KRenderer::createGraphic() {
+    return new KGraphic();
+}

@@ -16,6 +16,7 @@ using KMessageHook = bool (*)(KWindow* window, uint32_t message, uint32_t wParam
 // The one game window. The playfield is always 800 x 600 logical pixels; the window may be resized and
 // shown full screen (desktop full screen), letter-boxed, and mouse positions are playfield pixels.
 // Headless (SDL_VIDEODRIVER=dummy or offscreen) the same code draws into a software target.
+// Main thread only.
 class KWindow {
 public:
     KWindow();
@@ -23,41 +24,68 @@ public:
     KWindow(const KWindow&) = delete;
     KWindow& operator=(const KWindow&) = delete;
 
+    // Opens the window (resizable; full screen = desktop full screen when not windowed) with a renderer whose
+    // playfield is width x height logical pixels. Where no window can be made (no video driver), draws go to
+    // an off-screen software target of that size instead. bitsPerPixel is accepted and ignored.
     bool createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
     void setEventCallback(KEventCallback callback);
     void setMessageHook(KMessageHook hook);
 
-    // Dispatches every pending message: the hook, then the input callback, run inside this call.
+    // Dispatches every pending message: for each, the hook, then (unless the hook returned false) the input
+    // callback, both run inside this call. Mouse records carry playfield pixels; KMouse follows the events.
     void processEvents();
     // Set once the player closed the window (or the process got SIGTERM / SIGINT).
     bool isQuit() const;
     void setQuit(bool quit);
 
-    // Presents the back buffer. While the window is minimised or has lost the foreground after having had
-    // it, waits pumping messages (waitWhileBackground); then clears the back buffer (clear).
-    // Presents are paced to the display (vsync, else its refresh rate). Before the frame loop starts
-    // (see setLoadingPhase), a present that comes within one refresh interval of the last one shown is
-    // skipped, so loading is not slowed down by the display.
+    // Dispatches pending messages, then presents the back buffer. While the window is minimised or has lost
+    // the focus after having had it, first waits pumping messages until it is back or quit is set
+    // (waitWhileBackground). Then clears the back buffer to black (clear).
+    // Presents are paced to the display (vsync, else its refresh rate, 60 Hz when unknown), so a frame never
+    // takes 0 ms. While loading (see setLoadingPhase), a present that comes within one refresh interval of
+    // the last one shown is skipped, so loading is not slowed down by the display.
+    // With the fake clock (KClock::isFake) a present advances it by KClock::fakeStepPerPresent() ms and
+    // never waits for the display.
     void flipBackBuffer(bool waitWhileBackground = true, bool clear = true);
+    // true (the default) until the frame loop starts.
     void setLoadingPhase(bool loading);
+    // Frames presented so far (skipped presents do not count).
+    uint64_t presentedFrames() const;
 
-    // A number that stands for the native window (used by the movie commands).
+    // A number that stands for the native window (used by the movie commands); 0 before creation.
     uintptr_t getWindowHandle() const;
     // Shows one movie frame (0xAARRGGBB, row by row) at once, scaled to the playfield with its
     // proportions kept, and presents it (the movie commands call it for every frame they play).
     void showVideoFrame(const uint32_t* argb, int width, int height);
     void setFullScreen(bool fullScreen);
     bool isFullScreen() const;
-    // format 1 = JPEG. width and height 0 keep the playfield size.
+    // format 1 = JPEG (the only one). width and height 0 keep the playfield size; others scale to them.
+    // The file is replaced atomically. False when nothing could be written.
     bool saveBackBuffer(const char* path, int format, int width, int height);
 
-    // The back buffer as 800 x 600 pixels 0xAARRGGBB (tests read draws back; grabBackBuffer uses it).
+    // The back buffer as playfield-sized pixels 0xAARRGGBB, alpha always 0xFF (tests read draws back;
+    // grabBackBuffer and saveBackBuffer use it).
     bool readPixels(std::vector<uint32_t>& argb) const;
 
-    // Test seam: queue an input event record exactly as the pump would deliver it (also a window message
-    // with type 0: set message, wParam in lParam's place is not needed; use injectMessage for those).
+    // Test seams, for the created window: each queues an event that the next processEvents (or a present)
+    // delivers through the same translation as a real one.
+    // A ready-made record: the hook gets (record.message, record.virtualKey, record.lParam), then the
+    // callback gets the record as given; mouse records (types 1 to 3) also move KMouse.
     void injectEvent(const InputEventRecord& event);
+    // A window message with no input meaning (type 0 record); it does not change the window's state.
     void injectMessage(uint32_t message, uint32_t wParam, uint32_t lParam);
+    // Real input as SDL would report it: mouse position in window pixels, button 1 left / 2 right /
+    // 3 middle, wheel notches (positive away from the player), a key by its SDL name ("Left", "F1", "A",
+    // "Return", "Left Shift", "Keypad 5", ";"; false when the name is unknown), text typed (UTF-8).
+    void injectMouseMove(int x, int y);
+    void injectMouseButton(int button, bool pressed, int x, int y);
+    void injectWheel(int notches);
+    bool injectKey(const char* keyName, bool pressed, bool repeat = false);
+    void injectText(const std::string& utf8);
+    enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored };
+    void injectWindowChange(WindowChange change);
+    // The window closed by the player (or SIGTERM).
+    void injectQuit();
 
     // The one window, once created (nullptr before).
     static KWindow* current();

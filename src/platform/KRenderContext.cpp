@@ -1,0 +1,44 @@
+#include "KRenderContext.h"
+
+#include <unordered_set>
+
+namespace kit {
+
+namespace {
+std::unordered_set<SDL_Texture**>& textures() {
+    static std::unordered_set<SDL_Texture**> set;
+    return set;
+}
+} // namespace
+
+RenderContext& renderContext() {
+    static RenderContext context;
+    return context;
+}
+
+void registerTexture(SDL_Texture** holder) {
+    textures().insert(holder);
+}
+void unregisterTexture(SDL_Texture** holder) {
+    textures().erase(holder);
+}
+
+void releaseAllTextures() {
+    for (SDL_Texture** holder : textures()) {
+        if (*holder) SDL_DestroyTexture(*holder);
+        *holder = nullptr;
+    }
+    textures().clear();
+}
+
+bool readPlayfield(uint32_t* argb, int width, int height) {
+    RenderContext& c = renderContext();
+    if (!c.renderer) return false;
+    SDL_Rect rect{0, 0, width, height};
+    if (SDL_RenderReadPixels(c.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) != 0) return false;
+    for (int i = 0; i < width * height; ++i)
+        argb[i] |= 0xFF000000u;
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,86 @@
+#pragma once
+// Inside the platform layer only: the window's state and its event translation.
+#include "KWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+
+// Windows message numbers the translated events carry.
+enum : uint32_t {
+    K_WM_CLOSE = 0x0010,
+    K_WM_KEYDOWN = 0x0100,
+    K_WM_KEYUP = 0x0101,
+    K_WM_CHAR = 0x0102,
+    K_WM_MOUSEMOVE = 0x0200,
+    K_WM_LBUTTONDOWN = 0x0201,
+    K_WM_LBUTTONUP = 0x0202,
+    K_WM_RBUTTONDOWN = 0x0204,
+    K_WM_RBUTTONUP = 0x0205,
+    K_WM_MBUTTONDOWN = 0x0207,
+    K_WM_MBUTTONUP = 0x0208,
+    K_WM_MOUSEWHEEL = 0x020A,
+    K_WM_XBUTTONDOWN = 0x020B,
+    K_WM_XBUTTONUP = 0x020C,
+};
+
+// The Windows virtual-key code of an SDL key: letters by their symbol (the layout's letter), digits and
+// punctuation by their position (as Windows names them), 0 for a key Windows has no code for.
+int32_t virtualKeyFromSdl(SDL_Keycode sym, SDL_Scancode scancode);
+// The PC keyboard scan code of a key (bits 16 to 23 of a key message's second parameter) and whether it is an
+// extended key (bit 24); 0 for keys without one.
+uint32_t pcScanCodeFromSdl(SDL_Scancode scancode, bool* extended);
+
+struct KWindowImpl {
+    using Clock = std::chrono::steady_clock;
+
+    KWindow* owner = nullptr;
+    bool created = false;
+    bool videoUp = false;
+    bool quit = false;
+    bool fullScreen = false;
+    KEventCallback callback = nullptr;
+    KMessageHook hook = nullptr;
+
+    // Background: minimised, or the focus was lost after the window had it. A window that never got the
+    // focus (Xvfb without a window manager) is not in the background.
+    bool hadFocus = false;
+    bool hasFocus = false;
+    bool minimized = false;
+
+    bool loadingPhase = true;
+    bool vsync = false;
+    double refreshMs = 1000.0 / 60.0;
+    bool shownAny = false;
+    Clock::time_point lastShown{};
+    uint64_t presented = 0;
+
+    // Polled mouse state in playfield pixels, from the events pumped so far.
+    int mouseX = 0;
+    int mouseY = 0;
+    uint32_t buttonMask = 0; // SDL button mask
+
+    // Records and messages injected by tests, delivered in order with the SDL events that carry them.
+    std::deque<InputEventRecord> injectedRecords;
+    struct Message {
+        uint32_t message, wParam, lParam;
+    };
+    std::deque<Message> injectedMessages;
+
+    bool isBackground() const { return created && (minimized || (hadFocus && !hasFocus)); }
+    void destroy();
+    void queryRefreshRate();
+    void present();
+    void clearBackBuffer();
+
+    // Event translation (KWindowEvents.cpp).
+    void dispatch(const SDL_Event& event);
+    void deliver(uint32_t message, uint32_t wParam, uint32_t lParam, InputEventRecord& record);
+    void deliverMessage(uint32_t message, uint32_t wParam, uint32_t lParam);
+    InputEventRecord baseRecord(int32_t type, uint32_t message, uint32_t lParam) const;
+    void setMouse(int x, int y);
+    uint32_t mouseKeyFlags() const;
+    bool push(SDL_Event& event);
+    uint32_t windowId() const;
+};

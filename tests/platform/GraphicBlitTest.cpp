@@ -1,0 +1,217 @@
+// Blits, fills and back-buffer grabs land where they should, read back pixel by pixel.
+#include "Playfield.h"
+
+namespace {
+
+using namespace platform_test;
+
+constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF, K = 0xFF000000;
+constexpr uint32_t Y = 0xFFFFFF00, C = 0xFF00FFFF, M = 0xFFFF00FF;
+
+// Paints the whole back buffer one colour through the shared picture's fill.
+void paint(float r, float g, float b) {
+    KGraphic fill;
+    fill.fillRect(-0.5f, -0.5f, 800, 600, r, g, b, 1);
+}
+
+using GraphicBlit = PlayfieldTest;
+
+TEST_F(GraphicBlit, PlainCopyWithSourceRectangleLandsExactlyAndIgnoresAlpha) {
+    paint(0, 0, 1);
+    auto picture = pictureOf(4, 4, {R, G, B, W, K, Y, C, M, R, 0x00FF00FF, 0x80808080, G, B, W, K, Y});
+    picture->blitRect(1, 1, 3, 3, 100, 50);
+    auto s = screen();
+    auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(100, 50), Y);
+    EXPECT_EQ(at(101, 50), C);
+    // An opaque copy writes even a fully transparent pixel's colour.
+    EXPECT_EQ(at(100, 51), 0xFFFF00FFu);
+    EXPECT_EQ(at(101, 51), 0xFF808080u);
+    // Nothing outside the 2 x 2 destination.
+    for (auto [x, y] : {std::pair{99, 50}, {102, 50}, {100, 49}, {100, 52}, {102, 52}})
+        EXPECT_EQ(at(x, y), B);
+}
+
+TEST_F(GraphicBlit, SourcePastThePictureIsCutNotStretched) {
+    paint(0, 0, 0);
+    auto picture = pictureOf(2, 2, {R, G, B, W});
+    picture->blitAlphaRect(1, 1, 5, 5, 20, 20);
+    EXPECT_EQ(pixel(20, 20), W);
+    EXPECT_EQ(pixel(21, 20), K);
+    EXPECT_EQ(pixel(20, 21), K);
+    // A source starting left of the picture keeps the rest of it in place.
+    picture->blitRect(-1, 0, 2, 1, 40, 40);
+    EXPECT_EQ(pixel(40, 40), K);
+    EXPECT_EQ(pixel(41, 40), R);
+    EXPECT_EQ(pixel(42, 40), G);
+}
+
+TEST_F(GraphicBlit, BlendedCopyUsesThePicturesAlphaAndBlitColour) {
+    paint(1, 1, 1);
+    auto picture = pictureOf(2, 1, {0x80FF0000, 0x00000000});
+    picture->blitAlphaRect(0, 0, 2, 1, 10, 10);
+    EXPECT_TRUE(colourNear(pixel(10, 10), 0xFFFF7F7F, 2));
+    EXPECT_EQ(pixel(11, 10), W);
+
+    // The blit colour multiplies colour and alpha, and stays until set again.
+    paint(0, 0, 0);
+    auto white = pictureOf(1, 1, {W});
+    white->setBlitColor(0.5f, 1, 0, 1);
+    white->blitAlphaRect(0, 0, 1, 1, 30, 30);
+    white->blitAlphaRect(0, 0, 1, 1, 31, 30);
+    white->setBlitColor(1, 1, 1, 0.5f);
+    white->blitAlphaRect(0, 0, 1, 1, 32, 30);
+    white->setBlitColor(1, 1, 1, 1);
+    white->blitAlphaRect(0, 0, 1, 1, 33, 30);
+    EXPECT_TRUE(colourNear(pixel(30, 30), 0xFF80FF00, 1));
+    EXPECT_TRUE(colourNear(pixel(31, 30), 0xFF80FF00, 1));
+    EXPECT_TRUE(colourNear(pixel(32, 30), 0xFF808080, 2));
+    EXPECT_EQ(pixel(33, 30), W);
+    // Another picture is not touched by this one's blit colour.
+    white->setBlitColor(0, 0, 0, 1);
+    auto other = pictureOf(1, 1, {W});
+    other->blitAlphaRect(0, 0, 1, 1, 34, 30);
+    EXPECT_EQ(pixel(34, 30), W);
+}
+
+TEST_F(GraphicBlit, AdditiveModeAddsTheWeightedColour) {
+    paint(0.25f, 0.25f, 0.25f);
+    auto picture = pictureOf(1, 1, {0xFF800000});
+    picture->setAlphaMode(0);
+    picture->blitAlphaRect(0, 0, 1, 1, 5, 5);
+    picture->blitAlphaRectFx(0, 0, 1, 1, 6, 5, 0, 1, 0.5f);
+    picture->setAlphaMode(1);
+    picture->blitAlphaRect(0, 0, 1, 1, 7, 5);
+    EXPECT_TRUE(colourNear(pixel(5, 5), 0xFFC04040, 2));
+    EXPECT_TRUE(colourNear(pixel(6, 5), 0xFF804040, 2));
+    EXPECT_TRUE(colourNear(pixel(7, 5), 0xFF800000, 1));
+}
+
+TEST_F(GraphicBlit, RotationTurnsClockwiseAboutTheDestinationCentre) {
+    paint(0, 0, 0);
+    // 4 x 2 picture at (10, 10): centre (12, 11); turned a quarter it stands 2 wide and 4 high.
+    const std::vector<uint32_t> px = {R, G, B, W, Y, C, M, 0xFF808080};
+    auto picture = pictureOf(4, 2, px);
+    picture->setTextureQuality(false);
+    picture->blitAlphaRectFx(0, 0, 4, 2, 10, 10, 90, 1, 1);
+    auto s = screen();
+    // Clockwise on screen: the top-left pixel goes to the top-right, the bottom-left to the top-left.
+    for (int sy = 0; sy < 2; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            int x = 12 - sy, y = 9 + sx;
+            EXPECT_EQ(s[static_cast<size_t>(y) * 800 + x], px[sy * 4 + sx]) << "source " << sx << "," << sy;
+        }
+    EXPECT_EQ(s[8 * 800 + 11], K);
+    EXPECT_EQ(s[13 * 800 + 11], K);
+    EXPECT_EQ(s[10 * 800 + 10], K);
+    EXPECT_EQ(s[10 * 800 + 13], K);
+}
+
+TEST_F(GraphicBlit, ZoomGrowsAboutTheSameCentreAndFlipsMirror) {
+    paint(0, 0, 0);
+    auto picture = pictureOf(2, 2, {R, G, B, W});
+    picture->setTextureQuality(false);
+    // Zoom 2 of a 2 x 2 frame at (10, 10): 4 x 4 around the centre (11, 11).
+    picture->blitAlphaRectFx(0, 0, 2, 2, 10, 10, 0, 2, 1);
+    auto s = screen();
+    auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(9, 9), R);
+    EXPECT_EQ(at(10, 10), R);
+    EXPECT_EQ(at(11, 9), G);
+    EXPECT_EQ(at(12, 10), G);
+    EXPECT_EQ(at(9, 11), B);
+    EXPECT_EQ(at(12, 12), W);
+    EXPECT_EQ(at(8, 9), K);
+    EXPECT_EQ(at(13, 12), K);
+    EXPECT_EQ(at(12, 13), K);
+
+    picture->blitRect(0, 0, 2, 2, 50, 50, true, false);
+    picture->blitAlphaRect(0, 0, 2, 2, 60, 50, false, true);
+    s = screen();
+    EXPECT_EQ(at(50, 50), G);
+    EXPECT_EQ(at(51, 50), R);
+    EXPECT_EQ(at(60, 50), B);
+    EXPECT_EQ(at(60, 51), R);
+}
+
+TEST_F(GraphicBlit, FillRectBlendsAndCoversExactlyItsCorners) {
+    paint(0, 0, 0);
+    KGraphic shared;
+    shared.fillRect(-0.5f, -0.5f, 800, 600, 1, 0, 0, 0.5f);
+    EXPECT_TRUE(colourNear(pixel(0, 0), 0xFF800000, 1));
+    EXPECT_TRUE(colourNear(pixel(799, 599), 0xFF800000, 1));
+    shared.fillRect(10, 10, 20, 15, 0, 1, 0, 1);
+    auto s = screen();
+    EXPECT_EQ(s[10 * 800 + 10], G);
+    EXPECT_EQ(s[14 * 800 + 19], G);
+    EXPECT_NE(s[15 * 800 + 19], G);
+    EXPECT_NE(s[14 * 800 + 20], G);
+    EXPECT_NE(s[9 * 800 + 10], G);
+}
+
+TEST_F(GraphicBlit, GrabBackBufferCopiesTheScreenIntoThePicture) {
+    paint(0, 0, 1);
+    auto dot = pictureOf(1, 1, {R});
+    dot->blitRect(0, 0, 1, 1, 123, 45);
+    KGraphic grabbed;
+    grabbed.grabBackBuffer(0);
+    ASSERT_EQ(grabbed.width(), 800);
+    ASSERT_EQ(grabbed.height(), 600);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grabbed.readPixels(pixels));
+    EXPECT_EQ(pixels, screen());
+    // And it draws back like any picture.
+    paint(0, 0, 0);
+    grabbed.blitRect(100, 0, 200, 100, 0, 0);
+    EXPECT_EQ(pixel(23, 45), R);
+    EXPECT_EQ(pixel(24, 45), B);
+}
+
+TEST_F(GraphicBlit, FlipClearsTheBackBufferUnlessAskedNotTo) {
+    testing_support::FakeClock clock;
+    paint(0, 1, 0);
+    window.flipBackBuffer(true, false);
+    EXPECT_EQ(pixel(400, 300), G);
+    window.flipBackBuffer(true, true);
+    EXPECT_EQ(pixel(400, 300), K);
+}
+
+TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
+    auto early = pictureOf(1, 1, {R});
+    // Without a window every draw does nothing (and must not crash).
+    early->blitRect(0, 0, 1, 1, 0, 0);
+    KGraphic().fillRect(0, 0, 10, 10, 1, 1, 1, 1);
+    for (int round = 0; round < 2; ++round) {
+        KWindow window;
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora"));
+        EXPECT_EQ(KWindow::current(), &window);
+        early->blitRect(0, 0, 1, 1, 7, 7);
+        std::vector<uint32_t> s;
+        ASSERT_TRUE(window.readPixels(s));
+        EXPECT_EQ(s[7 * 800 + 7], R) << "round " << round;
+    }
+    EXPECT_EQ(KWindow::current(), nullptr);
+    // New pixels for the same picture replace the old ones on the next draw.
+    KWindow window;
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora"));
+    early->blitRect(0, 0, 1, 1, 7, 7);
+    ASSERT_TRUE(early->loadPixels(1, 1, {G}));
+    early->blitRect(0, 0, 1, 1, 8, 7);
+    std::vector<uint32_t> s;
+    ASSERT_TRUE(window.readPixels(s));
+    EXPECT_EQ(s[7 * 800 + 7], R);
+    EXPECT_EQ(s[7 * 800 + 8], G);
+}
+
+TEST_F(GraphicBlit, APictureThatFailedToLoadDrawsNothing) {
+    paint(0, 0, 1);
+    KGraphic broken;
+    EXPECT_FALSE(broken.loadPicture("/no/such/picture.png"));
+    broken.blitRect(0, 0, 10, 10, 0, 0);
+    broken.blitAlphaRect(0, 0, 10, 10, 0, 0);
+    broken.blitAlphaRectFx(0, 0, 10, 10, 0, 0, 45, 2, 1);
+    EXPECT_EQ(pixel(0, 0), B);
+    EXPECT_EQ(pixel(5, 5), B);
+}
+
+} // namespace
