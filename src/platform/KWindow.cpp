@@ -160,7 +160,6 @@ void KWindow::setQuit(bool quit) {
 
 void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
     KWindowImpl& w = *impl_;
-    processEvents();
     if (waitWhileBackground) {
         while (!w.quit && w.isBackground()) {
             SDL_Event event;
@@ -184,6 +183,8 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
         }
     }
     if (clear) w.clearBackBuffer();
+    // The loaders present many times between two frames of the loop; pumping here keeps the window alive.
+    processEvents();
 }
 
 void KWindow::setLoadingPhase(bool loading) {

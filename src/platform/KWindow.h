@@ -38,9 +38,9 @@ public:
     bool isQuit() const;
     void setQuit(bool quit);
 
-    // Dispatches pending messages, then presents the back buffer. While the window is minimised or has lost
-    // the focus after having had it, first waits pumping messages until it is back or quit is set
-    // (waitWhileBackground). Then clears the back buffer to black (clear).
+    // Presents the back buffer. While the window is minimised or has lost the focus after having had it,
+    // first waits pumping messages until it is back or quit is set (waitWhileBackground). Then clears the
+    // back buffer to black (clear) and dispatches the messages that are pending.
     // Presents are paced to the display (vsync, else its refresh rate, 60 Hz when unknown), so a frame never
     // takes 0 ms. While loading (see setLoadingPhase), a present that comes within one refresh interval of
     // the last one shown is skipped, so loading is not slowed down by the display.

@@ -1,6 +1,8 @@
 // Blits, fills and back-buffer grabs land where they should, read back pixel by pixel.
 #include "Playfield.h"
 
+#include <KPaths.h>
+
 namespace {
 
 using namespace platform_test;
@@ -212,6 +214,51 @@ TEST_F(GraphicBlit, APictureThatFailedToLoadDrawsNothing) {
     broken.blitAlphaRectFx(0, 0, 10, 10, 0, 0, 45, 2, 1);
     EXPECT_EQ(pixel(0, 0), B);
     EXPECT_EQ(pixel(5, 5), B);
+}
+
+} // namespace
+
+namespace {
+
+using namespace platform_test;
+
+using BackBufferFile = PlayfieldTest;
+
+TEST_F(BackBufferFile, SavedJpegDecodesBackToTheScreen) {
+    KGraphic shared;
+    shared.fillRect(0, 0, 400, 300, 1, 0, 0, 1);
+    shared.fillRect(400, 0, 800, 300, 0, 1, 0, 1);
+    shared.fillRect(0, 300, 400, 600, 0, 0, 1, 1);
+    shared.fillRect(400, 300, 800, 600, 1, 1, 1, 1);
+    testing_support::TempDir dir;
+    std::string path = dir.file("shot.jpg");
+    ASSERT_TRUE(window.saveBackBuffer(path.c_str(), 1, 0, 0));
+    KGraphic shot;
+    ASSERT_TRUE(shot.loadPicture(path));
+    ASSERT_EQ(shot.width(), 800);
+    ASSERT_EQ(shot.height(), 600);
+    std::vector<uint32_t> pixels;
+    shot.readPixels(pixels);
+    struct {
+        int x, y;
+        uint32_t colour;
+    } probes[] = {
+        {100, 100, 0xFFFF0000}, {700, 100, 0xFF00FF00}, {100, 500, 0xFF0000FF}, {700, 500, 0xFFFFFFFF}};
+    for (auto& p : probes)
+        EXPECT_TRUE(colourNear(pixels[p.y * 800 + p.x], p.colour, 8)) << p.x << "," << p.y;
+
+    // A size of its own scales the picture; other formats are refused and write nothing.
+    std::string small = dir.file("small.jpg");
+    ASSERT_TRUE(window.saveBackBuffer(small.c_str(), 1, 200, 150));
+    ASSERT_TRUE(shot.loadPicture(small));
+    EXPECT_EQ(shot.width(), 200);
+    EXPECT_EQ(shot.height(), 150);
+    shot.readPixels(pixels);
+    EXPECT_TRUE(colourNear(pixels[140 * 200 + 190], 0xFFFFFFFF, 8));
+    std::string other = dir.file("other.bmp");
+    EXPECT_FALSE(window.saveBackBuffer(other.c_str(), 0, 0, 0));
+    EXPECT_FALSE(KFile::exists(other));
+    EXPECT_FALSE(window.saveBackBuffer(dir.file("no/such/folder/shot.jpg").c_str(), 1, 0, 0));
 }
 
 } // namespace
