@@ -48,7 +48,7 @@ void addSprite(TSSpriteCollection& c, const std::string& name, const std::string
 }
 } // namespace
 
-EntityWorld::EntityWorld()
+EntityWorld::EntityWorld(const std::string& variablesFile)
     : sprites(std::make_unique<TSSpriteCollection>("kolekce")), previous_(spriteCollection),
       previousSpeed_(CGlobals::getInstance()->speedFactor) {
     addSprite(*sprites, "TTHING", "engine_thing.png", {{"FRAMESET1", 1}, {"OTHER", 2}});
@@ -62,6 +62,7 @@ EntityWorld::EntityWorld()
 
     CMapEntitiesFactory::deleteInstance();
     auto* factory = CMapEntitiesFactory::getInstance();
+    if (!variablesFile.empty()) factory->loadVariables(variablesFile);
     factory->registerEntity(std::make_unique<TestThing>("TTHING", kThingType, 0));
     factory->registerEntity(std::make_unique<TestThing>("TITEM", kItemType, kItemKind, "TITEM"));
     factory->registerEntity(std::make_unique<TestThing>("TPILLOW", kPillowType, kPillowKind, "TPILLOW"));

@@ -51,10 +51,11 @@ public:
 };
 
 // Builds the test sprite templates into spriteCollection, registers the test prototypes ("TTHING",
-// "TITEM", "TPILLOW", "TAURA", "TBED") and gives the speed factor 1; undoes it all at the end.
+// "TITEM", "TPILLOW", "TAURA", "TBED") and gives the speed factor 1; undoes it all at the end. With a
+// variables file, the file is read before the prototypes are registered, as the start-up does.
 class EntityWorld {
 public:
-    EntityWorld();
+    explicit EntityWorld(const std::string& variablesFile = "");
     ~EntityWorld();
     EntityWorld(const EntityWorld&) = delete;
     EntityWorld& operator=(const EntityWorld&) = delete;
