@@ -1,3 +1,4 @@
+#include "Playfield.h"
 #include "support/Harness.h"
 
 #include <KMovie.h>
@@ -151,6 +152,37 @@ TEST_F(Movie, ClosingTheWindowEndsThePlay) {
     EXPECT_EQ(log.frames.size(), 1u);
     EXPECT_EQ(send("Close Movie"), 0u);
     window.setQuit(false);
+}
+
+using MovieFrame = platform_test::PlayfieldTest;
+
+// The frame fills the playfield as far as its proportions allow; the rest is black.
+TEST_F(MovieFrame, IsScaledIntoTheBackBufferWithItsProportionsAndPresented) {
+    using platform_test::colourNear;
+    struct Case {
+        int width, height;
+        int insideX, insideY;   // a playfield point the frame covers
+        int outsideX, outsideY; // a point of the black bars, or -1
+    };
+    const Case cases[] = {
+        {4, 3, 5, 5, -1, -1},       // the playfield's own shape: all of it
+        {2, 1, 400, 110, 400, 90},  // wide: 800 x 400, bars above and below
+        {1, 2, 260, 300, 240, 300}, // tall: 300 x 600, bars left and right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 10 + c.height);
+        window.flipBackBuffer(false, true);
+        std::vector<uint32_t> argb(static_cast<size_t>(c.width) * c.height, 0xFF20C040u);
+        uint64_t before = window.presentedFrames();
+        window.showVideoFrame(argb.data(), c.width, c.height);
+        EXPECT_EQ(window.presentedFrames(), before + 1);
+        EXPECT_TRUE(colourNear(pixel(c.insideX, c.insideY), 0x20C040, 2));
+        EXPECT_TRUE(colourNear(pixel(799 - c.insideX, 599 - c.insideY), 0x20C040, 2));
+        if (c.outsideX >= 0) {
+            EXPECT_TRUE(colourNear(pixel(c.outsideX, c.outsideY), 0x000000, 0));
+            EXPECT_TRUE(colourNear(pixel(799 - c.outsideX, 599 - c.outsideY), 0x000000, 0));
+        }
+    }
 }
 
 } // namespace
