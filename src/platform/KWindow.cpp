@@ -249,3 +249,12 @@ KWindow* KRenderer::createWindow(int, int) {
 KGraphic* KRenderer::createGraphic() {
     return new KGraphic();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The test build checks for leaks at exit. The desktop's message bus library, which SDL's video layer
+// opens, keeps an allocation of its own that it never frees while the window lives (the game never closes
+// its window before exiting): not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
