@@ -3,6 +3,9 @@
 
 #include <KPaths.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace platform_test;
@@ -203,6 +206,32 @@ TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     ASSERT_TRUE(window.readPixels(s));
     EXPECT_EQ(s[7 * 800 + 7], R);
     EXPECT_EQ(s[7 * 800 + 8], G);
+}
+
+TEST(GraphicLifetime, WithoutAnyVideoDriverTheWindowDrawsOffScreen) {
+    // No driver of that name: SDL's video cannot start, and the window falls back to a software target.
+    std::string previous = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    {
+        KWindow window;
+        bool created = window.createGameWindow(800, 600, 32, true, "Plumora");
+        ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+        ASSERT_TRUE(created);
+        EXPECT_NE(window.getWindowHandle(), 0u);
+        auto dot = pictureOf(1, 1, {G});
+        dot->blitRect(0, 0, 1, 1, 799, 599);
+        testing_support::FakeClock clock;
+        window.flipBackBuffer(true, false);
+        std::vector<uint32_t> s;
+        ASSERT_TRUE(window.readPixels(s));
+        EXPECT_EQ(s[599 * 800 + 799], G);
+        EXPECT_EQ(s[0], K);
+        // Input still flows through the event queue.
+        window.injectQuit();
+        window.processEvents();
+        EXPECT_TRUE(window.isQuit());
+    }
+    if (previous.empty()) ::unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(GraphicBlit, APictureThatFailedToLoadDrawsNothing) {

@@ -320,3 +320,23 @@ TEST_F(WindowEvents, QuitEndsTheBackgroundWaitAndANeverFocusedWindowDoesNotWait)
 }
 
 } // namespace
+
+namespace {
+
+using platform_test::PlayfieldTest;
+
+using WindowPacing = PlayfieldTest;
+
+TEST_F(WindowPacing, InTheFrameLoopEveryPresentIsShownAndNoFrameTakesNoTime) {
+    window.setLoadingPhase(false);
+    window.flipBackBuffer();
+    uint64_t before = window.presentedFrames();
+    uint64_t start = KClock::getMilliseconds();
+    window.flipBackBuffer();
+    window.flipBackBuffer();
+    // Paced to the display rather than skipped; a lower bound only, which no machine's speed can break.
+    EXPECT_EQ(window.presentedFrames(), before + 2);
+    EXPECT_GE(KClock::getMilliseconds() - start, 1u);
+}
+
+} // namespace
