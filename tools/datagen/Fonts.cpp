@@ -1,0 +1,103 @@
+// Font pictures, drawn from the glyph tables the game reads them with, so every glyph lies exactly in
+// its rectangle. White on transparent: the game tints the text.
+#include "Generator.h"
+#include "ImageFiles.h"
+
+#include "app/GlyphTables.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace datagen {
+
+namespace {
+
+struct FontLook {
+    const char* table;
+    double size;
+    bool bold;
+    double baseline; // below the top of a glyph's rectangle
+};
+
+// The irregular tables were laid out from DejaVu Sans at these sizes; the packed strips and the bed
+// digits get a size that fills their rows.
+const FontLook kLooks[] = {
+    {"font1big", 24, true, 24}, {"font1small", 20, false, 25}, {"smallfont", 11, false, 9},
+    {"bedfont", 20, true, 15},  {"bonusFont", 23, true, 19},   {"gamefont", 14, false, 10},
+};
+
+const FontLook& lookOf(const char* table) {
+    for (const FontLook& look : kLooks)
+        if (std::strcmp(look.table, table) == 0) return look;
+    return kLooks[0];
+}
+
+int roundUp8(int v) {
+    return (v + 7) / 8 * 8;
+}
+
+void drawGlyph(cairo_t* cr, const GlyphRecord& g, const FontLook& look) {
+    if (g.character == ' ') return;
+    const char text[2] = {char(g.character), 0};
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    const double rectW = g.x2 - g.x1 + 1, rectH = g.y2 - g.y1 + 1;
+    const double baseline = g.y1 + look.baseline;
+    // Squeeze a glyph that would stick out of its rectangle instead of cutting it.
+    const double sx = e.width > rectW ? rectW / e.width : 1.0;
+    const double above = -e.y_bearing;
+    const double sy = above > look.baseline && above > 0 ? look.baseline / above : 1.0;
+    const double x = g.x1 + (rectW - e.width * sx) / 2 - e.x_bearing * sx;
+    cairo_save(cr);
+    cairo_rectangle(cr, g.x1, g.y1, rectW, rectH);
+    cairo_clip(cr);
+    cairo_translate(cr, x, baseline);
+    cairo_scale(cr, sx, sy);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, text);
+    cairo_restore(cr);
+}
+
+void drawFont(Context& context, const FontTable& font, const fs::path& output) {
+    int width = 1, height = 1;
+    for (const GlyphRecord* g = font.glyphs; g->character != 0; ++g) {
+        width = std::max(width, g->x2 + 1);
+        height = std::max(height, g->y2 + 1);
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, roundUp8(width), roundUp8(height));
+    cairo_t* cr = cairo_create(surface);
+    const FontLook& look = lookOf(font.tableName);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           look.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, look.size);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    for (const GlyphRecord* g = font.glyphs; g->character != 0; ++g)
+        drawGlyph(cr, *g, look);
+    cairo_destroy(cr);
+    std::string error;
+    if (!savePicture(surface, output, error))
+        context.problems.report(error);
+    else
+        ++context.written;
+    cairo_surface_destroy(surface);
+}
+
+} // namespace
+
+void addFontJobs(Context& context, JobList& jobs) {
+    for (const FontTable& font : fontTables) {
+        const fs::path output = context.out / "gfx" / font.pictureFile;
+        if (upToDate(output, context.toolTime)) {
+            ++context.skipped;
+            continue;
+        }
+        jobs.push_back([&context, &font, output] {
+            if (prepareFolder(output, context.problems)) drawFont(context, font, output);
+        });
+    }
+}
+
+} // namespace datagen
