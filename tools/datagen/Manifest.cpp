@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -51,13 +52,14 @@ void extend(PictureJob& job, const FrameJob& f) {
 } // namespace
 
 bool matchesPattern(const std::string& pattern, const std::string& text) {
-    // Iterative glob with '*' only: remember the last star and retry from one character further.
+    // Iterative glob ('*' any run, '?' any one character): remember the last star and retry from one
+    // character further.
     size_t p = 0, t = 0, star = std::string::npos, mark = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             mark = t;
-        } else if (p < pattern.size() && pattern[p] == text[t]) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
             ++p;
             ++t;
         } else if (star != std::string::npos) {
@@ -202,8 +204,26 @@ namespace {
 
 struct TileDefinitions {
     std::string picture;
-    std::map<int, bool> walkableById;
+    std::map<int, unsigned char> lookById;
 };
+
+bool mentions(std::string text, const char* word) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text.find(word) != std::string::npos;
+}
+
+// Windows, doors and carpets are told by their tile's name; anything else by whether it is walkable.
+unsigned char lookOfTile(const TiXmlElement* tile) {
+    const std::string name = attribute(tile, "name") + " " + attribute(tile, "tileSprite");
+    const bool walkable = std::atoi(attribute(tile, "walkable", "0").c_str()) == 1;
+    if (mentions(name, "window"))
+        return kWindow;
+    if (mentions(name, "door"))
+        return kDoor;
+    if (walkable && (mentions(name, "carpet") || mentions(name, "rug")))
+        return kCarpet;
+    return walkable ? kFloor : kWall;
+}
 
 // Reads the walkable flag of every tile id of a tile definition file (nothing when unreadable).
 TileDefinitions readTileDefinitions(const std::filesystem::path& path) {
@@ -214,8 +234,7 @@ TileDefinitions readTileDefinitions(const std::filesystem::path& path) {
     if (!root) return defs;
     defs.picture = normalised(attribute(root, "src"));
     for (const TiXmlElement* t = root->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile"))
-        defs.walkableById[std::atoi(attribute(t, "id", "0").c_str())] =
-            std::atoi(attribute(t, "walkable", "0").c_str()) == 1;
+        defs.lookById[std::atoi(attribute(t, "id", "0").c_str())] = lookOfTile(t);
     return defs;
 }
 
@@ -243,8 +262,8 @@ void addTileset(const std::filesystem::path& path, const TiXmlElement* root, con
     (void)path;
 }
 
-// The walking layer of a map as 475 walkable flags, using the tile definitions its level names.
-std::vector<unsigned char> walkableCells(const std::filesystem::path& mapFile, const TiXmlElement* mapRoot,
+// The walking layer of a map as 475 cell looks, using the tile definitions its level names.
+std::vector<unsigned char> cellLooks(const std::filesystem::path& mapFile, const TiXmlElement* mapRoot,
                                          const std::filesystem::path& mapsFolder) {
     std::string stem = mapFile.stem().string();
     const std::string suffix = "_map";
@@ -254,7 +273,8 @@ std::vector<unsigned char> walkableCells(const std::filesystem::path& mapFile, c
         mapFile.parent_path() / (stem.substr(0, stem.size() - suffix.size()) + "_defs.xml");
     TiXmlDocument defsDoc(defsFile.string().c_str());
     if (!defsDoc.LoadFile()) return {};
-    const TiXmlElement* level = defsDoc.FirstChildElement("level");
+    const TiXmlElement* root = defsDoc.FirstChildElement("leveldef");
+    const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
     if (!level || !level->Attribute("tiledef")) return {};
     const TileDefinitions defs = readTileDefinitions(mapsFolder / normalised(attribute(level, "tiledef")));
     const TiXmlElement* layer = mapRoot->FirstChildElement("layer");
@@ -267,8 +287,8 @@ std::vector<unsigned char> walkableCells(const std::filesystem::path& mapFile, c
     }
     std::vector<unsigned char> cells(475);
     for (int i = 0; i < 475; ++i) {
-        const auto it = defs.walkableById.find(ids[i]);
-        cells[i] = it != defs.walkableById.end() && it->second;
+        const auto it = defs.lookById.find(ids[i]);
+        cells[i] = it != defs.lookById.end() ? it->second : static_cast<unsigned char>(kWall);
     }
     return cells;
 }
@@ -303,7 +323,7 @@ void addMapPictures(const std::filesystem::path& mapsFolder, const Art& art,
             f.h = 600;
             f.style = art.backgroundStyle;
             extend(job, f);
-            job.walkable = walkableCells(path, root, mapsFolder);
+            job.cells = cellLooks(path, root, mapsFolder);
         }
     }
 }

@@ -25,7 +25,7 @@ struct Style {
 };
 
 // A rule gives a style to every frame whose sprite and frameset names match its patterns ("*" stands
-// for any run of characters; an empty frameset pattern matches every frameset).
+// for any run of characters, "?" for any one; an empty frameset pattern matches every frameset).
 struct ArtRule {
     std::string sprite;
     std::string frameset;
@@ -42,15 +42,18 @@ struct FrameJob {
     Style style;
 };
 
+// What a background shows in a cell of the map, from the cell's tile: its name and whether it is walkable.
+enum CellLook : unsigned char { kWall, kFloor, kWindow, kDoor, kCarpet };
+
 // One picture file: its size and every rectangle drawn into it.
 struct PictureJob {
     std::string file; // relative to data/gfx, as the data names it
     int width = 0;
     int height = 0;
     std::vector<FrameJob> frames;
-    // Backgrounds: the walking layer of the map that uses it, 25 x 19 cells, 1 = walkable; empty when
+    // Backgrounds: the walking layer of the map that uses it, 25 x 19 cells (see CellLook); empty when
     // unknown.
-    std::vector<unsigned char> walkable;
+    std::vector<unsigned char> cells;
 };
 
 struct Art {

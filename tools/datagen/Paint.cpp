@@ -20,7 +20,7 @@ int hexDigit(char c) {
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-thread_local const std::vector<unsigned char>* walkableCells = nullptr;
+thread_local const std::vector<unsigned char>* cellLooks = nullptr;
 
 } // namespace
 
@@ -257,9 +257,9 @@ Painter findPainter(const std::string& family) {
     return it == painters.end() ? nullptr : it->second;
 }
 
-const std::vector<unsigned char>& currentWalkable() {
+const std::vector<unsigned char>& currentCells() {
     static const std::vector<unsigned char> none;
-    return walkableCells ? *walkableCells : none;
+    return cellLooks ? *cellLooks : none;
 }
 
 namespace {
@@ -290,7 +290,7 @@ void paintLabels(const FrameContext& c) {
 
 } // namespace
 
-void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& walkable) {
+void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells) {
     const Style& style = frame.style;
     Painter painter = findPainter(style.family);
     if (!painter) painter = paintThing;
@@ -299,7 +299,7 @@ void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned c
     const Rgb accent = parseColour(style.accent, darker(base, 0.35));
     const double line = std::clamp(std::min(frame.w, frame.h) / 40.0, 1.0, 3.0);
     FrameContext c{cr, double(frame.w), double(frame.h), frame, style, base, accent, line};
-    walkableCells = &walkable;
+    cellLooks = &cells;
     cairo_save(cr);
     cairo_translate(cr, frame.x, frame.y);
     cairo_rectangle(cr, 0, 0, frame.w, frame.h);
@@ -309,7 +309,7 @@ void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned c
     painter(c);
     if (painter != paintNothing) paintLabels(c);
     cairo_restore(cr);
-    walkableCells = nullptr;
+    cellLooks = nullptr;
 }
 
 void paintNothing(const FrameContext&) {}

@@ -72,10 +72,10 @@ Painter findPainter(const std::string& family);
 
 // Draws one frame: the painter, then the sprite's short name and, in animated framesets, the frame
 // number, so that animation and frameset changes can be seen in play.
-void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& walkable);
+void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells);
 
-// The walkable cells of the picture being painted (backgrounds only; empty otherwise).
-const std::vector<unsigned char>& currentWalkable();
+// The cell looks of the picture being painted (backgrounds only; empty otherwise).
+const std::vector<unsigned char>& currentCells();
 
 // Painters by family (PaintPeople.cpp, PaintWard.cpp, PaintScreens.cpp).
 void paintNothing(const FrameContext&);

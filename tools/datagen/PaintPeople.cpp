@@ -43,7 +43,7 @@ BodyGeometry bodyGeometry(const FrameContext& c) {
     BodyGeometry g{};
     const double scale = c.style.build == "child" ? 0.85 : 1.0;
     g.cx = c.w / 2;
-    g.neckY = c.h * (c.style.build == "child" ? 0.34 : 0.3);
+    g.neckY = c.h * (c.style.build == "child" ? 0.43 : 0.4);
     g.torsoTop = g.neckY + c.h * 0.02;
     g.torsoHalf = std::min(c.w * buildWidth(c.style.build) / 2, c.h * 0.22 * scale);
     const Pose pose = poseOf(c);
@@ -106,21 +106,19 @@ void drawLegs(const FrameContext& c, const BodyGeometry& g, Rgb trousers, Rgb sh
     }
 }
 
-// Sleeves hanging at the sides, hands left to the skin overlay.
-void drawSleeves(const FrameContext& c, const BodyGeometry& g, Rgb cloth) {
+// The left sleeve, hanging at the side; the right arm is a picture of its own (the pyjama arm) so that
+// it can wave, and the hands are left to the skin overlays.
+void drawLeftSleeve(const FrameContext& c, const BodyGeometry& g, Rgb cloth) {
     cairo_t* cr = c.cr;
     const double arm = std::max(2.0, g.torsoHalf * 0.32);
-    for (int side = 0; side < 2; ++side) {
-        const double dir = side == 0 ? -1 : 1;
-        cairo_move_to(cr, g.cx + dir * (g.torsoHalf - arm * 0.3), g.torsoTop + arm * 0.6);
-        cairo_line_to(cr, g.handX[side], g.handY - handRadius(g) * 1.2);
-        cairo_set_line_width(cr, arm * 2 + c.line * 2);
-        setColour(cr, kInk);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, arm * 2);
-        setColour(cr, cloth);
-        cairo_stroke(cr);
-    }
+    cairo_move_to(cr, g.cx - (g.torsoHalf - arm * 0.3), g.torsoTop + arm * 0.6);
+    cairo_line_to(cr, g.handX[0], g.handY - handRadius(g) * 1.2);
+    cairo_set_line_width(cr, arm * 2 + c.line * 2);
+    setColour(cr, kInk);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, arm * 2);
+    setColour(cr, cloth);
+    cairo_stroke(cr);
 }
 
 void drawStripes(const FrameContext& c, const BodyGeometry& g, Rgb stripe) {
@@ -147,7 +145,7 @@ void paintPatient(const FrameContext& c) {
     const Rgb cloth = c.style.tinted ? kNeutral : c.base;
     const Rgb trousers = c.style.tinted ? Rgb{0.82, 0.82, 0.84} : c.accent;
     drawLegs(c, g, trousers, Rgb{0.3, 0.22, 0.18});
-    drawSleeves(c, g, cloth);
+    drawLeftSleeve(c, g, cloth);
     torsoPath(cr, g);
     fillOutline(cr, cloth, c.line);
     if (c.style.tinted) {
@@ -160,50 +158,47 @@ void paintPatient(const FrameContext& c) {
             fillOutline(cr, c.accent, 0);
         }
     }
-    const std::string& f = c.frame.frameset;
-    if (f == "DRINKING") { // a cup at the mouth
-        roundedRect(cr, g.cx - g.torsoHalf * 0.25, g.neckY - g.torsoHalf * 0.1, g.torsoHalf * 0.5,
-                    g.torsoHalf * 0.55, 2);
-        fillOutline(cr, Rgb{0.55, 0.8, 1.0}, c.line);
-    }
 }
 
-// The skin parts of a patient's body (neck and hands), never tinted.
+// The skin parts of a patient's body (neck and left hand), never tinted.
 void paintPatientSkin(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const BodyGeometry g = bodyGeometry(c);
     const double neck = g.torsoHalf * 0.35;
     roundedRect(cr, g.cx - neck, g.neckY - neck * 0.8, neck * 2, neck * 1.2 + c.line, neck * 0.4);
     fillOutline(cr, kSkin, c.line);
-    for (int side = 0; side < 2; ++side) {
-        ellipsePath(cr, g.handX[side], g.handY, handRadius(g), handRadius(g) * 1.1);
-        fillOutline(cr, kSkin, c.line);
-    }
+    ellipsePath(cr, g.handX[0], g.handY, handRadius(g), handRadius(g) * 1.1);
+    fillOutline(cr, kSkin, c.line);
 }
 
 namespace {
 
-// The free arm: raised to call, holding money, waving a heart, or lying along the body.
+// The right arm: hanging, raised to call or to wave a heart, held out with money, or lifting a cup.
 struct ArmShape {
     double shoulderX, shoulderY, handX, handY, width;
 };
 
 ArmShape armShape(const FrameContext& c) {
+    const BodyGeometry g = bodyGeometry(c);
     const std::string& f = c.frame.frameset;
     ArmShape a{};
-    a.width = std::max(3.0, std::min(c.w, c.h) * 0.18);
-    a.shoulderX = c.w * 0.3;
-    a.shoulderY = c.h * 0.75;
-    if (f == "ILL1" || f == "ILIKEYOU") { // raised
-        const double wave = c.frame.count > 1 ? (c.frame.index % 2 ? 0.08 : -0.08) : 0;
-        a.handX = c.w * (0.7 + wave);
-        a.handY = c.h * 0.2;
-    } else if (f == "GIVEMONEY" || f == "DRINKING") { // held forward
-        a.handX = c.w * 0.72;
-        a.handY = c.h * 0.4;
-    } else {
-        a.handX = c.w * 0.62;
-        a.handY = c.h * 0.8;
+    a.width = std::max(2.0, g.torsoHalf * 0.32) * 2;
+    a.shoulderX = g.cx + g.torsoHalf * 0.8;
+    a.shoulderY = g.torsoTop + a.width * 0.3;
+    a.handX = g.handX[1];
+    a.handY = g.handY;
+    const double wave = c.frame.count > 1 ? (c.frame.index % 2 ? 1.0 : -1.0) * g.torsoHalf * 0.2 : 0;
+    if (f == "ILL1" || f == "ILIKEYOU") {
+        a.handX = g.cx + g.torsoHalf * 1.25 + wave;
+        a.handY = g.neckY - g.torsoHalf * 0.6;
+    } else if (f == "GIVEMONEY") {
+        a.handX = g.cx + g.torsoHalf * 0.3;
+        a.handY = g.torsoTop + (g.torsoBottom - g.torsoTop) * 0.3;
+    } else if (f == "DRINKING") {
+        a.handX = g.cx + g.torsoHalf * 0.15;
+        a.handY = g.neckY - (c.frame.index % 2) * g.torsoHalf * 0.15;
+    } else if (poseOf(c) == Pose::Walking) {
+        a.handX += wave;
     }
     return a;
 }
@@ -213,8 +208,10 @@ ArmShape armShape(const FrameContext& c) {
 void paintArm(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const ArmShape a = armShape(c);
+    const double r = a.width * 0.3;
     cairo_move_to(cr, a.shoulderX, a.shoulderY);
-    cairo_line_to(cr, a.handX, a.handY);
+    cairo_line_to(cr, a.handX + (a.shoulderX - a.handX) * r / std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)),
+                  a.handY + (a.shoulderY - a.handY) * r / std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)));
     cairo_set_line_width(cr, a.width + 2 * c.line);
     setColour(cr, kInk);
     cairo_stroke_preserve(cr);
@@ -226,14 +223,20 @@ void paintArm(const FrameContext& c) {
 void paintArmSkin(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const ArmShape a = armShape(c);
-    ellipsePath(cr, a.handX, a.handY, a.width * 0.62, a.width * 0.62);
-    fillOutline(cr, kSkin, c.line);
+    const double r = a.width * 0.36;
     const std::string& f = c.frame.frameset;
+    if (f == "DRINKING") { // a cup at the mouth
+        roundedRect(cr, a.handX - r * 0.2, a.handY - r * 2.2, r * 1.6, r * 2.2, 2);
+        fillOutline(cr, Rgb{0.55, 0.8, 1.0}, c.line);
+    }
+    ellipsePath(cr, a.handX, a.handY, r, r);
+    fillOutline(cr, kSkin, c.line);
     if (f == "GIVEMONEY") {
-        ellipsePath(cr, a.handX + a.width * 0.5, a.handY - a.width * 0.6, a.width * 0.5, a.width * 0.5);
+        ellipsePath(cr, a.handX + r * 0.8, a.handY - r * 1.3, r * 0.9, r * 0.9);
         fillOutline(cr, Rgb{1, 0.82, 0.2}, c.line);
+        drawText(cr, "$", a.handX + r * 0.8, a.handY - r * 1.3, r * 1.2, r * 1.2, Rgb{0.55, 0.4, 0.05}, true);
     } else if (f == "ILIKEYOU") {
-        heartPath(cr, a.handX, a.handY - a.width * 1.1, a.width * 1.1);
+        heartPath(cr, a.handX, a.handY - r * 2.2, r * 2.4);
         fillOutline(cr, Rgb{0.95, 0.25, 0.4}, c.line);
     }
 }
@@ -714,12 +717,12 @@ void paintAnimal(const FrameContext& c) {
         fillOutline(cr, kInk, 0);
         return;
     }
-    // A monkey (the default animal).
+    // A monkey (the default animal), standing on the bottom of its frame where the game lands it.
     const Rgb fur = c.base, face{0.93, 0.78, 0.6};
     const double jump = c.framesetIs("JUMP") ? -r * 0.15 * (k % 2) : 0;
     const double tilt = c.framesetIs("DESTROYED") ? 0.4 : 0;
     cairo_save(cr);
-    cairo_translate(cr, cx, cy + jump);
+    cairo_translate(cr, cx, c.h - r * 0.95 + jump);
     cairo_rotate(cr, tilt);
     cairo_move_to(cr, r * 0.3, r * 0.5);
     cairo_curve_to(cr, r * 1.0, r * 0.6, r * 0.9, -r * 0.2, r * 0.7, -r * 0.1);

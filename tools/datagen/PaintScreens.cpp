@@ -4,6 +4,7 @@
 #include "Paint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace datagen {
@@ -61,22 +62,31 @@ void paintCursor(const FrameContext& c) {
     fillOutline(cr, fill, std::max(1.0, s / 20));
 }
 
-// Buttons: a plate, with the style's words unless the game writes a caption over it.
+// Buttons: a plate, with the style's words unless the game writes a caption over it. Round buttons
+// wider than tall become a pill with the symbol on the left and the words on the right.
 void paintButton(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const double m = std::max(1.0, std::min(c.w, c.h) * 0.06);
+    const std::string t = c.text();
     if (c.style.shape == "round") {
         const double r = std::min(c.w, c.h) / 2 - m;
-        ellipsePath(cr, c.w / 2, c.h / 2, r, r);
+        const bool pill = c.w > c.h * 1.3;
+        if (pill)
+            roundedRect(cr, m, c.h / 2 - r, c.w - 2 * m, 2 * r, r);
+        else
+            ellipsePath(cr, c.w / 2, c.h / 2, r, r);
         verticalGradient(cr, c.h / 2 - r, c.h / 2 + r, lighter(c.base, 0.4), darker(c.base, 0.15));
         cairo_fill_preserve(cr);
         strokePath(cr, c.line * 1.5, kInk);
-    } else {
-        plate(cr, m, m, c.w - 2 * m, c.h - 2 * m, c.base, c.line, std::min(c.w, c.h) * 0.3);
+        const double iconX = pill ? m + r : c.w / 2;
+        drawText(cr, c.style.icon, iconX, c.h / 2, r * 1.3, r * 1.1, kWhite, false, &kInk);
+        if (pill)
+            drawText(cr, t, (m + 2 * r + c.w - m) / 2, c.h / 2, c.w - 2 * r - 3 * m, r * 0.8, kWhite, true, &kInk);
+        return;
     }
+    plate(cr, m, m, c.w - 2 * m, c.h - 2 * m, c.base, c.line, std::min(c.w, c.h) * 0.3);
     if (!c.style.icon.empty())
         drawText(cr, c.style.icon, c.w / 2, c.h * 0.42, c.w * 0.6, c.h * 0.5, kWhite, false, &kInk);
-    const std::string t = c.text();
     if (!t.empty())
         drawText(cr, t, c.w / 2, c.style.icon.empty() ? c.h / 2 : c.h * 0.8, c.w * 0.8,
                  c.style.icon.empty() ? c.h * 0.45 : c.h * 0.2, kWhite, true, &kInk);
@@ -340,7 +350,8 @@ void paintMapThing(const FrameContext& c) {
         cairo_rectangle(cr, cx - w * 0.1, h * 0.2, w * 0.2, h * 0.06);
         setColour(cr, Rgb{0.85, 0.1, 0.15});
         cairo_fill(cr);
-        drawText(cr, std::to_string(c.spriteNumber(1)), cx, h * 0.8, w * 0.3, h * 0.16, kWhite, true, &kInk);
+        if (c.spriteNumber(0) > 0)
+            drawText(cr, std::to_string(c.spriteNumber(0)), cx, h * 0.8, w * 0.3, h * 0.16, kWhite, true, &kInk);
     } else if (s == "cloud") {
         for (int i = 0; i < 4; ++i)
             ellipsePath(cr, w * (0.25 + i * 0.17), cy + (i % 2 ? -h * 0.1 : h * 0.05), w * 0.18, h * 0.3);
@@ -704,29 +715,126 @@ void paintTile(const FrameContext& c) {
     }
 }
 
-// A level's background: floor where the map lets the doctor walk, wall and fittings elsewhere.
+namespace {
+
+void drawCell(cairo_t* cr, int col, int row, unsigned char look, Rgb floor, Rgb wall) {
+    const double x = col * 32, y = row * 32;
+    switch (look) {
+    case kFloor:
+    case kCarpet: {
+        const Rgb base = look == kCarpet ? Rgb{0.75, 0.35, 0.35} : floor;
+        cairo_rectangle(cr, x, y, 32, 32);
+        setColour(cr, (row + col) % 2 ? base : darker(base, 0.06));
+        cairo_fill(cr);
+        break;
+    }
+    case kDoor:
+        cairo_rectangle(cr, x, y, 32, 32);
+        setColour(cr, Rgb{0.62, 0.45, 0.3});
+        cairo_fill(cr);
+        cairo_rectangle(cr, x + 3.5, y + 3.5, 25, 25);
+        strokePath(cr, 2, Rgb{0.4, 0.28, 0.18});
+        break;
+    case kWindow:
+        cairo_rectangle(cr, x, y, 32, 32);
+        setColour(cr, wall);
+        cairo_fill(cr);
+        roundedRect(cr, x + 4, y + 4, 24, 24, 2);
+        verticalGradient(cr, y + 4, y + 28, Rgb{0.65, 0.85, 1.0}, Rgb{0.85, 0.95, 1.0});
+        cairo_fill_preserve(cr);
+        strokePath(cr, 2, kWhite);
+        break;
+    default: // bricks
+        cairo_rectangle(cr, x, y, 32, 32);
+        setColour(cr, wall);
+        cairo_fill(cr);
+        for (int b = 0; b < 2; ++b)
+            cairo_rectangle(cr, x + (b ? 0 : 16) + 0.5, y + b * 16 + 0.5, 31, 15);
+        strokePath(cr, 1, darker(wall, 0.2), 0.6);
+        break;
+    }
+}
+
+// Sea, islands, roads and trees, for the world map between days.
+void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed) {
+    sky(cr, w, h, Rgb{0.35, 0.6, 0.85}, Rgb{0.3, 0.55, 0.8});
+    const double islands[4][4] = {{0.22, 0.3, 0.2, 0.2}, {0.7, 0.28, 0.22, 0.18}, {0.28, 0.72, 0.22, 0.2},
+                                  {0.74, 0.72, 0.2, 0.2}};
+    for (const auto& i : islands) {
+        ellipsePath(cr, w * i[0], h * i[1], w * i[2] + 10, h * i[3] + 10);
+        setColour(cr, Rgb{0.93, 0.86, 0.6});
+        cairo_fill(cr);
+        ellipsePath(cr, w * i[0], h * i[1], w * i[2], h * i[3]);
+        setColour(cr, Rgb{0.45, 0.72, 0.38});
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, w * 0.22, h * 0.3);
+    cairo_curve_to(cr, w * 0.45, h * 0.2, w * 0.5, h * 0.35, w * 0.7, h * 0.28);
+    cairo_curve_to(cr, w * 0.8, h * 0.5, w * 0.6, h * 0.6, w * 0.74, h * 0.72);
+    cairo_curve_to(cr, w * 0.5, h * 0.85, w * 0.4, h * 0.6, w * 0.28, h * 0.72);
+    const double dashes[2] = {12, 8};
+    cairo_set_dash(cr, dashes, 2, 0);
+    strokePath(cr, 5, Rgb{0.95, 0.9, 0.75});
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int i = 0; i < 24; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const auto& isle = islands[i % 4];
+        const double a = (seed >> 8) % 628 / 100.0, d = (seed >> 4) % 100 / 130.0;
+        const double tx = w * (isle[0] + std::cos(a) * isle[2] * d), ty = h * (isle[1] + std::sin(a) * isle[3] * d);
+        ellipsePath(cr, tx, ty, 9, 9);
+        fillOutline(cr, Rgb{0.2, 0.55, 0.25}, 1.5);
+    }
+}
+
+// Sky, hills and a clinic on the horizon, for menu screens.
+void drawScenery(cairo_t* cr, double w, double h, Rgb tone) {
+    sky(cr, w, h, lighter(tone, 0.5), lighter(tone, 0.85));
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, h * (0.62 + i * 0.1));
+        cairo_curve_to(cr, w * 0.3, h * (0.5 + i * 0.1), w * 0.6, h * (0.75 + i * 0.08), w, h * (0.58 + i * 0.1));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setColour(cr, mix(Rgb{0.45, 0.7, 0.4}, Rgb{0.3, 0.55, 0.3}, i / 2.0));
+        cairo_fill(cr);
+    }
+    roundedRect(cr, w * 0.62, h * 0.42, w * 0.22, h * 0.2, 4);
+    fillOutline(cr, Rgb{0.95, 0.95, 0.97}, 2);
+    for (int i = 0; i < 4; ++i) {
+        roundedRect(cr, w * (0.64 + i * 0.05), h * 0.47, w * 0.03, h * 0.05, 1);
+        fillOutline(cr, Rgb{0.65, 0.85, 1.0}, 1);
+    }
+    cairo_rectangle(cr, w * 0.725, h * 0.36, w * 0.01, h * 0.05);
+    cairo_rectangle(cr, w * 0.71, h * 0.375, w * 0.04, h * 0.016);
+    setColour(cr, Rgb{0.85, 0.1, 0.15});
+    cairo_fill(cr);
+}
+
+} // namespace
+
+// A level's background: a room drawn from the map (floor where the doctor walks, walls, windows and
+// doors where the tiles say so), the world map's islands, or a landscape behind a menu.
 void paintBackground(const FrameContext& c) {
     cairo_t* cr = c.cr;
-    const Rgb floor = parseColour(c.style.colour, hueColour(stableHash(c.frame.sprite), 0.18, 0.9));
-    const Rgb wall = darker(mix(floor, Rgb{0.7, 0.55, 0.45}, 0.5), 0.15);
-    const std::vector<unsigned char>& walkable = currentWalkable();
-    for (int row = 0; row < 19; ++row) {
-        for (int col = 0; col < 25; ++col) {
-            const bool open = walkable.empty() ? row >= 3 : walkable[row * 25 + col] != 0;
-            const Rgb tile = open ? ((row + col) % 2 ? floor : darker(floor, 0.06)) : wall;
-            cairo_rectangle(cr, col * 32, row * 32, 32, 32);
-            setColour(cr, tile);
-            cairo_fill(cr);
-            if (!open) { // bricks
-                for (int b = 0; b < 2; ++b) {
-                    cairo_rectangle(cr, col * 32 + (b ? 0 : 16) + 0.5, row * 32 + b * 16 + 0.5, 31, 15);
-                }
-                strokePath(cr, 1, darker(wall, 0.2), 0.6);
-            }
-        }
+    const uint32_t seed = stableHash(c.frame.sprite);
+    const std::vector<unsigned char>& cells = currentCells();
+    std::string lower = c.frame.sprite;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const bool hasWalls = std::any_of(cells.begin(), cells.end(), [](unsigned char v) { return v != kFloor; });
+    if (lower.find("map") != std::string::npos && (cells.empty() || !hasWalls)) {
+        drawLandscape(cr, c.w, c.h, seed);
+        return;
     }
-    // Skirting along the top wall, so the room reads as a room.
-    cairo_rectangle(cr, 0, 0, c.w, 6);
+    if (cells.empty() ? lower.find("ward") == std::string::npos : !hasWalls) {
+        drawScenery(cr, c.w, c.h, parseColour(c.style.colour, hueColour(seed, 0.35, 0.8)));
+        return;
+    }
+    const Rgb floor = parseColour(c.style.colour, hueColour(seed, 0.18, 0.9));
+    const Rgb wall = darker(mix(floor, Rgb{0.7, 0.55, 0.45}, 0.5), 0.15);
+    for (int row = 0; row < 19; ++row)
+        for (int col = 0; col < 25; ++col)
+            drawCell(cr, col, row, cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor) : cells[row * 25 + col], floor, wall);
+    cairo_rectangle(cr, 0, 0, c.w, 6); // skirting along the top, so the room reads as a room
     setColour(cr, darker(wall, 0.3));
     cairo_fill(cr);
 }

@@ -45,8 +45,17 @@ void paintBed(const FrameContext& c) {
         roundedRect(cr, x, h * 0.2, w * 0.03, h * 0.62, 2);
         fillOutline(cr, dark, c.line);
     }
-    if (c.style.shape == "broken")
-        strokeLine(cr, w * 0.3, h * 0.5, w * 0.7, h * 0.6, c.line * 2, Rgb{0.8, 0.1, 0.1});
+    if (c.framesetIs("BROKEN")) { // a crack and a puff of smoke that moves between frames
+        cairo_move_to(cr, w * 0.2, h * 0.45);
+        cairo_line_to(cr, w * 0.35, h * 0.55);
+        cairo_line_to(cr, w * 0.3, h * 0.62);
+        cairo_line_to(cr, w * 0.5, h * 0.7);
+        cairo_set_line_width(cr, c.line * 2);
+        setColour(cr, Rgb{0.75, 0.1, 0.1});
+        cairo_stroke(cr);
+        ellipsePath(cr, w * (0.7 + 0.05 * c.frame.index), h * (0.3 - 0.05 * c.frame.index), w * 0.08, w * 0.08);
+        fillOutline(cr, Rgb{0.7, 0.7, 0.72}, 0);
+    }
 }
 
 void paintPillow(const FrameContext& c) {
@@ -564,21 +573,25 @@ void paintMeter(const FrameContext& c) {
     cairo_stroke(cr);
 }
 
-// The blood-pressure dial: its needle and colour say low, middle or high.
+// The blood-pressure gauge: a glass tube at x 17..29 (the fill column the game reveals stands at x 19
+// in it), a scale beside it and a bulb whose colour says low, middle or high.
 void paintGauge(const FrameContext& c) {
     cairo_t* cr = c.cr;
-    const double cx = c.w / 2, cy = c.h * 0.55, r = std::min(c.w, c.h) * 0.42;
     const int level = c.framesetIs("FRAMESET3") ? 2 : c.framesetIs("FRAMESET2") ? 1 : 0;
     const Rgb colours[3] = {{0.3, 0.8, 0.35}, {1.0, 0.8, 0.2}, {0.95, 0.25, 0.2}};
-    ellipsePath(cr, cx, cy, r, r);
-    fillOutline(cr, kWhite, c.line * 1.5);
-    cairo_arc(cr, cx, cy, r * 0.75, M_PI * (1 + level / 3.0), M_PI * (1 + (level + 1) / 3.0));
-    cairo_set_line_width(cr, r * 0.25);
-    setColour(cr, colours[level]);
-    cairo_stroke(cr);
-    const double a = M_PI * (1.15 + level * 0.35);
-    strokeLine(cr, cx, cy, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, std::max(1.5, r * 0.08),
-               kInk);
+    const double tubeX = std::min(17.0, c.w - 12), tubeBottom = std::min(69.0, c.h - 10);
+    roundedRect(cr, 1, 2, tubeX - 3, tubeBottom - 2, 3); // the scale
+    fillOutline(cr, kWhite, c.line);
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, 3, 4 + (tubeBottom - 6) * (2 - i) / 3.0, tubeX - 7, (tubeBottom - 6) / 3.0 - 1);
+        setColour(cr, colours[i], 0.8);
+        cairo_fill(cr);
+    }
+    roundedRect(cr, tubeX, 0.5, 12, tubeBottom + 1, 5);
+    fillOutline(cr, Rgb{0.9, 0.95, 1.0}, c.line);
+    const double r = std::min(c.w - tubeX, c.h - tubeBottom) * 0.6 + 2;
+    ellipsePath(cr, tubeX + 6, std::min(c.h - r - 1, tubeBottom + r * 0.6), r, r);
+    fillOutline(cr, colours[level], c.line);
 }
 
 // The gauge's column: the game reveals it from the bottom.

@@ -22,7 +22,7 @@ void drawPicture(Context& context, const PictureJob& job, const fs::path& output
     // A rectangle listed twice (frames shared by framesets or sprites) is drawn once.
     std::set<std::tuple<int, int, int, int>> drawn;
     for (const FrameJob& frame : job.frames)
-        if (drawn.insert({frame.x, frame.y, frame.w, frame.h}).second) paintFrame(cr, frame, job.walkable);
+        if (drawn.insert({frame.x, frame.y, frame.w, frame.h}).second) paintFrame(cr, frame, job.cells);
     cairo_destroy(cr);
     std::string error;
     if (!savePicture(surface, output, error))
