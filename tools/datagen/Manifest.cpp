@@ -216,12 +216,9 @@ bool mentions(std::string text, const char* word) {
 unsigned char lookOfTile(const TiXmlElement* tile) {
     const std::string name = attribute(tile, "name") + " " + attribute(tile, "tileSprite");
     const bool walkable = std::atoi(attribute(tile, "walkable", "0").c_str()) == 1;
-    if (mentions(name, "window"))
-        return kWindow;
-    if (mentions(name, "door"))
-        return kDoor;
-    if (walkable && (mentions(name, "carpet") || mentions(name, "rug")))
-        return kCarpet;
+    if (mentions(name, "window")) return kWindow;
+    if (mentions(name, "door")) return kDoor;
+    if (walkable && (mentions(name, "carpet") || mentions(name, "rug"))) return kCarpet;
     return walkable ? kFloor : kWall;
 }
 
@@ -264,7 +261,7 @@ void addTileset(const std::filesystem::path& path, const TiXmlElement* root, con
 
 // The walking layer of a map as 475 cell looks, using the tile definitions its level names.
 std::vector<unsigned char> cellLooks(const std::filesystem::path& mapFile, const TiXmlElement* mapRoot,
-                                         const std::filesystem::path& mapsFolder) {
+                                     const std::filesystem::path& mapsFolder) {
     std::string stem = mapFile.stem().string();
     const std::string suffix = "_map";
     if (stem.size() <= suffix.size() || stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) != 0)

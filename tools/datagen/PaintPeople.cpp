@@ -210,8 +210,11 @@ void paintArm(const FrameContext& c) {
     const ArmShape a = armShape(c);
     const double r = a.width * 0.3;
     cairo_move_to(cr, a.shoulderX, a.shoulderY);
-    cairo_line_to(cr, a.handX + (a.shoulderX - a.handX) * r / std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)),
-                  a.handY + (a.shoulderY - a.handY) * r / std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)));
+    cairo_line_to(cr,
+                  a.handX + (a.shoulderX - a.handX) * r /
+                                std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)),
+                  a.handY + (a.shoulderY - a.handY) * r /
+                                std::max(1.0, std::hypot(a.shoulderX - a.handX, a.shoulderY - a.handY)));
     cairo_set_line_width(cr, a.width + 2 * c.line);
     setColour(cr, kInk);
     cairo_stroke_preserve(cr);

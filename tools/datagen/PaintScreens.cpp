@@ -81,7 +81,8 @@ void paintButton(const FrameContext& c) {
         const double iconX = pill ? m + r : c.w / 2;
         drawText(cr, c.style.icon, iconX, c.h / 2, r * 1.3, r * 1.1, kWhite, false, &kInk);
         if (pill)
-            drawText(cr, t, (m + 2 * r + c.w - m) / 2, c.h / 2, c.w - 2 * r - 3 * m, r * 0.8, kWhite, true, &kInk);
+            drawText(cr, t, (m + 2 * r + c.w - m) / 2, c.h / 2, c.w - 2 * r - 3 * m, r * 0.8, kWhite, true,
+                     &kInk);
         return;
     }
     plate(cr, m, m, c.w - 2 * m, c.h - 2 * m, c.base, c.line, std::min(c.w, c.h) * 0.3);
@@ -351,7 +352,8 @@ void paintMapThing(const FrameContext& c) {
         setColour(cr, Rgb{0.85, 0.1, 0.15});
         cairo_fill(cr);
         if (c.spriteNumber(0) > 0)
-            drawText(cr, std::to_string(c.spriteNumber(0)), cx, h * 0.8, w * 0.3, h * 0.16, kWhite, true, &kInk);
+            drawText(cr, std::to_string(c.spriteNumber(0)), cx, h * 0.8, w * 0.3, h * 0.16, kWhite, true,
+                     &kInk);
     } else if (s == "cloud") {
         for (int i = 0; i < 4; ++i)
             ellipsePath(cr, w * (0.25 + i * 0.17), cy + (i % 2 ? -h * 0.1 : h * 0.05), w * 0.18, h * 0.3);
@@ -758,8 +760,8 @@ void drawCell(cairo_t* cr, int col, int row, unsigned char look, Rgb floor, Rgb 
 // Sea, islands, roads and trees, for the world map between days.
 void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed) {
     sky(cr, w, h, Rgb{0.35, 0.6, 0.85}, Rgb{0.3, 0.55, 0.8});
-    const double islands[4][4] = {{0.22, 0.3, 0.2, 0.2}, {0.7, 0.28, 0.22, 0.18}, {0.28, 0.72, 0.22, 0.2},
-                                  {0.74, 0.72, 0.2, 0.2}};
+    const double islands[4][4] = {
+        {0.22, 0.3, 0.2, 0.2}, {0.7, 0.28, 0.22, 0.18}, {0.28, 0.72, 0.22, 0.2}, {0.74, 0.72, 0.2, 0.2}};
     for (const auto& i : islands) {
         ellipsePath(cr, w * i[0], h * i[1], w * i[2] + 10, h * i[3] + 10);
         setColour(cr, Rgb{0.93, 0.86, 0.6});
@@ -780,7 +782,8 @@ void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed) {
         seed = seed * 1103515245u + 12345u;
         const auto& isle = islands[i % 4];
         const double a = (seed >> 8) % 628 / 100.0, d = (seed >> 4) % 100 / 130.0;
-        const double tx = w * (isle[0] + std::cos(a) * isle[2] * d), ty = h * (isle[1] + std::sin(a) * isle[3] * d);
+        const double tx = w * (isle[0] + std::cos(a) * isle[2] * d),
+                     ty = h * (isle[1] + std::sin(a) * isle[3] * d);
         ellipsePath(cr, tx, ty, 9, 9);
         fillOutline(cr, Rgb{0.2, 0.55, 0.25}, 1.5);
     }
@@ -792,7 +795,8 @@ void drawScenery(cairo_t* cr, double w, double h, Rgb tone) {
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 0, h);
         cairo_line_to(cr, 0, h * (0.62 + i * 0.1));
-        cairo_curve_to(cr, w * 0.3, h * (0.5 + i * 0.1), w * 0.6, h * (0.75 + i * 0.08), w, h * (0.58 + i * 0.1));
+        cairo_curve_to(cr, w * 0.3, h * (0.5 + i * 0.1), w * 0.6, h * (0.75 + i * 0.08), w,
+                       h * (0.58 + i * 0.1));
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         setColour(cr, mix(Rgb{0.45, 0.7, 0.4}, Rgb{0.3, 0.55, 0.3}, i / 2.0));
@@ -819,8 +823,10 @@ void paintBackground(const FrameContext& c) {
     const uint32_t seed = stableHash(c.frame.sprite);
     const std::vector<unsigned char>& cells = currentCells();
     std::string lower = c.frame.sprite;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    const bool hasWalls = std::any_of(cells.begin(), cells.end(), [](unsigned char v) { return v != kFloor; });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    const bool hasWalls =
+        std::any_of(cells.begin(), cells.end(), [](unsigned char v) { return v != kFloor; });
     if (lower.find("map") != std::string::npos && (cells.empty() || !hasWalls)) {
         drawLandscape(cr, c.w, c.h, seed);
         return;
@@ -833,7 +839,10 @@ void paintBackground(const FrameContext& c) {
     const Rgb wall = darker(mix(floor, Rgb{0.7, 0.55, 0.45}, 0.5), 0.15);
     for (int row = 0; row < 19; ++row)
         for (int col = 0; col < 25; ++col)
-            drawCell(cr, col, row, cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor) : cells[row * 25 + col], floor, wall);
+            drawCell(cr, col, row,
+                     cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor)
+                                   : cells[row * 25 + col],
+                     floor, wall);
     cairo_rectangle(cr, 0, 0, c.w, 6); // skirting along the top, so the room reads as a room
     setColour(cr, darker(wall, 0.3));
     cairo_fill(cr);

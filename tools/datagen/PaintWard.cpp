@@ -53,7 +53,8 @@ void paintBed(const FrameContext& c) {
         cairo_set_line_width(cr, c.line * 2);
         setColour(cr, Rgb{0.75, 0.1, 0.1});
         cairo_stroke(cr);
-        ellipsePath(cr, w * (0.7 + 0.05 * c.frame.index), h * (0.3 - 0.05 * c.frame.index), w * 0.08, w * 0.08);
+        ellipsePath(cr, w * (0.7 + 0.05 * c.frame.index), h * (0.3 - 0.05 * c.frame.index), w * 0.08,
+                    w * 0.08);
         fillOutline(cr, Rgb{0.7, 0.7, 0.72}, 0);
     }
 }
