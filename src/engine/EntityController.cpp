@@ -1,0 +1,134 @@
+#include "EntityController.h"
+
+#include "EntityBoxes.h"
+#include "MapEntity.h"
+
+#include <KInput.h>
+#include <app/Logger.h>
+
+#include <algorithm>
+
+CEntityController::CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameApp* game,
+                                     std::string name)
+    : controllerName(std::move(name)), gameContext(game), controlledEntity(entity) {
+    // The collection is stored at binding, not here.
+    (void)collection;
+    if (entity) entity->setHasController(true);
+}
+
+CEntityController::CEntityController(const CEntityController& other)
+    : controllerName(other.controllerName), gameContext(other.gameContext) {}
+
+CEntityController::~CEntityController() = default;
+
+std::unique_ptr<CEntityController> CEntityController::clone() const {
+    return std::make_unique<CEntityController>(*this);
+}
+
+void CEntityController::handleEvent(const InputEventRecord& event) {
+    (void)event;
+}
+
+void CEntityController::setEntity(CMapEntity* entity) {
+    controlledEntity = entity;
+    if (entity) entity->setHasController(true);
+}
+
+void CEntityController::removeEntity() {
+    if (CMapEntity* e = entity()) e->setDead(true);
+}
+
+void CEntityController::handleEventIfAwake(const InputEventRecord& event) {
+    CMapEntity* e = entity();
+    if (e && (e->isActive() || !e->isPaused())) handleEvent(event);
+}
+
+CControllerList::CControllerList() {
+    controllers.reserve(150);
+}
+
+CControllerList::~CControllerList() {
+    clear();
+}
+
+void CControllerList::add(std::unique_ptr<CEntityController> controller) {
+    controllers.push_back(std::move(controller));
+}
+
+CEntityController* CControllerList::findByName(const std::string& name) const {
+    for (const auto& c : controllers)
+        if (c && c->name() == name) return c.get();
+    return nullptr;
+}
+
+std::unique_ptr<CEntityController> CControllerList::cloneByName(const std::string& name) const {
+    CEntityController* found = findByName(name);
+    return found ? found->clone() : nullptr;
+}
+
+void CControllerList::clear() {
+    for (auto& c : controllers)
+        if (c && c->entity()) c->entity()->setController(nullptr);
+    controllers.clear();
+    controllers.shrink_to_fit();
+}
+
+void CControllerList::bindNewEntities(CControllerList& active, std::vector<CMapEntity*>& entities,
+                                      CMapEntitiesCollection* collection) {
+    CLogger* logger = CLogger::getInstance();
+    logger->log("Entering binding method");
+    // The count is read again on every step: an init may add entities, and they are bound in this pass.
+    for (uint16_t i = 0; i < entities.size(); ++i) {
+        CMapEntity* entity = entities[i];
+        if (!entity) fatalExit("Error pri bindu!", -1);
+        if (entity->hasController()) continue;
+        const std::string name = entity->name();
+        std::unique_ptr<CEntityController> controller = cloneByName(name);
+        if (!controller) continue;
+        logger->log("Binding from vzory controller " + name + " [" + unsignedIntToString(i) + "]" + name +
+                    " to entity " + name);
+        CEntityController* bound = controller.get();
+        bound->setEntity(entity);
+        entity->setController(bound);
+        bound->setCollection(collection);
+        // Appended before init, so that the list owns it even if init adds more entities.
+        active.add(std::move(controller));
+        bound->init();
+    }
+}
+
+void CControllerList::updateAll() {
+    // A controller whose entity was deleted goes without another update.
+    for (size_t i = 0; i < controllers.size();) {
+        CEntityController* c = controllers[i].get();
+        if (!c || !c->entity()) {
+            controllers.erase(controllers.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        CMapEntity* e = c->entity();
+        if (e->isActive() || !e->isPaused()) c->update();
+        ++i;
+    }
+    std::erase_if(controllers,
+                  [](const std::unique_ptr<CEntityController>& c) { return !c || !c->entity(); });
+    sortByDrawOrder();
+}
+
+void CControllerList::sortByDrawOrder() {
+    // Two passes in the original order of business: by draw key (y plus the sort line), larger first; then
+    // by depth, larger first. Both are stable here, so equal keys keep their order from frame to frame.
+    std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
+        return drawKey(*a->entity()) > drawKey(*b->entity());
+    });
+    std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
+        return a->entity()->depth() > b->entity()->depth();
+    });
+}
+
+void CControllerList::dispatchEvent(const InputEventRecord& event) {
+    // By index: a handler may add controllers to no list, but it must not invalidate this walk.
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        CEntityController* c = controllers[i].get();
+        if (c && c->entity()) c->handleEventIfAwake(event);
+    }
+}
