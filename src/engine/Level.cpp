@@ -1,0 +1,247 @@
+#include "Level.h"
+
+#include "ActionQueue.h"
+#include "CollisionPass.h"
+#include "EntitiesCollection.h"
+#include "EntityBoxes.h"
+#include "EntityController.h"
+#include "Map.h"
+#include "MapEntitiesFactory.h"
+#include "MapEntity.h"
+#include "PathFinder.h"
+#include "SurfaceManager.h"
+#include "XmlReader.h"
+
+#include <KInput.h>
+#include <KPaths.h>
+#include <app/GameApp.h>
+#include <app/GameStates.h>
+#include <app/LoadingScreen.h>
+#include <app/Logger.h>
+#include <app/Options.h>
+#include <app/SharedFlags.h>
+#include <app/SoundManager.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// The services of the application shell that a level uses.
+std::string levelFolder() {
+    return CGameOptions::getInstance()->levelFolder();
+}
+float loadingProgress() {
+    return CLoadingScreen::getInstance()->progress();
+}
+void setLoadingProgress(float value) {
+    CLoadingScreen::getInstance()->setProgress(value);
+}
+void setLoadingCaption(const std::string& caption) {
+    CLoadingScreen::getInstance()->setCaption(caption);
+}
+void startLevelMusic(CGameApp* game, const std::string& key) {
+    if (!game || !game->soundManager()) return;
+    game->soundManager()->playMusic(key);
+    game->soundManager()->setMusicVolume(CAudioOptions::getInstance()->musicVolume());
+}
+
+// When the bar stands exactly at the step's first value (the same single-precision value that was set),
+// it moves to the second; the caption is redrawn in every case.
+void loadingStep(float from, float to) {
+    if (loadingProgress() == from) setLoadingProgress(to);
+    setLoadingCaption("LOADING");
+}
+
+} // namespace
+
+class CLevel::EntityLink : public CEntityLevelLink {
+public:
+    explicit EntityLink(CLevel& level) : level(level) {}
+    void addToLevel(CMapEntity* entity) override { level.collection->addEntity(entity); }
+    void entityDestroyed(CMapEntity* entity) override { level.entityDestroyed(entity); }
+
+private:
+    CLevel& level;
+};
+
+CLevel::CLevel(CGameApp* game) : gameContext(game) {
+    setWindowShown(true);
+    CGlobals::getInstance()->resetLevel();
+    active = std::make_unique<CControllerList>();
+    tileMap = std::make_unique<CMap>();
+    CPathFinder::getInstance()->setMap(tileMap.get());
+    collection = std::make_unique<CMapEntitiesCollection_Game>();
+    collision = std::make_unique<CCollisionPass>();
+    setControllerTemplates(game ? game->controllerTemplates : nullptr);
+    entityLink = std::make_unique<EntityLink>(*this);
+    CMapEntity::setLevelLink(entityLink.get());
+    currentLevel = this;
+}
+
+CLevel::~CLevel() {
+    // The entities deleted below find no level in play and leave the action queue alone.
+    if (currentLevel == this) currentLevel = nullptr;
+    if (CMapEntity::levelLink() == entityLink.get()) CMapEntity::setLevelLink(nullptr);
+    if (gameContext) gameContext->currentLevel = nullptr;
+    CSurfaceManager::getInstance()->releaseUnheld();
+    timer.reset();
+    if (CPathFinder::getInstance()->map() == tileMap.get()) CPathFinder::getInstance()->setMap(nullptr);
+    tileMap.reset();
+    collision.reset();
+    collection.reset();
+    // The controllers outlive their entities: each entity's destructor detaches its controller.
+    active->clear();
+    active.reset();
+    pacientList.clear();
+}
+
+void CLevel::entityDestroyed(CMapEntity* entity) {
+    // An entity deleted outside the remove-dead pass (by its container) must not stay listed.
+    std::vector<CMapEntity*>& list = collection->entities();
+    list.erase(std::remove(list.begin(), list.end(), entity), list.end());
+    if (auto* queue =
+            dynamic_cast<CMapEntity_FrontaAkci*>(collection->findByTypeId(CMapEntity_FrontaAkci::kTypeId)))
+        queue->removeOwnedBy(entity);
+}
+
+void CLevel::preload(const std::string& entityName) {
+    // Drawn once off screen so that its pictures load now; the remove-dead pass takes it after one frame.
+    std::unique_ptr<CMapEntity> entity = CMapEntitiesFactory::getInstance()->createEntity(entityName);
+    entity->setPosition(-500, -500);
+    entity->draw(sharedGraphic);
+    CMapEntity* listed = entity.release();
+    collection->addEntity(listed);
+    listed->setDead(true);
+}
+
+void CLevel::loadDefinition(const std::string& path) {
+    totalPatientCount = 0;
+    TiXmlDocument document;
+    xmlread::loadOrDie(document, path);
+    const TiXmlElement* root = document.FirstChildElement("leveldef");
+    if (!root)
+        fatalExit("leveldef tag not found, encapsulate level definiton in <leveldef></leveldef> tags!", -1);
+    const TiXmlElement* level = root->FirstChildElement("level");
+    if (!level) fatalExit("level tag not found in leveldef!", -1);
+
+    tiledef = xmlread::required(level, "tiledef", "TILEDEF not found near LEVEL tag!");
+    auto number = [&](const char* attribute, int32_t& field) {
+        if (const char* text = xmlread::attribute(level, attribute)) field = xmlread::toInt(text);
+    };
+    if (const char* text = xmlread::attribute(level, "name")) levelName = text;
+    number("customerWorker", customerWorkerValue);
+    number("customerBoy", customerBoyValue);
+    number("customerHomeless", customerHomelessValue);
+    number("customerCelebrity1", customerCelebrity1Value);
+    if (xmlread::attribute(level, "perks")) perksFlag = true;
+    number("pregenerate", pregenerateCount);
+    number("outbreakDelay", outbreakDelayMs);
+    if (const char* text = xmlread::attribute(level, "time")) {
+        timeValue = levelLength = xmlread::toInt(text);
+        timer = std::make_unique<CTimer>(uint32_t(timeValue), false);
+        timer->restart();
+    }
+    if (const char* text = xmlread::attribute(level, "music")) musicKey = text;
+    number("m", mValue);
+    number("e", eValue);
+    number("moneyLimit", moneyLimit);
+    number("expertMoney", expertMoney);
+    number("maxcolors", maxcolors);
+    number("zacatekpauzy", zacatekpauzy);
+    number("zacatekpauzyrand", zacatekpauzyrand);
+    number("delkapauzy", delkapauzy);
+    monkeyTimerMs = 15000;
+    number("monkeyTimer", monkeyTimerMs);
+
+    for (const TiXmlElement* p = root->FirstChildElement("pacient"); p;
+         p = p->NextSiblingElement("pacient")) {
+        CLevelPacientEntry entry;
+        entry.name = xmlread::required(p, "name", "NAME not found near PACIENT tag!");
+        entry.forced = xmlread::attribute(p, "forced") != nullptr;
+        entry.count = static_cast<int16_t>(xmlread::toInt(xmlread::attribute(p, "count")));
+        totalPatientCount += entry.count;
+        pacientList.push_back(entry);
+        CLogger::getInstance()->log("Pridavam pacienta " + entry.name);
+        preload(entry.name);
+    }
+    preload("OPICKA");
+}
+
+void CLevel::load(const std::string& name) {
+    const std::string folder = "data\\maps\\" + levelFolder() + "\\";
+    musicKey.clear();
+    if (loadingProgress() == 1.0f) setLoadingProgress(0.0f);
+    loadingStep(0.0f, 0.2f);
+    loadDefinition(KPaths::makeFilePath(folder + name + "_defs.xml"));
+    loadingStep(0.2f, 0.4f);
+    tileMap->loadTileDefinitions(KPaths::makeFilePath("data\\maps\\" + tiledef));
+    loadingStep(0.4f, 0.6f);
+    tileMap->load(KPaths::makeFilePath(folder + name + "_map.xml"));
+    loadingStep(0.6f, 0.8f);
+    collection->setMap(tileMap.get());
+    collection->loadEntities(KPaths::makeFilePath(folder + name + "_entities.xml"));
+    loadTexts(name);
+    createLevelEntities();
+    loadingStep(0.8f, 0.9f);
+    collection->computePenalties();
+    collision->init(tileMap.get(), collection.get());
+    startPatientFlow();
+    startLevelMusic(gameContext, musicKey);
+    setLoadingCaption("LOADING");
+    setLoadingProgress(1.0f);
+}
+
+void CLevel::update() {
+    CGlobals* globals = CGlobals::getInstance();
+    if (globals->bindingPending && controllerTemplates)
+        controllerTemplates->bindNewEntities(*active, collection->entities(), collection.get());
+    globals->bindingPending = false;
+    if (collisionRequested) {
+        collision->run();
+        collisionRequested = false;
+    }
+    active->updateAll();
+    collection->runGenerators();
+    scheduleFrame();
+    collection->removeDead();
+}
+
+void CLevel::draw(bool logic, KGraphic* graphic) {
+    tileMap->drawBackground(graphic);
+    // Lower depths first; within a depth the smaller draw key (higher on the screen) first. Stable, so
+    // equal entities keep their order from frame to frame. The list keeps this order after the frame.
+    std::vector<CMapEntity*>& list = collection->entities();
+    std::vector<std::tuple<int32_t, float, CMapEntity*>> keyed;
+    keyed.reserve(list.size());
+    for (CMapEntity* e : list)
+        keyed.emplace_back(e->depth(), drawKey(*e), e);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+        return std::get<1>(a) < std::get<1>(b);
+    });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = std::get<2>(keyed[i]);
+    for (CMapEntity* e : list)
+        if (!e->container()) e->draw(graphic);
+    if (logic) frameLogic();
+}
+
+void CLevel::handleEvent(const InputEventRecord& event) {
+    active->dispatchEvent(event);
+    auto* queue =
+        dynamic_cast<CMapEntity_FrontaAkci*>(collection->findByTypeId(CMapEntity_FrontaAkci::kTypeId));
+    if (!queue) return;
+    queue->mergePending();
+    if (!queue->clearRequested()) return;
+    queue->setClearRequest(false);
+    queue->clearAll();
+    if (CMapEntity* doctor = collection->findByTypeId(7); doctor && resetDoctorTarget)
+        resetDoctorTarget(doctor);
+}
+
+float CLevel::timeFraction() const {
+    // No timer, or no length: the day has no clock to show.
+    if (!timer || levelLength <= 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(timer->sinceStart()) / static_cast<float>(levelLength));
+}

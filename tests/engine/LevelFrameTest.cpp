@@ -1,0 +1,324 @@
+#include "LevelTestSupport.h"
+
+#include <KPaths.h>
+#include <app/SharedFlags.h>
+#include <engine/CollisionPass.h>
+#include <engine/EntitiesCollection.h>
+#include <engine/EntityBoxes.h>
+#include <engine/Map.h>
+
+#include <algorithm>
+
+namespace {
+
+using level_test::journal;
+using level_test::LevelWorld;
+using level_test::tag;
+using level_test::TestLevelScreen;
+
+// A level built by hand: the world's prototypes and templates, the action queue, an empty map.
+struct Scene : testing::Test {
+    LevelWorld world;
+    TestLevelScreen level;
+
+    Scene() {
+        level.setControllerTemplates(&world.templates);
+        level.createLevelEntities();
+        level.entities()->setMap(level.map());
+        level.collisionPass()->init(level.map(), level.entities());
+    }
+
+    CMapEntity* add(const std::string& name, float x, float y) {
+        auto entity = CMapEntitiesFactory::getInstance()->createEntity(name);
+        entity->setPosition(x, y);
+        CMapEntity* listed = entity.release();
+        level.entities()->addEntity(listed);
+        return listed;
+    }
+
+    void loadFixtureMap() {
+        level.map()->loadTileDefinitions(KPaths::makeFilePath("data\\maps\\fixture_tiles.xml"));
+        level.map()->load(KPaths::makeFilePath("data\\maps\\medium\\ward_map.xml"));
+    }
+
+    std::vector<std::string> updates() const { return journal().with("update "); }
+    std::vector<std::string> events() const { return journal().with("event "); }
+
+    static bool touches(const CMapEntity* a, const CMapEntity* b) {
+        return a->hasContact(b) && b->hasContact(a);
+    }
+    static bool overlaps(const CMapEntity* a, const CMapEntity* b) {
+        auto in = [](const CMapEntity* x, const CMapEntity* y) {
+            return std::any_of(x->overlaps().begin(), x->overlaps().end(),
+                               [&](const auto& r) { return r == y; });
+        };
+        return in(a, b) && in(b, a);
+    }
+};
+
+// Adds an entity to the level from its controller's init.
+class SpawningController : public CEntityController {
+public:
+    using CEntityController::CEntityController;
+    std::unique_ptr<CEntityController> clone() const override {
+        return std::make_unique<SpawningController>(*this);
+    }
+    void init() override {
+        journal().lines.push_back("init " + tag(entity()));
+        auto child = CMapEntitiesFactory::getInstance()->createEntity("BUTTERFLY1");
+        child->setPosition(1, 1);
+        collection()->addEntity(child.release());
+    }
+};
+
+TEST_F(Scene, ControllersAreBoundByNameAndRunTopMostFirst) {
+    CMapEntity* p1 = add("PATIENT", 100, 300);
+    CMapEntity* p2 = add("PATIENT", 200, 330);
+    add("DOCTOR", 300, 280);
+    CMapEntity* bed = add("BED", 400, 100);
+    add("PLANT", 500, 500);
+    CMapEntity* cursor = add("CURSOR", 0, 0);
+
+    level.frame();
+    // Bound in list order (the pillow was listed when its bed was cloned); no template, no controller.
+    EXPECT_EQ(journal().with("init "),
+              (std::vector<std::string>{"init PATIENT@100", "init PATIENT@200", "init DOCTOR@300",
+                                        "init PILLOW@400", "init BED@400", "init PLANT@500"}));
+    EXPECT_EQ(cursor->controller(), nullptr);
+    ASSERT_NE(p1->controller(), nullptr);
+    EXPECT_NE(p1->controller(), p2->controller()) << "each entity gets its own clone";
+    EXPECT_EQ(p1->controller()->entity(), p1);
+    for (size_t i = 0; i < world.templates.size(); ++i)
+        EXPECT_EQ(world.templates.at(i)->entity(), nullptr);
+    EXPECT_EQ(level.activeControllers()->size(), 6u);
+
+    journal().clear();
+    level.frame();
+    // Higher depth first (patients, doctor and pillow at 1, bed and plant at 0); within a depth the entity
+    // lower on the screen (y plus its sort line) first.
+    const std::vector<std::string> order = {"update PATIENT@200", "update PATIENT@100", "update DOCTOR@300",
+                                            "update PILLOW@400",  "update PLANT@500",   "update BED@400"};
+    EXPECT_EQ(updates(), order);
+    level.handleEvent(LevelWorld::moveTo(5, 5));
+    std::vector<std::string> eventOrder;
+    for (const auto& line : order)
+        eventOrder.push_back("event " + line.substr(7));
+    EXPECT_EQ(events(), eventOrder) << "events go to the top-most first as well";
+    (void)bed;
+}
+
+TEST_F(Scene, AnEntityAddedByAControllersInitIsBoundInTheSamePass) {
+    level_test::LevelThing::Setup setup;
+    setup.name = "SPAWNER";
+    CMapEntitiesFactory::getInstance()->registerEntity(std::make_unique<level_test::LevelThing>(setup));
+    world.templates.add(std::make_unique<SpawningController>(nullptr, nullptr, nullptr, "SPAWNER"));
+    add("SPAWNER", 10, 10);
+    level.update();
+    EXPECT_EQ(journal().with("init "), (std::vector<std::string>{"init SPAWNER@10", "init BUTTERFLY1@1"}));
+    EXPECT_EQ(updates(), std::vector<std::string>{"update BUTTERFLY1@1"}) << "and updated in the same frame";
+    EXPECT_FALSE(CGlobals::getInstance()->bindingPending);
+}
+
+TEST_F(Scene, AsleepControllersAreNeitherUpdatedNorOfferedEvents) {
+    CMapEntity* asleep = add("PATIENT", 100, 300);
+    CMapEntity* awake = add("PATIENT", 200, 300);
+    level.frame();
+    asleep->setActive(false); // paused by default: the game's pause stops it
+    awake->setActive(false);
+    awake->setPaused(false); // a panel that keeps working while paused
+    journal().clear();
+    level.frame();
+    level.handleEvent(LevelWorld::moveTo(5, 5));
+    EXPECT_EQ(updates(), std::vector<std::string>{"update PATIENT@200"});
+    EXPECT_EQ(events(), std::vector<std::string>{"event PATIENT@200"});
+}
+
+TEST_F(Scene, AControllerGoesTheFrameAfterItsEntityWithoutAnotherUpdate) {
+    CMapEntity* leaving = add("PATIENT", 100, 300);
+    add("PATIENT", 200, 300);
+    level.frame();
+    EXPECT_EQ(level.activeControllers()->size(), 2u);
+
+    leaving->setDead(true);
+    journal().clear();
+    level.frame();
+    EXPECT_EQ(journal().count("update PATIENT@100"), 1u) << "still updated in the frame it is removed";
+    EXPECT_EQ(level.find("PATIENT", 100), nullptr);
+
+    journal().clear();
+    level.frame();
+    EXPECT_EQ(updates(), std::vector<std::string>{"update PATIENT@200"});
+    EXPECT_EQ(level.activeControllers()->size(), 1u);
+}
+
+TEST_F(Scene, AnEmptySlotInTheEntityListEndsTheBinding) {
+    add("PATIENT", 100, 300);
+    level.entities()->entities().push_back(nullptr);
+    testing_support::expectFatal([&] { level.update(); }, "Error pri bindu!", -1);
+    level.entities()->entities().pop_back();
+}
+
+TEST_F(Scene, DrawOrderIsDepthThenSortLineAndContainersDrawTheirContents) {
+    CMapEntity* cursor = add("CURSOR", 5, 6);
+    CMapEntity* lower = add("PATIENT", 50, 120);  // feet at 168
+    CMapEntity* upper = add("PATIENT", 100, 100); // feet at 148
+    CMapEntity* nearBed = add("BED", 300, 50);    // sort line at 130
+    CMapEntity* farBed = add("BED", 600, 10);     // sort line at 90
+    level.update();
+    engine_test::KitCalls calls;
+    journal().clear();
+    level.draw(true, nullptr);
+
+    std::vector<std::pair<int, int>> drawn;
+    for (const auto& c : calls.of(SurfaceKitCall::BlitAlphaRect))
+        drawn.emplace_back(c.destX, c.destY);
+    // Each bed draws its pillow right after itself; then the patients (depth 1), the action queue's empty
+    // picture (depth 5) and the cursor (depth 10) on top of everything.
+    const std::vector<std::pair<int, int>> expected = {{600, 10},  {600, 10}, {300, 50}, {300, 50},
+                                                       {100, 100}, {50, 120}, {0, 0},    {5, 6}};
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(journal().lines, std::vector<std::string>{"frameLogic"}) << "the level's logic comes last";
+
+    // The list stays in draw order: the collision pass and the searches see it so.
+    std::vector<CMapEntity*> tops;
+    for (CMapEntity* e : level.entities()->entities())
+        if (!e->container() && e->typeId() != CMapEntity_FrontaAkci::kTypeId) tops.push_back(e);
+    EXPECT_EQ(tops, (std::vector<CMapEntity*>{farBed, nearBed, upper, lower, cursor}));
+
+    journal().clear();
+    level.draw(false, nullptr);
+    EXPECT_TRUE(journal().lines.empty()) << "no logic without the flag";
+}
+
+TEST_F(Scene, EqualDepthAndSortLineKeepTheirOrder) {
+    CMapEntity* a = add("PATIENT", 10, 100);
+    CMapEntity* b = add("PATIENT", 300, 100);
+    CMapEntity* c = add("PATIENT", 200, 100);
+    for (int i = 0; i < 3; ++i) {
+        level.draw(false, nullptr);
+        std::vector<CMapEntity*> patients;
+        for (CMapEntity* e : level.entities()->entities())
+            if (e->name() == "PATIENT") patients.push_back(e);
+        EXPECT_EQ(patients, (std::vector<CMapEntity*>{a, b, c}));
+    }
+}
+
+TEST_F(Scene, CollisionPassFindsOverlapsContactsAndWallTiles) {
+    loadFixtureMap();
+    CMapEntity* cursor = add("CURSOR", 110, 310);
+    CMapEntity* p1 = add("PATIENT", 100, 300);
+    CMapEntity* p2 = add("PATIENT", 120, 310); // feet overlap p1's, action box clear of the cursor
+    CMapEntity* bed = add("BED", 400, 100);
+    CMapEntity* pillow = bed->contentAt(1);
+    CMapEntity* doctor = add("DOCTOR", 320, 340); // feet over the two pillar cells of row 12
+    CMapEntity* plant = add("PLANT", 704, 480);   // over the wall of the second layer
+    level.frame();
+
+    EXPECT_TRUE(touches(cursor, p1));
+    EXPECT_FALSE(cursor->hasContact(p2));
+    EXPECT_TRUE(overlaps(p1, p2));
+    EXPECT_FALSE(overlaps(cursor, p1)) << "the cursor's base box is clear of the patient's feet";
+    EXPECT_FALSE(bed->hasContact(pillow)) << "one tree never touches itself";
+    EXPECT_FALSE(pillow->hasContact(bed));
+    EXPECT_TRUE(pillow->overlaps().empty()) << "contained entities have no overlaps";
+    EXPECT_EQ(doctor->tileContacts(), std::vector<uint16_t>{5}) << "once, however many cells";
+    EXPECT_EQ(plant->tileContacts(), std::vector<uint16_t>{2});
+    EXPECT_TRUE(p1->tileContacts().empty());
+
+    // Over the bed and its pillow: both touch the cursor; asleep, the pillow does not, while the free bed
+    // touches it whatever its flags.
+    cursor->setPosition(405, 105);
+    level.frame();
+    EXPECT_TRUE(touches(cursor, bed));
+    EXPECT_TRUE(touches(cursor, pillow));
+    EXPECT_FALSE(cursor->hasContact(p1)) << "the lists are rebuilt";
+    bed->setActive(false); // and its pillow with it
+    cursor->setPosition(406, 105);
+    level.frame();
+    EXPECT_TRUE(touches(cursor, bed));
+    EXPECT_FALSE(cursor->hasContact(pillow));
+
+    // A frame in which nothing moved does not run the pass.
+    cursor->clearContacts();
+    level.frame();
+    EXPECT_TRUE(cursor->contacts().empty());
+    cursor->setPosition(406, 105);
+    level.frame();
+    EXPECT_TRUE(cursor->hasContact(bed));
+}
+
+TEST(CollisionPass, RectanglesOverlapOnSharedPixelsOnly) {
+    struct Case {
+        int16_t a[4], b[4];
+        bool overlap;
+    } cases[] = {
+        {{0, 0, 10, 10}, {9, 9, 10, 10}, true},   {{0, 0, 10, 10}, {10, 0, 10, 10}, false},
+        {{0, 0, 10, 10}, {0, 10, 10, 10}, false}, {{5, 5, 2, 2}, {0, 0, 10, 10}, true},
+        {{0, 0, 10, 10}, {-5, -5, 6, 6}, true},   {{0, 0, 10, 10}, {-5, -5, 5, 5}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rectanglesOverlap(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]),
+                  c.overlap);
+        EXPECT_EQ(rectanglesOverlap(c.b[0], c.b[1], c.b[2], c.b[3], c.a[0], c.a[1], c.a[2], c.a[3]),
+                  c.overlap);
+    }
+}
+
+TEST_F(Scene, RemoveDeadTakesLeavesFirstAndTheirContainersInTheSameCall) {
+    CMapEntity* cursor = add("CURSOR", 405, 105);
+    CMapEntity* bed = add("BED", 400, 100);
+    EntityRef<CMapEntity> pillow = bed->contentAt(1);
+    level.frame();
+    ASSERT_TRUE(cursor->hasContact(bed));
+    bed->setDead(true);
+    EXPECT_TRUE(pillow->isDead()) << "flagging is recursive";
+    level.entities()->removeDead();
+    EXPECT_EQ(level.find("BED"), nullptr);
+    EXPECT_EQ(level.find("PILLOW"), nullptr);
+    EXPECT_FALSE(pillow);
+    EXPECT_TRUE(cursor->contacts().empty()) << "a removed entity leaves every contact list";
+}
+
+TEST_F(Scene, DeadContainerWaitsForALivingListedContentAndTakesUnlistedOnesAlong) {
+    CMapEntity* bed = add("BED", 400, 100);
+    bed->setDead(true);
+    // Added after the bed was flagged: listed and alive.
+    CMapEntity* late = CMapEntitiesFactory::getInstance()->createEntity("PLANT").release();
+    bed->addEntity(late, true, true);
+    level.entities()->removeDead(); // returns: the bed waits
+    EXPECT_EQ(level.find("BED"), bed);
+    EXPECT_EQ(level.find("PILLOW"), nullptr);
+
+    // Not listed: goes with its container.
+    EntityRef<CMapEntity> hidden = CMapEntitiesFactory::getInstance()->createEntity("PLANT").release();
+    bed->addEntity(hidden.get(), false, true);
+    late->setDead(true);
+    level.entities()->removeDead();
+    EXPECT_EQ(level.find("BED"), nullptr);
+    EXPECT_FALSE(hidden);
+}
+
+TEST_F(Scene, FindsAndActivationFollowTheListOrder) {
+    CMapEntity* p1 = add("PATIENT", 100, 300);
+    CMapEntity* p2 = add("PATIENT", 200, 300);
+    CMapEntity* bed = add("BED", 400, 100);
+    CMapEntitiesCollection* c = level.entities();
+    EXPECT_EQ(c->findByTypeId(level_test::kPatientType), p1);
+    EXPECT_EQ(c->findLastByKind(level_test::kPatientKind), p2);
+    EXPECT_TRUE(c->containsKind(level_test::kBedKind));
+    EXPECT_FALSE(c->containsKind(99));
+
+    c->deactivateAllExcept(p2);
+    EXPECT_FALSE(p1->isActive());
+    EXPECT_TRUE(p2->isActive());
+    EXPECT_FALSE(bed->contentAt(1)->isActive()) << "contents follow their container";
+    c->activate(p1);
+    EXPECT_TRUE(p1->isActive());
+    p2->setPaused(false);
+    c->activateAll();
+    c->deactivatePaused();
+    EXPECT_FALSE(p1->isActive());
+    EXPECT_TRUE(p2->isActive());
+}
+
+} // namespace
