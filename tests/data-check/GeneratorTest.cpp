@@ -146,7 +146,15 @@ TEST_F(Generator, SpeechFallsBackToAToneWithoutTheSpeaker) {
     const RunResult r = runGenerator(scratch.file("src"), scratch.file("out"));
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("could not speak word.ogg"), std::string::npos) << r.output;
     EXPECT_TRUE(startsWith(readFile(scratch.file("out/sfx/word.ogg")), "OggS"));
+}
+
+// With the speaker installed (the build machine's packages include it) the words are spoken.
+TEST_F(Generator, SpeaksWordsWhenTheSpeakerIsThere) {
+    if (std::system("espeak-ng --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "espeak-ng is not installed";
+    EXPECT_EQ(first_.output.find("could not speak"), std::string::npos) << first_.output;
 }
 
 TEST_F(Generator, SecondRunSkipsWhatIsUpToDateAndRedrawsAfterAManifestChange) {

@@ -276,17 +276,12 @@ bool readWav(const std::filesystem::path& path, Audio& out) {
 bool speak(const std::string& words, int pitch, int speed, const std::filesystem::path& scratch, Audio& out) {
     // Run directly, never through a shell: the words are data, not a command.
     const std::string file = scratch.string(), p = std::to_string(pitch), s = std::to_string(speed);
-    std::vector<char*> argv = {const_cast<char*>("espeak-ng"),
-                               const_cast<char*>("-q"),
-                               const_cast<char*>("-w"),
-                               const_cast<char*>(file.c_str()),
-                               const_cast<char*>("-p"),
-                               const_cast<char*>(p.c_str()),
-                               const_cast<char*>("-s"),
-                               const_cast<char*>(s.c_str()),
-                               const_cast<char*>("--"),
-                               const_cast<char*>(words.c_str()),
-                               nullptr};
+    // No "-q": it silences the WAV file as well as the speaker.
+    std::vector<char*> argv = {const_cast<char*>("espeak-ng"),   const_cast<char*>("-w"),
+                               const_cast<char*>(file.c_str()),  const_cast<char*>("-p"),
+                               const_cast<char*>(p.c_str()),     const_cast<char*>("-s"),
+                               const_cast<char*>(s.c_str()),     const_cast<char*>("--"),
+                               const_cast<char*>(words.c_str()), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, "espeak-ng", nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;

@@ -12,6 +12,11 @@ void Problems::report(const std::string& message) {
     std::fprintf(stderr, "datagen: %s\n", message.c_str());
 }
 
+void Problems::note(const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fprintf(stderr, "datagen: note: %s\n", message.c_str());
+}
+
 int Problems::count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return count_;

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 class Problems {
 public:
     void report(const std::string& message);
+    // Something worth knowing that does not fail the run.
+    void note(const std::string& message);
     int count() const;
 
 private:

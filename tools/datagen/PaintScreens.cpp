@@ -518,31 +518,56 @@ void paintMapThing(const FrameContext& c) {
 
 namespace {
 
-// A row of simple people for the big pictures: the doctor in white and patients in colours.
+// A row of simple people for the big pictures: the doctor in white and patients in colours. Legs and
+// arms first, so the bodies and faces stay in front of them.
 void drawCrowd(cairo_t* cr, double x0, double y0, double w, double h, int count, uint32_t seed, int frame) {
     for (int i = 0; i < count; ++i) {
         const double cx = x0 + w * (i + 0.5) / count;
-        const double size = h * (i == count / 2 ? 1.0 : 0.8);
+        const double size = std::min(h, w / count * 2.4) * (i == count / 2 ? 1.0 : 0.8);
         const double hop = ((frame + i) % 2) * size * 0.05;
-        const Rgb cloth = i == count / 2 ? Rgb{0.97, 0.98, 1.0} : hueColour(seed + i * 73, 0.55, 0.9);
-        roundedRect(cr, cx - size * 0.16, y0 + h - size * 0.72 - hop, size * 0.32, size * 0.5, size * 0.08);
-        fillOutline(cr, cloth, std::max(1.0, size / 60));
-        ellipsePath(cr, cx, y0 + h - size * 0.82 - hop, size * 0.13, size * 0.13);
-        fillOutline(cr, kSkin, std::max(1.0, size / 60));
+        const double top = y0 + h - size - hop;
+        const bool doctor = i == count / 2;
+        const Rgb cloth = doctor ? Rgb{0.97, 0.98, 1.0} : hueColour(seed + i * 73, 0.55, 0.9);
+        const double line = std::max(1.0, size / 60);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int d = -1; d <= 1; d += 2) {
-            const double wave = (d > 0 && (frame + i) % 2) ? -size * 0.25 : 0;
-            cairo_move_to(cr, cx + d * size * 0.15, y0 + h - size * 0.65 - hop);
-            cairo_line_to(cr, cx + d * size * 0.3, y0 + h - size * 0.45 - hop + wave);
-            cairo_move_to(cr, cx + d * size * 0.08, y0 + h - size * 0.25 - hop);
-            cairo_line_to(cr, cx + d * size * 0.1, y0 + h - hop);
+            const double wave = (d > 0 && (frame + i) % 2) ? -size * 0.3 : 0;
+            cairo_move_to(cr, cx + d * size * 0.08, top + size * 0.72);
+            cairo_line_to(cr, cx + d * size * 0.1, top + size * 0.98);
+            cairo_move_to(cr, cx + d * size * 0.14, top + size * 0.36);
+            cairo_line_to(cr, cx + d * size * 0.28, top + size * 0.58 + wave);
+            cairo_set_line_width(cr, size * 0.08 + 2 * line);
+            setColour(cr, kInk);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx + d * size * 0.14, top + size * 0.36);
+            cairo_line_to(cr, cx + d * size * 0.28, top + size * 0.58 + wave);
+            cairo_set_line_width(cr, size * 0.08);
+            setColour(cr, cloth);
+            cairo_stroke(cr);
+            ellipsePath(cr, cx + d * size * 0.28, top + size * 0.58 + wave, size * 0.045, size * 0.045);
+            fillOutline(cr, kSkin, line);
         }
-        cairo_set_line_width(cr, size * 0.07);
-        setColour(cr, kInk);
-        cairo_stroke(cr);
+        roundedRect(cr, cx - size * 0.16, top + size * 0.3, size * 0.32, size * 0.46, size * 0.08);
+        fillOutline(cr, cloth, line);
+        if (doctor) {
+            cairo_rectangle(cr, cx + size * 0.05, top + size * 0.38, size * 0.07, size * 0.02);
+            cairo_rectangle(cr, cx + size * 0.075, top + size * 0.355, size * 0.02, size * 0.07);
+            setColour(cr, Rgb{0.85, 0.1, 0.15});
+            cairo_fill(cr);
+        }
+        ellipsePath(cr, cx, top + size * 0.17, size * 0.14, size * 0.14);
+        fillOutline(cr, kSkin, line);
+        cairo_arc(cr, cx, top + size * 0.15, size * 0.145, M_PI * 1.05, M_PI * 1.95);
+        cairo_close_path(cr);
+        fillOutline(cr, hueColour(seed * 7 + i * 31, 0.5, 0.45), 0);
         for (int d = -1; d <= 1; d += 2) {
-            ellipsePath(cr, cx + d * size * 0.045, y0 + h - size * 0.84 - hop, size * 0.015, size * 0.02);
+            ellipsePath(cr, cx + d * size * 0.05, top + size * 0.18, size * 0.015, size * 0.02);
             fillOutline(cr, kInk, 0);
         }
+        cairo_arc(cr, cx, top + size * 0.2, size * 0.06, M_PI * 0.2, M_PI * 0.8);
+        cairo_set_line_width(cr, line);
+        setColour(cr, kInk);
+        cairo_stroke(cr);
     }
 }
 
@@ -634,29 +659,44 @@ void paintLoading(const FrameContext& c) {
     const double w = c.w, h = c.h;
     const std::string& s = c.style.shape;
     if (s == "background") {
+        // The clinic seen from the street: the characters stand in its doorway, the logo sits in the
+        // sky above, the caption on the pavement below.
         sky(cr, w, h, Rgb{0.55, 0.8, 0.95}, Rgb{0.9, 0.97, 1.0});
-        cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28); // floor
-        verticalGradient(cr, h * 0.72, h, Rgb{0.75, 0.88, 0.8}, Rgb{0.55, 0.72, 0.62});
+        cairo_rectangle(cr, 0, h * 0.75, w, h * 0.25);
+        verticalGradient(cr, h * 0.75, h, Rgb{0.8, 0.8, 0.78}, Rgb{0.62, 0.62, 0.6});
         cairo_fill(cr);
-        for (int i = 0; i < 6; ++i) { // clinic windows in the distance
-            roundedRect(cr, 40 + i * 130, h * 0.38, 90, 70, 8);
-            fillOutline(cr, Rgb{1, 1, 0.9}, 3);
+        roundedRect(cr, 40, 200, w - 80, h * 0.75 - 200, 6);
+        fillOutline(cr, Rgb{0.97, 0.93, 0.86}, 3);
+        cairo_rectangle(cr, 30, 190, w - 60, 18);
+        fillOutline(cr, Rgb{0.75, 0.35, 0.3}, 3);
+        for (int i = 0; i < 8; ++i) {
+            if (i == 3 || i == 4) continue; // the doorway
+            roundedRect(cr, 70 + i * 85, 240, 60, 70, 6);
+            verticalGradient(cr, 240, 310, Rgb{0.65, 0.85, 1.0}, Rgb{0.9, 0.97, 1.0});
+            cairo_fill_preserve(cr);
+            strokePath(cr, 3, kWhite);
+            roundedRect(cr, 70 + i * 85, 240, 60, 70, 6);
+            strokePath(cr, 1.5, kInk);
         }
+        roundedRect(cr, 320, 225, 200, h * 0.75 - 225, 8);
+        fillOutline(cr, Rgb{0.45, 0.35, 0.3}, 3);
         roundedRect(cr, 150, 505, 500, 50, 14); // the caption's band
         fillOutline(cr, Rgb{0.2, 0.35, 0.5}, 3, kInk, 0.75);
     } else if (s == "characters") {
-        drawCrowd(cr, w * 0.05, h * 0.15, w * 0.9, h * 0.8, 3, 4242, c.frame.index);
+        drawCrowd(cr, w * 0.12, h * 0.12, w * 0.76, h * 0.82, 3, 4242, c.frame.index);
     } else if (s == "logo") {
-        // A badge with the title cut out; the fill drawn under it (31 pixels in) shows through.
-        roundedRect(cr, 4, 20, w - 8, h - 40, 36);
-        verticalGradient(cr, 20, h - 20, Rgb{0.25, 0.45, 0.75}, Rgb{0.12, 0.25, 0.5});
+        // A badge over the whole picture with the title cut out: the fill, drawn under it 31 pixels
+        // in, shows through the letters as the progress grows.
+        roundedRect(cr, 3, 3, w - 6, h - 6, 40);
+        verticalGradient(cr, 3, h - 3, Rgb{0.25, 0.45, 0.75}, Rgb{0.12, 0.25, 0.5});
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 6);
         setColour(cr, kWhite);
         cairo_stroke(cr);
-        cutTitle(cr, c.text().empty() ? "PLUMORA" : c.text(), w / 2, h / 2, 240, 90);
+        cutTitle(cr, c.text().empty() ? "PLUMORA" : c.text(), 31 + 251 / 2.0, h / 2, 240, 90);
     } else if (s == "fill") {
-        cairo_rectangle(cr, 0, 0, w, h);
+        // Only the band behind the letters: nothing shows outside the badge.
+        cairo_rectangle(cr, 0, h * 0.2, w, h * 0.6);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
         cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.55, 0.2);
         cairo_pattern_add_color_stop_rgb(p, 0.5, 1.0, 0.85, 0.25);
@@ -681,17 +721,33 @@ void paintLogoScreen(const FrameContext& c) {
         }
         ellipsePath(cr, cx + 20, cy - 110, 30, 14);
         fillOutline(cr, Rgb{0.3, 0.7, 0.3}, 3);
-    } else {
-        for (int i = 0; i < 8; ++i) { // a lantern-like mark
-            const double a = i * M_PI / 4;
-            cairo_move_to(cr, cx, cy);
-            cairo_line_to(cr, cx + std::cos(a) * 120, cy + std::sin(a) * 120);
-        }
-        cairo_set_line_width(cr, 10);
-        setColour(cr, Rgb{1, 0.85, 0.4}, 0.5);
+    } else { // a mossy teapot
+        const Rgb moss{0.45, 0.65, 0.3};
+        cairo_move_to(cr, cx + 70, cy);
+        cairo_curve_to(cr, cx + 130, cy - 10, cx + 120, cy - 60, cx + 150, cy - 70);
+        cairo_set_line_width(cr, 22);
+        setColour(cr, kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 16);
+        setColour(cr, moss);
         cairo_stroke(cr);
-        roundedRect(cr, cx - 55, cy - 75, 110, 150, 30);
-        fillOutline(cr, Rgb{1, 0.8, 0.35}, 5);
+        ellipsePath(cr, cx - 95, cy, 40, 45);
+        cairo_set_line_width(cr, 18);
+        setColour(cr, kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 12);
+        setColour(cr, moss);
+        cairo_stroke(cr);
+        ellipsePath(cr, cx, cy + 10, 100, 80);
+        fillOutline(cr, moss, 5);
+        ellipsePath(cr, cx, cy - 70, 55, 16);
+        fillOutline(cr, darker(moss, 0.2), 5);
+        ellipsePath(cr, cx, cy - 92, 14, 12);
+        fillOutline(cr, darker(moss, 0.2), 5);
+        for (int i = 0; i < 7; ++i) { // moss tufts
+            ellipsePath(cr, cx - 70 + i * 23, cy - 30 + (i % 2) * 10, 14, 9);
+            fillOutline(cr, Rgb{0.3, 0.5, 0.2}, 0);
+        }
     }
     const Rgb outline = kInk;
     drawText(cr, c.text(), cx, h * 0.78, w * 0.8, 70, kWhite, true, &outline);

@@ -72,8 +72,10 @@ void makeSound(Context& context, const SoundLine& line, const fs::path& output) 
     } else if (line.kind == "speak") {
         fs::path scratch = output;
         scratch += ".wav.part";
-        if (!speak(joined(line.rest), int(line.pitch), std::atoi(line.third.c_str()), scratch, audio))
-            audio = synthesize("chime", 660, 400, unsigned(line.lineNumber)); // no speech: a tone still plays
+        if (!speak(joined(line.rest), int(line.pitch), std::atoi(line.third.c_str()), scratch, audio)) {
+            context.problems.note("espeak-ng could not speak " + line.file + "; a tone stands in");
+            audio = synthesize("chime", 660, 400, unsigned(line.lineNumber));
+        }
     } else {
         audio = synthesize(line.kind, line.pitch, std::atoi(line.third.c_str()), unsigned(line.lineNumber));
     }

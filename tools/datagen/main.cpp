@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     runParallel(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 
     for (const std::string& name : context.unplacedSprites)
-        std::fprintf(stderr, "datagen: note: no art rule for sprite %s; drawn as a plain labelled box\n",
-                     name.c_str());
+        context.problems.note("no art rule for sprite " + name + "; drawn as a plain labelled box");
     std::printf("datagen: %d files written, %d up to date, %d problems\n", context.written.load(),
                 context.skipped.load(), context.problems.count());
     return context.problems.count() == 0 ? 0 : 1;
