@@ -547,8 +547,10 @@ void paintDoctorHand(const FrameContext& c) {
         c.frame.sprite.size() >= 2 && c.frame.sprite.compare(c.frame.sprite.size() - 2, 2, "UP") == 0;
     double x, y, r;
     if (c.w >= 40 && c.h >= 40) {
-        const bool sideways = c.framesetIs("RIGHT") || c.framesetIs("LEFT");
-        x = left ? (sideways ? 5 : 58) : (sideways ? 54 : 6);
+        // The game's hold points: (58, 30) left and (6, 30) right, swapped to (5, 30) and (54, 30) when
+        // the doctor walks away from us (the hand's fourth frameset, "UP").
+        const bool away = c.framesetIs("UP");
+        x = left ? (away ? 5 : 58) : (away ? 54 : 6);
         x = std::min(x, c.w - 4);
         y = carrying ? 30 : 42;
         r = std::min(c.w, c.h) * 0.075;
