@@ -151,6 +151,15 @@ TEST_F(Scene, AControllerGoesTheFrameAfterItsEntityWithoutAnotherUpdate) {
     EXPECT_EQ(level.activeControllers()->size(), 1u);
 }
 
+TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
+    ASSERT_TRUE(level.map()->layers().empty());
+    CMapEntity* bed = add("BED", 64, 64);
+    level.entities()->computePenalties();
+    level.frame();
+    EXPECT_TRUE(bed->tileContacts().empty());
+    EXPECT_FALSE(level.map()->isWalkable(0, 0));
+}
+
 TEST_F(Scene, AnEmptySlotInTheEntityListEndsTheBinding) {
     add("PATIENT", 100, 300);
     level.entities()->entities().push_back(nullptr);

@@ -1,7 +1,11 @@
 #include "LevelTestSupport.h"
 
+#include <KAudioClip.h>
 #include <KPaths.h>
+#include <app/GameApp.h>
 #include <app/LoadingScreen.h>
+#include <app/Options.h>
+#include <app/SoundManager.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityBoxes.h>
 #include <engine/Map.h>
@@ -88,6 +92,26 @@ TEST_F(LevelLoad, DefinitionValuesAreKept) {
     level.reset();
     EXPECT_EQ(CLevel::current(), nullptr);
     EXPECT_EQ(CMapEntity::levelLink(), nullptr);
+}
+
+TEST_F(LevelLoad, TheLevelsMusicPlaysAtTheMusicVolume) {
+    CGameApp app;
+    CSoundManager sounds;
+    app.soundManagerPtr = &sounds;
+    app.controllerTemplates = &world.templates;
+    sounds.addMusic(testing_support::buildDir() + "/data/sfx/Airplane.ogg", "classic");
+    CAudioOptions* audio = CAudioOptions::getInstance();
+    const int32_t volume = audio->musicVolume();
+    audio->setMusicVolume(37);
+    {
+        TestLevelScreen level(true, &app);
+        EXPECT_EQ(level.templates(), &world.templates) << "the application's controller templates";
+        level.load("ward");
+        ASSERT_NE(sounds.musicClip(), nullptr) << "\"classic\" started";
+        EXPECT_EQ(sounds.musicClip()->volume(), 37);
+    }
+    audio->setMusicVolume(volume);
+    sounds.musicClip()->stopStream();
 }
 
 TEST_F(LevelLoad, DefinitionWithoutOptionalValuesKeepsTheDefaults) {

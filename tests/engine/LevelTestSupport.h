@@ -100,7 +100,8 @@ private:
 // per-frame hooks write into the journal.
 class TestLevelScreen : public CLevel {
 public:
-    explicit TestLevelScreen(bool withQueue = true) : CLevel(nullptr), withQueue(withQueue) {}
+    explicit TestLevelScreen(bool withQueue = true, CGameApp* game = nullptr)
+        : CLevel(game), withQueue(withQueue) {}
     void createLevelEntities() override;
     void frameLogic() override { journal().lines.push_back("frameLogic"); }
     void startPatientFlow() override { journal().lines.push_back("startPatientFlow"); }
