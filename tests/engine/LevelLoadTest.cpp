@@ -94,6 +94,29 @@ TEST_F(LevelLoad, DefinitionValuesAreKept) {
     EXPECT_EQ(CMapEntity::levelLink(), nullptr);
 }
 
+// The widths of the loading bar's fill as drawn while a level loads (the fill is 251 pixels at 1.0).
+std::vector<int> loadingBarWidths(LevelWorld& world, float startProgress) {
+    addLoadingSpriteTemplates(*world.entities.sprites);
+    CLoadingScreen* screen = CLoadingScreen::getInstance();
+    screen->init();
+    screen->setProgress(startProgress);
+    engine_test::KitCalls calls;
+    world.loadLevel("ward");
+    std::vector<int> widths;
+    for (const auto& c : calls.of(SurfaceKitCall::BlitAlphaRect))
+        if (c.destX == 291 && c.destY == 1 && (widths.empty() || widths.back() != int(c.x2 - c.x1)))
+            widths.push_back(int(c.x2 - c.x1));
+    return widths;
+}
+
+TEST_F(LevelLoad, TheLoadingBarStepsThroughTheLoadOfALaterLevel) {
+    EXPECT_EQ(loadingBarWidths(world, 1.0f), (std::vector<int>{0, 50, 100, 150, 200, 225, 251}));
+}
+
+TEST_F(LevelLoad, TheFirstLevelLeavesTheStartUpsBarUntilTheEnd) {
+    EXPECT_EQ(loadingBarWidths(world, 0.7f), (std::vector<int>{175, 251}));
+}
+
 TEST_F(LevelLoad, TheLevelsMusicPlaysAtTheMusicVolume) {
     CGameApp app;
     CSoundManager sounds;
