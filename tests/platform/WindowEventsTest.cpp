@@ -4,6 +4,7 @@
 #include <KClock.h>
 #include <KMouse.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -305,18 +306,28 @@ TEST_F(WindowEvents, PresentWaitsInTheBackgroundUntilTheWindowIsBack) {
     bringBackWith = KWindow::WindowChange::FocusGained;
 }
 
-TEST_F(WindowEvents, QuitEndsTheBackgroundWaitAndANeverFocusedWindowDoesNotWait) {
+TEST_F(WindowEvents, QuitEndsTheBackgroundWait) {
     testing_support::FakeClock clock(1000, 20);
-    // Without a window manager the window may never get the focus: losing it then is no reason to wait.
-    window.injectWindowChange(KWindow::WindowChange::FocusLost);
-    window.processEvents();
-    window.flipBackBuffer();
     window.injectWindowChange(KWindow::WindowChange::FocusGained);
     window.injectWindowChange(KWindow::WindowChange::FocusLost);
     window.processEvents();
     window.injectQuit();
     window.flipBackBuffer();
     EXPECT_TRUE(window.isQuit());
+}
+
+TEST_F(WindowEvents, ANeverFocusedWindowDoesNotWait) {
+    // Without a window manager the window may never get the focus: losing it then is no reason to wait.
+    // Only the headless drivers promise a window that never had the focus.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || (std::string(driver) != "dummy" && std::string(driver) != "offscreen"))
+        GTEST_SKIP() << "a real display may give the window the focus";
+    testing_support::FakeClock clock(1000, 20);
+    uint64_t before = window.presentedFrames();
+    window.injectWindowChange(KWindow::WindowChange::FocusLost);
+    window.processEvents();
+    window.flipBackBuffer();
+    EXPECT_EQ(window.presentedFrames(), before + 1);
 }
 
 } // namespace
