@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void setMaxLevel(uint16_t index) { maxLevel = index; }
     // A finish requested by a restart or a return to the main menu: it never records a goal or advances.
     void setNoGoalFinish(bool on) { noGoalFinish = on; }
+    // Deletes the current level and the level list (the play state's deinit).
+    void deleteLevelAndList();
 
     // The save game of the active profile.
     void saveGame();
@@ -81,6 +84,14 @@ public:
     std::vector<CStavHry*> gameStates;
     CStavHry* currentState = nullptr;
     bool noGoalFinish = false;
+
+    // Test seam: while set, init and shutdown tell it the name of each step before they run it.
+    static inline std::function<void(const std::string& step)> stepObserver;
+
+private:
+    // Deletes the current level and builds and loads the one at the current index (the last one, ending the
+    // game, when the index is past the list).
+    void rebuildLevel();
 };
 
 // Process-wide objects the entry point creates (one each).

@@ -1,5 +1,6 @@
 #include "GameStates.h"
 
+#include "BitmapFont.h"
 #include "GameApp.h"
 #include "Logger.h"
 #include "SharedFlags.h"
@@ -68,6 +69,7 @@ void CStavHry_Pauza::handleEvent(const InputEventRecord& event) {
 }
 
 void CStavHry_Pauza::frame() {
+    if (app->bigFont) app->bigFont->drawStringCentered("PAUSE", 0, 800, 135, 0);
     CGlobals::getInstance()->paused = true;
     if (!drawn) {
         gameWindow->flipBackBuffer(true, true);

@@ -4,8 +4,10 @@
 #include "Logger.h"
 #include "Options.h"
 #include "PlayerProgress.h"
+#include "SharedFlags.h"
 
 #include <KPaths.h>
+#include <engine/LevelList.h>
 
 namespace {
 
@@ -172,4 +174,31 @@ void saveGameToRecord(const SaveGameData& d, CPlayerProgress& p) {
 bool CGameApp::saveGameExists() {
     std::string bytes;
     return KFile::readAll(saveGamePath(), bytes);
+}
+
+void CGameApp::saveGame() {
+    SaveGameData data;
+    data.levelIndex = levelIndexValue;
+    data.maxLevel = maxLevel;
+    if (progress) saveGameFromRecord(*progress, data);
+    writeSaveGameFile(saveGamePath(), data);
+}
+
+void CGameApp::loadGame() {
+    levelSwitchFlag = true;
+    if (progress) progress->deleteOwnedItems();
+    const std::string path = saveGamePath();
+    SaveGameData data;
+    // A file too short for the two level fields leaves them as they are.
+    data.levelIndex = levelIndexValue;
+    data.maxLevel = maxLevel;
+    if (!readSaveGameFile(path, data)) fatalExit("Can't open " + path, -1);
+    levelIndexValue = data.levelIndex;
+    maxLevel = data.maxLevel;
+    if (progress) saveGameToRecord(data, *progress);
+    // A damaged file, or one saved under a difficulty with a longer list: the last level, the game goes on.
+    if (levelList && levelIndexValue >= levelList->size() && levelList->size() > 0)
+        levelIndexValue = static_cast<uint16_t>(levelList->size() - 1);
+    rebuildLevel();
+    levelSwitchFlag = false;
 }

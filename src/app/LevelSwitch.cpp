@@ -1,0 +1,101 @@
+#include "GameApp.h"
+#include "Logger.h"
+#include "Options.h"
+#include "PlayerProgress.h"
+#include "SharedFlags.h"
+#include "SoundManager.h"
+#include "Timing.h"
+
+#include <KPaths.h>
+#include <engine/LevelList.h>
+#include <ward/LevelGame.h>
+
+void CGameApp::rebuildLevel() {
+    // Past the end of the list the last level is built once more and the game ends after this frame.
+    if (levelIndexValue >= levelList->size()) {
+        levelIndexValue = static_cast<uint16_t>(levelList->size() - 1);
+        running = false;
+    }
+    // The old level goes before the new one is made: only one level exists at a time.
+    delete currentLevel;
+    currentLevel = nullptr;
+    currentLevel = new CLevel_Game(this);
+    currentLevel->setControllerTemplates(controllerTemplates);
+    currentLevel->load(levelList->name(levelIndexValue));
+    currentLevel->setImportantPatientLost(false);
+}
+
+void CGameApp::checkLevelChange() {
+    if (continueRequest) {
+        loadGame();
+        continueRequest = false;
+        return;
+    }
+    if (!currentLevel || !currentLevel->isFinished()) return;
+
+    // A restart or a return to the main menu never counts as passing the day, whatever the money says.
+    const bool decideByMoney = !noGoalFinish;
+    noGoalFinish = false;
+    if (decideByMoney && currentLevel->money() >= currentLevel->moneyGoal()) {
+        if (currentLevel->perks() && progress && progress->perkOwned())
+            progress->addPerkLevel(levelIndexValue);
+        ++levelIndexValue;
+        // Passing a replayed earlier day returns to the furthest day reached.
+        if (levelIndexValue < maxLevel && maxLevel != 10000) levelIndexValue = maxLevel;
+        maxLevel = levelIndexValue;
+    }
+
+    levelSwitchFlag = true;
+    rebuildLevel();
+    // A jump asked for in this frame (the world map's main-menu button has just saved and replaced the
+    // record) is served next: saving here would write the fresh record over that save.
+    if (levelIndexValue > 0 && requestedLevel == -1) saveGame();
+    levelSwitchFlag = false;
+    CGlobals::getInstance()->paused = false;
+}
+
+void CGameApp::applyPendingLevel() {
+    if (requestedLevel == -1) return;
+    levelSwitchFlag = true;
+    if (currentLevel && currentLevel->perks() && progress && progress->perkOwned())
+        progress->addPerkLevel(levelIndexValue);
+    if (progress) {
+        progress->setPerkOwned(false);
+        progress->setPerkChosen(false);
+    }
+    levelIndexValue = static_cast<uint16_t>(requestedLevel);
+    requestedLevel = -1;
+    rebuildLevel();
+    CGlobals::getInstance()->paused = false;
+    levelSwitchFlag = false;
+}
+
+void CGameApp::startNewGame() {
+    if (soundManagerPtr) soundManagerPtr->stopAllSounds();
+    levelIndexValue = 0;
+    maxLevel = 10000;
+    delete currentLevel;
+    currentLevel = nullptr;
+    CGlobals::getInstance()->resetGame();
+    delete levelList;
+    levelList = new CLevelList();
+    const std::string path =
+        KPaths::makeFilePath("data\\maps\\" + CGameOptions::getInstance()->levelFolder() + "\\levellist.xml");
+    levelList->load(path);
+    if (levelList->size() == 0) fatalExit("No level found in " + path, -1);
+    currentLevel = new CLevel_Game(this);
+    currentLevel->load(levelList->name(0));
+}
+
+void CGameApp::resetProgressRecord() {
+    delete progress;
+    progress = new CPlayerProgress();
+    maxLevel = 0;
+}
+
+void CGameApp::deleteLevelAndList() {
+    delete currentLevel;
+    currentLevel = nullptr;
+    delete levelList;
+    levelList = nullptr;
+}

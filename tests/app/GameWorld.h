@@ -1,0 +1,140 @@
+#pragma once
+// A CGameApp as the start-up leaves it, built on a small program folder of our own: a level list whose
+// levels are tiny screens with the goals a test asks for, the data set's sprites and the registered
+// prototypes and controller templates, a profile, a window and the shared picture object.
+#include "support/Harness.h"
+
+#include <KPaths.h>
+#include <KWindow.h>
+#include <app/Entry.h>
+#include <app/GameApp.h>
+#include <app/Options.h>
+#include <app/PlayerProgress.h>
+#include <app/Profiles.h>
+#include <app/SaveGame.h>
+#include <app/SharedFlags.h>
+#include <app/Timing.h>
+#include <engine/EntityController.h>
+#include <engine/LevelList.h>
+#include <engine/MapEntitiesFactory.h>
+#include <engine/Sprite.h>
+#include <registry/ControllerTemplates.h>
+#include <registry/Prototypes.h>
+#include <ward/LevelGame.h>
+
+#include <KGraphic.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct LevelSpec {
+    LevelSpec(std::string levelName, int32_t moneyGoal = 0, bool perkDay = false, std::string entityElements = "")
+        : name(std::move(levelName)), goal(moneyGoal), perks(perkDay), entities(std::move(entityElements)) {}
+    std::string name;
+    int32_t goal;
+    bool perks;
+    // Entity elements of the level's entities file.
+    std::string entities;
+};
+
+// Writes a program folder with data/maps/tiles.xml and the medium list of these levels.
+inline void writeProgramFolder(const testing_support::TempDir& dir, const std::vector<LevelSpec>& levels) {
+    dir.write("data/maps/tiles.xml", "<tiledef src=\"tiles.png\">\n"
+                                     "  <tileSprite name=\"FLOOR\" x=\"0\" y=\"0\"/>\n"
+                                     "  <tile name=\"floor\" id=\"1\" walkable=\"1\" special=\"0\" "
+                                     "tileSprite=\"FLOOR\"/>\n"
+                                     "</tiledef>\n");
+    std::string list;
+    for (const LevelSpec& level : levels) {
+        list += "<level name=\"" + level.name + "\"/>\n";
+        const std::string base = "data/maps/medium/" + level.name;
+        dir.write(base + "_defs.xml", "<leveldef><level tiledef=\"tiles.xml\" name=\"" + level.name +
+                                          "\" time=\"0\" moneyLimit=\"" + std::to_string(level.goal) + "\"" +
+                                          (level.perks ? " perks=\"1\"" : "") + "/></leveldef>\n");
+        dir.write(base + "_map.xml", "<map name=\"" + level.name + "\"><layer name=\"floor\"/></map>\n");
+        dir.write(base + "_entities.xml", "<mapEntities>" + level.entities + "</mapEntities>\n");
+    }
+    dir.write("data/maps/medium/levellist.xml", list);
+}
+
+// The data set's sprites, the variables file and the prototypes, made once and kept for the process (a test
+// of the whole start-up and shutdown takes them down; the next test makes them again).
+inline void ensurePrototypes() {
+    KPaths::setModulePath(testing_support::buildDir());
+    if (!spriteCollection) {
+        spriteCollection = new TSSpriteCollection("kolekce");
+        spriteCollection->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
+    }
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    if (factory->prototypeCount() == 0) {
+        factory->loadVariables();
+        registerPrototypes(*factory);
+    }
+}
+
+class GameWorld : public testing::Test {
+protected:
+    void SetUp() override {
+        ensurePrototypes();
+        CTimerList::markShutDown(false);
+        CGameOptions::getInstance()->setDifficulty(1);
+        window.reset(KRenderer::createWindow(0, 0));
+        ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "Plumora"));
+        graphic.reset(KRenderer::createGraphic());
+        gameWindow = window.get();
+        sharedGraphic = graphic.get();
+        gameApp = &app;
+        levelSwitchFlag = false;
+        CGlobals::getInstance()->paused = false;
+
+        const std::string clinic = userFolderPath();
+        for (const char* folder : {"", "\\1", "\\2", "\\3", "\\4", "\\5", "\\0"})
+            createFolder(clinic + folder);
+        app.profiles = new CProfileManager();
+        app.profiles->load();
+        KFile::remove(saveGamePath());
+        app.progress = new CPlayerProgress();
+        app.controllerTemplates = new CControllerList();
+        registerControllerTemplates(*app.controllerTemplates, &app);
+    }
+    void TearDown() override {
+        app.deleteLevelAndList();
+        delete app.controllerTemplates;
+        app.controllerTemplates = nullptr;
+        delete app.progress;
+        app.progress = nullptr;
+        delete app.profiles;
+        app.profiles = nullptr;
+        gameApp = nullptr;
+        sharedGraphic = nullptr;
+        gameWindow = nullptr;
+        levelSwitchFlag = false;
+        CGlobals::getInstance()->paused = false;
+        KPaths::setModulePath(testing_support::buildDir());
+    }
+
+    // A new game on these levels: the level list read and level 0 loaded.
+    void startGame(const std::vector<LevelSpec>& levels) {
+        writeProgramFolder(program, levels);
+        KPaths::setModulePath(program.path());
+        app.startNewGame();
+    }
+    // The level at that index is built, as a jump builds it.
+    void goTo(int16_t index) {
+        app.setPendingLevel(index);
+        app.applyPendingLevel();
+    }
+    // The current level ends with this much money.
+    void finishLevel(int32_t money) {
+        app.currentLevel->addMoney(money);
+        app.currentLevel->setFinished(true);
+    }
+    bool saved(SaveGameData& data) const { return readSaveGameFile(saveGamePath(), data); }
+    std::string levelName() const { return app.currentLevel ? app.currentLevel->name() : std::string(); }
+
+    testing_support::TempDir program;
+    std::unique_ptr<KWindow> window;
+    std::unique_ptr<KGraphic> graphic;
+    CGameApp app;
+};

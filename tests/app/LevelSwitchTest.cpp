@@ -1,0 +1,224 @@
+// Level switching after each frame: a finished level passes or is replayed by its money, the furthest level
+// reached, when save.dat is written, jumps, new games and the finish that never decides by money.
+#include "GameWorld.h"
+
+namespace {
+const std::vector<LevelSpec> kCampaign = {
+    {"menu", 0},   {"map", 0},    {"day1", 100}, {"day2", 100, true}, {"day3", 100},
+    {"day4", 100}, {"day5", 100}, {"day6", 100}, {"last", 0},
+};
+} // namespace
+
+using LevelSwitch = GameWorld;
+
+TEST_F(LevelSwitch, NewGameLoadsLevelZeroOfTheDifficultysList) {
+    startGame(kCampaign);
+    EXPECT_EQ(app.levelIndex(), 0);
+    EXPECT_EQ(app.maxLevel, 10000);
+    EXPECT_EQ(levelName(), "menu");
+    EXPECT_EQ(app.levelList->size(), kCampaign.size());
+    SaveGameData data;
+    EXPECT_FALSE(saved(data));
+}
+
+TEST_F(LevelSwitch, NewGameOnAnEmptyLevelListIsFatal) {
+    // Levels wrapped in a root element: the list reads no level at all.
+    writeProgramFolder(program, {{"menu", 0}});
+    program.write("data/maps/medium/levellist.xml", "<levels><level name=\"menu\"/></levels>\n");
+    KPaths::setModulePath(program.path());
+    testing_support::expectFatal([&] { app.startNewGame(); },
+                                 "No level found in " + program.path() + "/data/maps/medium/levellist.xml");
+}
+
+TEST_F(LevelSwitch, FinishedLevelPassesOrReplaysByItsMoney) {
+    struct Case {
+        const char* what;
+        uint16_t from;
+        uint16_t furthest;
+        int32_t money;
+        uint16_t to;
+        uint16_t furthestAfter;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"money equal to the goal passes", 2, 10000, 100, 3, 3, true},
+        {"money below the goal replays the day and saves it", 2, 10000, 99, 2, 10000, true},
+        {"the main menu passed after a new game", 0, 10000, 0, 1, 1, true},
+        {"a replayed earlier day returns to the furthest day", 3, 7, 150, 7, 7, true},
+        {"passing a new day moves the furthest day on", 3, 3, 100, 4, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame(kCampaign);
+        goTo(c.from);
+        app.setMaxLevel(c.furthest);
+        KFile::remove(saveGamePath());
+        CLevel_Game* before = app.currentLevel;
+        CGlobals::getInstance()->paused = true;
+        finishLevel(c.money);
+        app.checkLevelChange();
+        EXPECT_NE(app.currentLevel, before);
+        EXPECT_EQ(app.levelIndex(), c.to);
+        EXPECT_EQ(app.maxLevel, c.furthestAfter);
+        EXPECT_EQ(levelName(), kCampaign[c.to].name);
+        EXPECT_FALSE(app.currentLevel->isFinished());
+        EXPECT_FALSE(CGlobals::getInstance()->paused);
+        EXPECT_FALSE(levelSwitchFlag);
+        SaveGameData data;
+        ASSERT_EQ(saved(data), c.saves);
+        EXPECT_EQ(data.levelIndex, c.to);
+        EXPECT_EQ(data.maxLevel, c.furthestAfter);
+    }
+}
+
+TEST_F(LevelSwitch, LevelRebuiltAtIndexZeroWritesNoSave) {
+    startGame({{"menu", 50}, {"day", 100}});
+    finishLevel(10);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 0);
+    SaveGameData data;
+    EXPECT_FALSE(saved(data));
+}
+
+TEST_F(LevelSwitch, UnfinishedLevelStaysAsItIs) {
+    startGame(kCampaign);
+    CLevel_Game* before = app.currentLevel;
+    app.currentLevel->addMoney(500);
+    app.checkLevelChange();
+    app.applyPendingLevel();
+    EXPECT_EQ(app.currentLevel, before);
+    EXPECT_EQ(app.levelIndex(), 0);
+}
+
+TEST_F(LevelSwitch, PassingTheLastLevelRebuildsItAndEndsTheGame) {
+    startGame(kCampaign);
+    goTo(8);
+    finishLevel(0);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 8);
+    EXPECT_EQ(levelName(), "last");
+    EXPECT_FALSE(app.running);
+}
+
+TEST_F(LevelSwitch, PassedPerkDayIsRecordedOnlyWithAPerkOwned) {
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned);
+        startGame(kCampaign);
+        goTo(3);
+        app.progress->setPerkOwned(owned);
+        finishLevel(100);
+        app.checkLevelChange();
+        EXPECT_EQ(app.progress->perkUsedInLevel(3), owned);
+        // A finished level leaves the perk bytes alone.
+        EXPECT_EQ(app.progress->perkOwned(), owned);
+    }
+}
+
+TEST_F(LevelSwitch, JumpClearsThePerkBytesRecordsAPerkDayAndSavesNothing) {
+    startGame(kCampaign);
+    goTo(3);
+    app.setMaxLevel(5);
+    app.progress->setPerkOwned(true);
+    app.progress->setPerkChosen(true);
+    CGlobals::getInstance()->paused = true;
+    app.setPendingLevel(0);
+    app.applyPendingLevel();
+    EXPECT_EQ(app.levelIndex(), 0);
+    EXPECT_EQ(levelName(), "menu");
+    EXPECT_EQ(app.requestedLevel, -1);
+    EXPECT_EQ(app.maxLevel, 5);
+    EXPECT_TRUE(app.progress->perkUsedInLevel(3));
+    EXPECT_FALSE(app.progress->perkOwned());
+    EXPECT_FALSE(app.progress->perkChosen());
+    EXPECT_FALSE(CGlobals::getInstance()->paused);
+    EXPECT_FALSE(levelSwitchFlag);
+    SaveGameData data;
+    EXPECT_FALSE(saved(data));
+}
+
+TEST_F(LevelSwitch, JumpPastTheEndBuildsTheLastLevelAndEndsTheGame) {
+    startGame(kCampaign);
+    app.setPendingLevel(40);
+    app.applyPendingLevel();
+    EXPECT_EQ(app.levelIndex(), 8);
+    EXPECT_FALSE(app.running);
+}
+
+TEST_F(LevelSwitch, SaveJustWrittenSurvivesALevelThatFinishesInTheSameFrame) {
+    // The world map's main-menu button saves, replaces the record and asks for the main menu while the
+    // map's own fade finishes it in the same frame.
+    startGame(kCampaign);
+    goTo(1);
+    app.setMaxLevel(6);
+    app.progress->setMoney(777);
+    app.saveGame();
+    app.resetProgressRecord();
+    app.setPendingLevel(0);
+    finishLevel(0);
+    app.checkLevelChange();
+    app.applyPendingLevel();
+    EXPECT_EQ(app.levelIndex(), 0);
+    EXPECT_EQ(levelName(), "menu");
+    SaveGameData data;
+    ASSERT_TRUE(saved(data));
+    EXPECT_EQ(data.money, 777);
+    EXPECT_EQ(data.levelIndex, 1);
+    EXPECT_EQ(data.maxLevel, 6);
+}
+
+TEST_F(LevelSwitch, RestartRebuildsTheSameDayWhateverTheMoney) {
+    startGame(kCampaign);
+    goTo(4);
+    app.setMaxLevel(4);
+    app.currentLevel->addMoney(1000);
+    // The restart question: finish, same index, no decision by money.
+    app.currentLevel->setFinished(true);
+    app.setNoGoalFinish(true);
+    app.setLevelIndex(4);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 4);
+    EXPECT_EQ(app.maxLevel, 4);
+    EXPECT_EQ(app.currentLevel->money(), 0);
+    SaveGameData data;
+    ASSERT_TRUE(saved(data));
+    EXPECT_EQ(data.levelIndex, 4);
+    EXPECT_FALSE(app.noGoalFinish);
+
+    // The request is used once: the next finish decides by money again.
+    finishLevel(100);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 5);
+}
+
+TEST_F(LevelSwitch, ReturnToTheMainMenuNeverOverwritesTheSave) {
+    startGame(kCampaign);
+    goTo(5);
+    app.setMaxLevel(5);
+    app.progress->setMoney(300);
+    app.saveGame();
+    // The in-game menu's "to main menu": finish, index 0, a fresh record, no decision by money.
+    app.currentLevel->addMoney(1000);
+    app.currentLevel->setFinished(true);
+    app.setNoGoalFinish(true);
+    app.resetProgressRecord();
+    app.setLevelIndex(0);
+    app.setMaxLevel(10000);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 0);
+    EXPECT_EQ(levelName(), "menu");
+    SaveGameData data;
+    ASSERT_TRUE(saved(data));
+    EXPECT_EQ(data.levelIndex, 5);
+    EXPECT_EQ(data.money, 300);
+}
+
+TEST_F(LevelSwitch, ResetProgressRecordMakesAFreshRecordAndClearsTheFurthestLevel) {
+    startGame(kCampaign);
+    app.progress->setMoney(50);
+    app.progress->setLevelResult(3, 1);
+    app.setMaxLevel(6);
+    app.resetProgressRecord();
+    EXPECT_EQ(app.progress->money(), 0);
+    EXPECT_EQ(app.progress->levelResult(3), -1);
+    EXPECT_EQ(app.maxLevel, 0);
+}
