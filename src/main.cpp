@@ -1,2 +1,5 @@
-// The entry point only: everything else lives in the game library.
-int main() { return 0; }
+#include <app/Entry.h>
+
+int main() {
+    return runGame();
+}

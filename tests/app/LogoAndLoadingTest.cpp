@@ -11,6 +11,7 @@
 #include <app/GameStates.h>
 #include <app/LoadingScreen.h>
 #include <app/LogoSequence.h>
+#include <app/Options.h>
 #include <app/Timing.h>
 #include <engine/Sprite.h>
 #include <engine/SurfaceManager.h>
@@ -31,8 +32,11 @@ protected:
         collection = std::make_unique<TSSpriteCollection>("kolekce");
         gameWindow = window.get();
         sharedGraphic = graphic.get();
+        previousCollection = spriteCollection;
         spriteCollection = collection.get();
         gameApp = &app;
+        // Windowed: a headless full screen only costs time.
+        CVideoOptions::getInstance()->setFullscreen(false);
         CGlobals::getInstance()->samples.clear();
         CGlobals::getInstance()->paused = false;
         CGlobals::getInstance()->speedFactor = 0;
@@ -42,7 +46,7 @@ protected:
     void TearDown() override {
         KPaths::setModulePath(testing_support::buildDir());
         gameApp = nullptr;
-        spriteCollection = nullptr;
+        spriteCollection = previousCollection;
         sharedGraphic = nullptr;
         gameWindow = nullptr;
     }
@@ -51,6 +55,7 @@ protected:
     std::unique_ptr<KWindow> window;
     std::unique_ptr<KGraphic> graphic;
     std::unique_ptr<TSSpriteCollection> collection;
+    TSSpriteCollection* previousCollection = nullptr;
     CGameApp app;
 };
 
