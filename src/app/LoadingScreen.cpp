@@ -36,6 +36,12 @@ void CLoadingScreen::setCaption(const std::string& text) {
 }
 
 void CLoadingScreen::draw() {
+    // The loaders redraw hundreds of times a second; what the window would not show is not drawn, but the
+    // window's messages are still pumped.
+    if (gameWindow && !gameWindow->presentDue()) {
+        gameWindow->processEvents();
+        return;
+    }
     if (background) background->draw(1.0f, -1, -1, -1, -1);
     drawCaption();
     if (logoFill) {

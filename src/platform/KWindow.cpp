@@ -190,6 +190,12 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
 void KWindow::setLoadingPhase(bool loading) {
     impl_->loadingPhase = loading;
 }
+bool KWindow::presentDue() const {
+    const KWindowImpl& w = *impl_;
+    if (KClock::isFake() || !w.loadingPhase || !w.shownAny) return true;
+    using Ms = std::chrono::duration<double, std::milli>;
+    return Ms(KWindowImpl::Clock::now() - w.lastShown).count() >= w.refreshMs;
+}
 uint64_t KWindow::presentedFrames() const {
     return impl_->presented;
 }

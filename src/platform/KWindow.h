@@ -49,6 +49,9 @@ public:
     void flipBackBuffer(bool waitWhileBackground = true, bool clear = true);
     // true (the default) until the frame loop starts.
     void setLoadingPhase(bool loading);
+    // False only while loading when a present now would be skipped: a loader that redraws often can leave
+    // out drawing what would never be shown.
+    bool presentDue() const;
     // Frames presented so far (skipped presents do not count).
     uint64_t presentedFrames() const;
 
