@@ -222,3 +222,49 @@ TEST_F(LevelSwitch, ResetProgressRecordMakesAFreshRecordAndClearsTheFurthestLeve
     EXPECT_EQ(app.progress->levelResult(3), -1);
     EXPECT_EQ(app.maxLevel, 0);
 }
+
+TEST_F(LevelSwitch, ContinueWinsOverAFinishedLevelAndAJumpIsStillServedAfter) {
+    startGame(kCampaign);
+    goTo(4);
+    app.setMaxLevel(5);
+    app.progress->setMoney(321);
+    app.progress->setLevelResult(4, 1);
+    app.saveGame();
+    app.resetProgressRecord();
+    goTo(0);
+
+    app.continueRequest = true;
+    finishLevel(0);
+    app.setPendingLevel(2);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 4);
+    EXPECT_EQ(app.maxLevel, 5);
+    EXPECT_EQ(levelName(), "day3");
+    EXPECT_EQ(app.progress->money(), 321);
+    EXPECT_EQ(app.progress->levelResult(4), 1);
+    EXPECT_FALSE(app.continueRequest);
+    EXPECT_FALSE(levelSwitchFlag);
+    app.applyPendingLevel();
+    EXPECT_EQ(app.levelIndex(), 2);
+    EXPECT_EQ(levelName(), "day1");
+}
+
+TEST_F(LevelSwitch, ContinueWithAnIndexPastTheListBuildsTheLastLevelAndPlaysOn) {
+    startGame(kCampaign);
+    SaveGameData data;
+    data.levelIndex = 40;
+    data.maxLevel = 40;
+    ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+    app.continueRequest = true;
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 8);
+    EXPECT_EQ(levelName(), "last");
+    EXPECT_TRUE(app.running);
+}
+
+TEST_F(LevelSwitch, ContinueWithoutASaveGameIsFatal) {
+    startGame(kCampaign);
+    app.continueRequest = true;
+    testing_support::expectFatal([&] { app.checkLevelChange(); }, "Can't open " + saveGamePath(), -1);
+    levelSwitchFlag = false;
+}

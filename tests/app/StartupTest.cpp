@@ -3,6 +3,7 @@
 // what the steps before it must have made.
 #include "GameWorld.h"
 
+#include <KAudioClip.h>
 #include <KClock.h>
 #include <app/FontManager.h>
 #include <app/GameStates.h>
@@ -84,6 +85,8 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
             expect(app->bigFont && app->smallFont() && app->bonusFont, "no text fonts");
         } else if (step == "sprites") {
             expect(app->soundManager() != nullptr, "no sound manager");
+            // The loading music plays although the profile switched music off.
+            expect(KAudioClip::liveStreamThreads() == 1, "no loading music");
             expect(spriteCollection->indexOf("LOADINGBG") >= 0, "no loading sprites");
         } else if (step == "player progress") {
             expect(app->soundManager()->soundList.size() == gameSoundKeys().size(), "sounds missing");
@@ -104,6 +107,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
             expect(app->gameStates[0]->name == "HRA" && app->gameStates[1]->name == "PAUZA", "state order");
             expect(app->gameStates[0]->active && app->gameStates[1]->active, "states not initialised");
             expect(app->level() && app->levelIndex() == 0 && app->levelList, "level 0 not loaded");
+            expect(KAudioClip::liveStreamThreads() == 0, "music plays with the music switched off");
             // The player closes the window now: the frame loop leaves before its first frame.
             gameWindow->setQuit(true);
             filesBeforeShutdown = snapshot(user.path());
@@ -123,6 +127,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
     // Windowed: a headless full screen only costs time.
     fs::create_directories(user.path() + "/clinic/0");
     KFile::writeAtomic(user.path() + "/clinic/0/video.cfg", "FULLSCREEN 0\r\n");
+    KFile::writeAtomic(user.path() + "/clinic/0/audio.cfg", "MUSIC 0\r\nMUSICVOL 40\r\n");
 
     EXPECT_EQ(runGame(), 0);
 
