@@ -44,7 +44,9 @@ public:
     void resetProgressRecord();
     void setLevelIndex(uint16_t index) { levelIndexValue = index; }
     void setMaxLevel(uint16_t index) { maxLevel = index; }
-    // A finish requested by a restart or a return to the main menu: it never records a goal or advances.
+    // Set beside CLevel::setFinished by the restart and the return-to-main-menu questions: the next level
+    // switch rebuilds the level at the index they chose, never deciding by money (so it neither advances
+    // nor records the day), saves only when that index is above 0, and clears the request.
     void setNoGoalFinish(bool on) { noGoalFinish = on; }
     // Deletes the current level and the level list (the play state's deinit).
     void deleteLevelAndList();

@@ -165,8 +165,13 @@ TEST_F(StartupScreens, LoadingScreenDrawsBackgroundCaptionFillLogoAndCharacters)
     std::vector<CBitmapFont::GlyphDraw> glyphs;
     CSurfaceManager::setCallRecorder(&calls);
     CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
+    const uint64_t presented = window->presentedFrames();
+    // The caption is still empty: the progress redraws draw no text.
     screen.setProgress(0.5f);
+    EXPECT_TRUE(glyphs.empty());
     screen.setCaption("LOADING");
+    // Two presents for the progress (one per buffer), one for the caption.
+    EXPECT_EQ(window->presentedFrames(), presented + 3);
     CBitmapFont::setDrawRecorder(nullptr);
     CSurfaceManager::setCallRecorder(nullptr);
 
