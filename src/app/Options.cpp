@@ -58,23 +58,12 @@ void handlePiece(std::string piece, std::initializer_list<const char*> keys,
     }
 }
 
-std::string crLfToLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
-
 } // namespace
 
 bool readOptionFile(const std::string& path, std::initializer_list<const char*> keys,
                     const std::function<void(size_t key, int32_t value)>& onKey) {
-    std::string bytes;
-    if (!KFile::readAll(path, bytes)) return false;
-    std::string text = crLfToLf(bytes);
+    std::string text;
+    if (!KFile::readText(path, text)) return false;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t newline = text.find('\n', pos);

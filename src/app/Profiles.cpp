@@ -12,17 +12,6 @@ constexpr size_t kReadLength = 14;
 
 const char* const kDefaultProfiles = "player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6";
 
-// A text read: CR LF is one line feed (files written on Windows read the same as ours).
-std::string crLfToLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
-
 // Splits the text into the pieces the reader got: at most 14 characters, a piece ending after a line feed.
 std::vector<std::string> readPieces(const std::string& text) {
     std::vector<std::string> pieces;
@@ -39,13 +28,8 @@ std::vector<std::string> readPieces(const std::string& text) {
 
 // Reads the file, creating it with the default content first when it cannot be read.
 bool readOrCreate(const std::string& path, const std::string& defaults, std::string& text) {
-    std::string bytes;
-    if (!KFile::readAll(path, bytes)) {
-        if (!KFile::writeAtomic(path, defaults)) return false;
-        if (!KFile::readAll(path, bytes)) return false;
-    }
-    text = crLfToLf(bytes);
-    return true;
+    if (KFile::readText(path, text)) return true;
+    return KFile::writeAtomic(path, defaults) && KFile::readText(path, text);
 }
 
 std::string upToZero(const std::string& s) {

@@ -78,9 +78,13 @@ void KPaths::initModulePath() {
     KClock::getMilliseconds();
 }
 
-void KPaths::setModulePath(const std::string& folder) { moduleFolder() = folder; }
+void KPaths::setModulePath(const std::string& folder) {
+    moduleFolder() = folder;
+}
 
-const std::string& KPaths::modulePath() { return moduleFolder(); }
+const std::string& KPaths::modulePath() {
+    return moduleFolder();
+}
 
 std::string KPaths::toNative(const std::string& path) {
     std::string out = path;
@@ -92,7 +96,8 @@ std::string KPaths::toNative(const std::string& path) {
 std::string KPaths::makeFilePath(const std::string& path) {
     std::string native = toNative(path);
     if (native.empty() || native[0] != '/') {
-        while (native.rfind("./", 0) == 0) native.erase(0, 2);
+        while (native.rfind("./", 0) == 0)
+            native.erase(0, 2);
         native = moduleFolder() + "/" + native;
     }
     if (pathExists(native)) return native;
@@ -125,7 +130,8 @@ std::string KPaths::getUserFolder() {
         }
         base = std::string(home) + "/.local/share";
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     // The documents folder always exists on the game's original platform; make sure ours does too.
     if (!pathExists(base)) makeFolders(base);
     return base;
@@ -137,8 +143,21 @@ bool KFile::readAll(const std::string& path, std::string& out) {
     out.clear();
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
     std::fclose(f);
+    return true;
+}
+
+bool KFile::readText(const std::string& path, std::string& out) {
+    std::string bytes;
+    if (!readAll(path, bytes)) return false;
+    out.clear();
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
     return true;
 }
 
@@ -167,9 +186,13 @@ bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
-bool KFile::exists(const std::string& path) { return pathExists(KPaths::toNative(path)); }
+bool KFile::exists(const std::string& path) {
+    return pathExists(KPaths::toNative(path));
+}
 
-bool KFile::remove(const std::string& path) { return ::unlink(KPaths::toNative(path).c_str()) == 0; }
+bool KFile::remove(const std::string& path) {
+    return ::unlink(KPaths::toNative(path).c_str()) == 0;
+}
 
 bool CreateDirectoryA(const char* path, void* /*securityAttributes*/) {
     if (!path) return false;

@@ -28,6 +28,9 @@ public:
 namespace KFile {
 // Reads the whole file; false when it cannot be opened.
 bool readAll(const std::string& path, std::string& out);
+// Reads a text file: a CR before a line feed belongs to the line end, so files written on Windows read
+// the same as ours. False when it cannot be opened.
+bool readText(const std::string& path, std::string& out);
 // Writes the bytes to a temporary file in the same folder, flushes, closes and renames it over path.
 // False (and the old file untouched) when any step fails.
 bool writeAtomic(const std::string& path, const std::string& bytes);

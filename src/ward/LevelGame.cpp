@@ -32,15 +32,8 @@ void CLevel_Game::loadTexts(const std::string& name) {
 }
 
 void CLevel_Game::readTextFile(std::string& target, const std::string& path) {
-    std::string bytes;
-    if (!KFile::readAll(path, bytes)) return;
     std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        text += bytes[i];
-    }
-    target += text;
+    if (KFile::readText(path, text)) target += text;
 }
 
 void CLevel_Game::addMoney(int32_t delta) {

@@ -35,9 +35,19 @@ TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(KFile::writeAtomic(dir.path() + "\\a.cfg", "new"));
     EXPECT_EQ(dir.read("a.cfg"), "new");
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(KFile::writeAtomic(dir.path() + "/no/such/folder/a.cfg", "x"));
+}
+
+TEST(Paths, TextReadsTakeCrLfAsOneLineEndAndKeepALoneCr) {
+    testing_support::TempDir dir;
+    dir.write("t.txt", "a\r\nb\rc\n\r\n");
+    std::string text;
+    ASSERT_TRUE(KFile::readText(dir.path() + "\\t.txt", text));
+    EXPECT_EQ(text, "a\nb\rc\n\n");
+    EXPECT_FALSE(KFile::readText(dir.file("missing.txt"), text));
 }
 
 TEST(Paths, CreateDirectoryReportsOnlyANewFolder) {
@@ -50,13 +60,14 @@ TEST(Paths, CreateDirectoryReportsOnlyANewFolder) {
 TEST(KeyTable, MapsEveryListedVirtualKey) {
     struct {
         int vk, code;
-    } cases[] = {{0x25, 0},  {0x26, 1},   {0x28, 2},   {0x27, 3},   {0x20, 4},   {0xA0, 5},   {0xA1, 6},
-                 {0x0D, 7},  {0xA3, 8},   {0xA2, 9},   {0x70, 10},  {0x7B, 21},  {0x08, 22},  {0x09, 23},
-                 {0x1B, 24}, {'A', 25},   {'Z', 50},   {'0', 51},   {'9', 60},   {0x60, 61},  {0x69, 70},
-                 {0x6A, 71}, {0x6B, 72},  {0x6D, 73},  {0x6E, 74},  {0x6F, 75},  {0x0C, 76},  {0x12, 77},
-                 {0x5B, 78}, {0x5C, 79},  {0x90, 80},  {0x91, 81},  {186, 82},   {192, 88},   {219, 89},
-                 {222, 92},  {0x10, 93},  {0x11, 93},  {0x2E, 93},  {193, 93},   {0, 93}};
-    for (auto& c : cases) EXPECT_EQ(kitKeyCodeFromVirtualKey(c.vk), c.code) << "virtual key " << c.vk;
+    } cases[] = {{0x25, 0},  {0x26, 1},  {0x28, 2},  {0x27, 3},  {0x20, 4},  {0xA0, 5},  {0xA1, 6},
+                 {0x0D, 7},  {0xA3, 8},  {0xA2, 9},  {0x70, 10}, {0x7B, 21}, {0x08, 22}, {0x09, 23},
+                 {0x1B, 24}, {'A', 25},  {'Z', 50},  {'0', 51},  {'9', 60},  {0x60, 61}, {0x69, 70},
+                 {0x6A, 71}, {0x6B, 72}, {0x6D, 73}, {0x6E, 74}, {0x6F, 75}, {0x0C, 76}, {0x12, 77},
+                 {0x5B, 78}, {0x5C, 79}, {0x90, 80}, {0x91, 81}, {186, 82},  {192, 88},  {219, 89},
+                 {222, 92},  {0x10, 93}, {0x11, 93}, {0x2E, 93}, {193, 93},  {0, 93}};
+    for (auto& c : cases)
+        EXPECT_EQ(kitKeyCodeFromVirtualKey(c.vk), c.code) << "virtual key " << c.vk;
 }
 
 } // namespace

@@ -77,12 +77,7 @@ void drawFont(Context& context, const FontTable& font, const fs::path& output) {
     for (const GlyphRecord* g = font.glyphs; g->character != 0; ++g)
         drawGlyph(cr, *g, look);
     cairo_destroy(cr);
-    std::string error;
-    if (!savePicture(surface, output, error))
-        context.problems.report(error);
-    else
-        ++context.written;
-    cairo_surface_destroy(surface);
+    finishPicture(context, surface, output);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // a job skips its output when that is already newer than everything it is made from.
 #include "Jobs.h"
 
+#include <cairo.h>
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,10 @@ struct Context {
 };
 
 using JobList = std::vector<std::function<void()>>;
+
+// Writes a finished picture (the format follows the file name), counts it or reports why it failed, and
+// frees the surface.
+void finishPicture(Context& context, cairo_surface_t* surface, const fs::path& output);
 
 // Files under data/ that drive the generator and are not copied into the output.
 extern const char* const kArtManifest;   // relative to the data folder

@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include "Generator.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -143,6 +145,15 @@ bool savePicture(cairo_surface_t* surface, const std::filesystem::path& path, st
     }
     if (!ok) std::filesystem::remove(temporary, ec);
     return ok;
+}
+
+void finishPicture(Context& context, cairo_surface_t* surface, const fs::path& output) {
+    std::string error;
+    if (!savePicture(surface, output, error))
+        context.problems.report(error);
+    else
+        ++context.written;
+    cairo_surface_destroy(surface);
 }
 
 } // namespace datagen

@@ -24,12 +24,7 @@ void drawPicture(Context& context, const PictureJob& job, const fs::path& output
     for (const FrameJob& frame : job.frames)
         if (drawn.insert({frame.x, frame.y, frame.w, frame.h}).second) paintFrame(cr, frame, job.cells);
     cairo_destroy(cr);
-    std::string error;
-    if (!savePicture(surface, output, error))
-        context.problems.report(error);
-    else
-        ++context.written;
-    cairo_surface_destroy(surface);
+    finishPicture(context, surface, output);
 }
 
 } // namespace
