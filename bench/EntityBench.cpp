@@ -183,4 +183,22 @@ void BM_ReadSpritesFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSpritesFile)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// The game's own sprites file, as the start-up reads it (pictures held in memory load with it).
+void BM_ReadGameSpritesFile(benchmark::State& state) {
+    const std::string path = KPaths::makeFilePath("data\\gfx\\sprites.xml");
+    if (!fs::exists(path)) {
+        state.SkipWithError("no generated data set");
+        return;
+    }
+    size_t sprites = 0;
+    for (auto _ : state) {
+        TSSpriteCollection collection("kolekce");
+        collection.loadXml(path);
+        sprites = collection.count();
+    }
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sprites));
+}
+BENCHMARK(BM_ReadGameSpritesFile)->Unit(benchmark::kMillisecond);
+
 } // namespace
