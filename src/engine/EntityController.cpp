@@ -118,7 +118,7 @@ void CControllerList::sortByDrawOrder() {
     // Two passes in the original order of business: by draw key (y plus the sort line), larger first; then
     // by depth, larger first. Both are stable here, so equal keys keep their order from frame to frame.
     std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
-        return drawKey(*a->entity()) > drawKey(*b->entity());
+        return compareByDrawKeyDescending(*a->entity(), *b->entity());
     });
     std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
         return a->entity()->depth() > b->entity()->depth();

@@ -23,7 +23,6 @@
 #include <app/SoundManager.h>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -212,16 +211,10 @@ void CLevel::draw(bool logic, KGraphic* graphic) {
     // Lower depths first; within a depth the smaller draw key (higher on the screen) first. Stable, so
     // equal entities keep their order from frame to frame. The list keeps this order after the frame.
     std::vector<CMapEntity*>& list = collection->entities();
-    std::vector<std::tuple<int32_t, float, CMapEntity*>> keyed;
-    keyed.reserve(list.size());
-    for (CMapEntity* e : list)
-        keyed.emplace_back(e->depth(), drawKey(*e), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
-        return std::get<1>(a) < std::get<1>(b);
-    });
-    for (size_t i = 0; i < list.size(); ++i)
-        list[i] = std::get<2>(keyed[i]);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CMapEntity* a, const CMapEntity* b) { return compareByDrawKey(*a, *b); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CMapEntity* a, const CMapEntity* b) { return a->depth() < b->depth(); });
     for (CMapEntity* e : list)
         if (!e->container()) e->draw(graphic);
     if (logic) frameLogic();
