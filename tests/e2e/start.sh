@@ -13,7 +13,7 @@ GPID=""
 cleanup() {
     [ -n "$GPID" ] && kill -KILL "$GPID" 2>/dev/null
     [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    rm -rf "$WORK"
+    if [ -n "${KEEP_E2E:-}" ]; then echo "kept $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
@@ -23,16 +23,18 @@ fail() {
     exit 1
 }
 
-# A display nobody uses.
-DISP=""
-for d in $(seq 91 199); do
-    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then DISP=$d; break; fi
-done
-[ -n "$DISP" ] || fail "no free X display"
-Xvfb ":$DISP" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# A display nobody uses: Xvfb picks a free one itself and writes its number. The screen has the
+# playfield's size: without a window manager, X never resizes a window asked to go full screen (the
+# game's first-run default), so a larger screen would show only part of the picture.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XPID=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$DISP" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$DISP" ] || fail "Xvfb did not start"
+DISP=""
+for _ in $(seq 100); do
+    DISP=$(tr -d '[:space:]' <"$WORK/display" 2>/dev/null)
+    [ -n "$DISP" ] && break
+    sleep 0.1
+done
+[ -n "$DISP" ] || fail "Xvfb did not start"
 export DISPLAY=":$DISP"
 export SDL_AUDIODRIVER=dummy
 # A fresh machine: the home folder exists, nothing under it does.
@@ -55,8 +57,9 @@ done
 shot() { xwd -silent -id "$WIN" -out "$1" 2>/dev/null; }
 
 # The logo movie and the logo screens take some seconds; then the loading screen, then the main menu. The
-# main menu is reached once the game's own cursor follows the mouse: with the pointer moved between two
-# places, the picture changes at both.
+# main menu is reached once the game's own cursor follows the mouse: with the pointer moved from one place
+# to another and back, the picture changes at both places and is the same again when the pointer is back
+# (a fade or an animation changes it on its own).
 sleep 8
 REACHED=""
 for _ in $(seq 60); do
@@ -67,8 +70,13 @@ for _ in $(seq 60); do
     xdotool mousemove --window "$WIN" 620 420
     sleep 0.7
     shot "$WORK/b.xwd"
+    xdotool mousemove --window "$WIN" 150 150
+    sleep 0.7
+    shot "$WORK/c.xwd"
     if "$XWDCHECK" differ "$WORK/a.xwd" "$WORK/b.xwd" 150 150 24 24 2>/dev/null &&
-        "$XWDCHECK" differ "$WORK/a.xwd" "$WORK/b.xwd" 620 420 24 24 2>/dev/null; then
+        "$XWDCHECK" differ "$WORK/a.xwd" "$WORK/b.xwd" 620 420 24 24 2>/dev/null &&
+        ! "$XWDCHECK" differ "$WORK/a.xwd" "$WORK/c.xwd" 150 150 24 24 2>/dev/null &&
+        ! "$XWDCHECK" differ "$WORK/a.xwd" "$WORK/c.xwd" 620 420 24 24 2>/dev/null; then
         REACHED=1
         break
     fi
