@@ -149,7 +149,8 @@ TEST_F(Movie, ClosingTheWindowEndsThePlay) {
     FrameLog log;
     ASSERT_EQ(send("Open \"" + colourMovie() + "\" Alias Movie"), 0u);
     EXPECT_EQ(send("Play Movie Wait"), 0u);
-    EXPECT_EQ(log.frames.size(), 1u);
+    // A shown movie stops while it waits for its first frame; one decoded headless stops right after it.
+    EXPECT_LE(log.frames.size(), 1u);
     EXPECT_EQ(send("Close Movie"), 0u);
     window.setQuit(false);
 }
