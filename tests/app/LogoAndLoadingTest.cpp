@@ -142,6 +142,26 @@ TEST_F(StartupScreens, AfterThePlayedMovieThePublisherLogoStandsAtOnceForTwoSeco
     logo.finish();
 }
 
+TEST_F(StartupScreens, SlowFramesStillEndTheSequenceOnTime) {
+    // 60 ms a frame (under 17 frames a second): the timers run on game time and the fades scale with the
+    // speed factor, so the phases keep their length, within a frame.
+    KClock::setFakeStepPerPresent(60);
+    testing_support::TempDir programFolder;
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    logo.start(logo.playMovie() == 0);
+    const LogoRun run = runSequence(logo);
+    EXPECT_GE(run.phase1, 3000u);
+    EXPECT_LE(run.phase1, 3060u);
+    EXPECT_GE(run.phase2, run.phase1 + 3000u);
+    EXPECT_LE(run.phase2, run.phase1 + 3120u);
+    EXPECT_GE(run.end, run.phase2 + 360u);
+    EXPECT_LE(run.end, run.phase2 + 480u);
+    EXPECT_LT(run.passes, 200);
+    logo.finish();
+}
+
 TEST_F(StartupScreens, ClosingTheWindowEndsTheLogoSequenceWithinOnePass) {
     CLogoSequence logo(app);
     logo.prepare();
