@@ -47,6 +47,17 @@ CMapEntity* addKeepingDepth(CMapEntity& container, std::unique_ptr<CMapEntity> e
 
 } // namespace
 
+// An adder or deadder of the file: listed at its place, its standing line moved when the element says so.
+CMapEntity* CMapEntitiesCollection::addContainer(const char* name, int16_t x, int16_t y,
+                                                 const TiXmlElement* element) {
+    std::unique_ptr<CMapEntity> container = create(name);
+    container->setPosition(x, y);
+    if (element) moveBaseLine(*container, element);
+    CMapEntity* listed = container.release();
+    addEntity(listed);
+    return listed;
+}
+
 CEntityGenerator::CEntityGenerator(int32_t x, int32_t y, int32_t interval, int32_t start)
     : pointX(x), pointY(y), intervalTimer(uint32_t(interval), false), startTimer(uint32_t(start), false) {
     startTimer.restart();
@@ -211,11 +222,7 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
          d = d->NextSiblingElement("deadder")) {
         const int16_t x = shortAttribute(d, "x", "X not found near ADDER tag!");
         const int16_t y = shortAttribute(d, "y", "Y not found near ADDER tag!");
-        std::unique_ptr<CMapEntity> deadder = create("DEADDER");
-        deadder->setPosition(x, y);
-        moveBaseLine(*deadder, d);
-        CMapEntity* container = deadder.release();
-        addEntity(container);
+        CMapEntity* container = addContainer("DEADDER", x, y, d);
         logger->log("Cloning deadder");
         for (const TiXmlElement* c = d->FirstChildElement("deadderentity"); c;
              c = c->NextSiblingElement("deadderentity")) {
@@ -236,11 +243,7 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
             entity->setPosition(x, y);
             addEntity(entity.release());
         } else {
-            std::unique_ptr<CMapEntity> deadder = create("DEADDER");
-            deadder->setPosition(x, y);
-            CMapEntity* container = deadder.release();
-            addEntity(container);
-            addKeepingDepth(*container, create(name));
+            addKeepingDepth(*addContainer("DEADDER", x, y, nullptr), create(name));
         }
     }
 
@@ -264,11 +267,7 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
     for (const TiXmlElement* a = root->FirstChildElement("adder"); a; a = a->NextSiblingElement("adder")) {
         const int16_t x = shortAttribute(a, "x", "X not found near ADDER tag!");
         const int16_t y = shortAttribute(a, "y", "Y not found near ADDER tag!");
-        std::unique_ptr<CMapEntity> adder = create("ADDER");
-        adder->setPosition(x, y);
-        moveBaseLine(*adder, a);
-        CMapEntity* container = adder.release();
-        addEntity(container);
+        CMapEntity* container = addContainer("ADDER", x, y, a);
         logger->log("Cloning adder");
         for (const TiXmlElement* c = a->FirstChildElement("adderentity"); c;
              c = c->NextSiblingElement("adderentity")) {
@@ -280,11 +279,8 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
             const bool bed = entity->kind() == kBedKind;
             // The bed's clone took the next bed number; a bed waiting in an adder gives it back.
             if (bed && adderBedNumbering.giveBack) adderBedNumbering.giveBack();
-            const int32_t depth = entity->depth();
-            CMapEntity* added = entity.release();
-            container->addEntity(added, true, true);
+            CMapEntity* added = addKeepingDepth(*container, std::move(entity));
             if (bed && number != 0 && adderBedNumbering.setNumber) adderBedNumbering.setNumber(added, number);
-            added->setDepth(depth, false);
             logger->log("Adder entity" + name);
         }
     }

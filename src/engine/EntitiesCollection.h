@@ -8,6 +8,7 @@
 
 class CMap;
 class CMapEntity;
+class TiXmlElement;
 
 // Releases prepared entities at one point of the level: the last one first, once the start time has passed
 // since the generator was built, then one every interval.
@@ -95,6 +96,7 @@ public:
 
 private:
     bool holdsListedEntity(const CMapEntity* entity) const;
+    CMapEntity* addContainer(const char* name, int16_t x, int16_t y, const TiXmlElement* element);
 
     std::vector<CMapEntity*> list;
     std::vector<std::unique_ptr<CEntityGenerator>> generatorList;
