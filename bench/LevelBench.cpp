@@ -2,7 +2,7 @@
 // ward with 150 entities (headless, software renderer). Goal: update plus draw under 2 ms.
 #include <KPaths.h>
 #include <KWindow.h>
-#include <app/Timing.h>
+#include <core/Timing.h>
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityController.h>

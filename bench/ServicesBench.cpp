@@ -1,8 +1,8 @@
 #include <KPaths.h>
-#include <app/PlayerProgress.h>
+#include <core/PlayerProgress.h>
 #include <app/SaveGame.h>
-#include <app/SoundManager.h>
-#include <app/SoundTables.h>
+#include <core/SoundManager.h>
+#include <core/SoundTables.h>
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include <app/Entry.h>
 #include <app/GameApp.h>
 #include <app/GameStates.h>
-#include <app/Options.h>
-#include <app/Timing.h>
+#include <core/Options.h>
+#include <core/Timing.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include <app/Timing.h>
+#include <core/Timing.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
 #include "GameApp.h"
+#include <core/SharedFlags.h>
 
 #include "GameStates.h"
-#include "Logger.h"
-#include "Timing.h"
+#include <ward/LevelGame.h>
+#include <core/Logger.h>
+#include <core/Timing.h>
 
 #include <KClock.h>
 #include <KWindow.h>
@@ -11,8 +13,6 @@
 #include <thread>
 
 CGameApp* gameApp = nullptr;
-KWindow* gameWindow = nullptr;
-KGraphic* sharedGraphic = nullptr;
 CStavHry* currentGameState = nullptr;
 
 namespace {
@@ -31,6 +31,18 @@ void waitForClockPast(uint32_t start) {
     }
 }
 } // namespace
+
+CGameApp::CGameApp() {
+    gameContext = this;
+}
+
+CGameApp::~CGameApp() {
+    if (gameContext == this) gameContext = nullptr;
+}
+
+void CGameApp::levelDeleted(CLevel* level) {
+    if (currentLevel && static_cast<CLevel*>(currentLevel) == level) currentLevel = nullptr;
+}
 
 void CGameApp::beginFrameTiming() {
     frameStartTime = clockNow();

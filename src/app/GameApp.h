@@ -1,4 +1,6 @@
 #pragma once
+#include <core/GameContext.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,9 +22,11 @@ class KGraphic;
 // The one application object. It owns the services below, but it does not delete them itself: the
 // shutdown takes them down in a fixed order (services still in use by later steps stay alive until
 // their turn), so the fields are plain pointers and CGameApp::shutdown is their owner's hand.
-class CGameApp {
+class CGameApp : public CGameContext {
 public:
-    CGameApp() = default;
+    // The application registers itself as the game context for as long as it lives.
+    CGameApp();
+    ~CGameApp() override;
     CGameApp(const CGameApp&) = delete;
     CGameApp& operator=(const CGameApp&) = delete;
 
@@ -56,12 +60,15 @@ public:
     void loadGame();
     bool saveGameExists();
 
-    uint16_t levelIndex() const { return levelIndexValue; }
+    uint16_t levelIndex() const override { return levelIndexValue; }
     CLevel_Game* level() const { return currentLevel; }
-    CSoundManager* soundManager() const { return soundManagerPtr; }
-    CPlayerProgress* playerProgress() const { return progress; }
-    CBitmapFont* smallFont() const { return smallFontPtr; }
-    CFontManager* fontManager() const { return fontManagerPtr; }
+    CSoundManager* soundManager() const override { return soundManagerPtr; }
+    CPlayerProgress* playerProgress() const override { return progress; }
+    CProfileManager* profileManager() const override { return profiles; }
+    CBitmapFont* smallFont() const override { return smallFontPtr; }
+    CFontManager* fontManager() const override { return fontManagerPtr; }
+    CControllerList* controllerTemplateList() const override { return controllerTemplates; }
+    void levelDeleted(CLevel* level) override;
 
     bool running = true;
     CTopTenTable* topTen = nullptr;
@@ -98,8 +105,5 @@ private:
 
 // Process-wide objects the entry point creates (one each).
 extern CGameApp* gameApp;
-extern KWindow* gameWindow;
-// The shared picture object: full-screen fills and the back-buffer grab go through it.
-extern KGraphic* sharedGraphic;
 // The frame loop's copy of the current state, used for its extra frame after a deactivation.
 extern CStavHry* currentGameState;

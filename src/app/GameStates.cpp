@@ -1,25 +1,14 @@
 #include "GameStates.h"
 
-#include "BitmapFont.h"
+#include <core/BitmapFont.h>
 #include "GameApp.h"
-#include "Logger.h"
-#include "SharedFlags.h"
-#include "Timing.h"
+#include <core/Logger.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 
 #include <KInput.h>
 #include <KPaths.h>
 #include <KWindow.h>
-
-namespace {
-bool windowShown = true;
-}
-
-void setWindowShown(bool shown) {
-    windowShown = shown;
-}
-bool isWindowShown() {
-    return windowShown;
-}
 
 bool inputEventCallback(InputEventRecord* event) {
     if (!event) return false;

@@ -7,11 +7,6 @@ class CGameApp;
 class KWindow;
 struct InputEventRecord;
 
-// Cleared when the window was deactivated, minimised or maximised: the next frame first pumps messages,
-// draws and presents one extra frame. Every new level sets it again.
-void setWindowShown(bool shown);
-bool isWindowShown();
-
 // The kit's input callback: hands the record to the current game state while that state is active.
 // False only when there is no record.
 bool inputEventCallback(InputEventRecord* event);

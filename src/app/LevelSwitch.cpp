@@ -1,10 +1,10 @@
 #include "GameApp.h"
-#include "Logger.h"
-#include "Options.h"
-#include "PlayerProgress.h"
-#include "SharedFlags.h"
-#include "SoundManager.h"
-#include "Timing.h"
+#include <core/Logger.h>
+#include <core/Options.h>
+#include <core/PlayerProgress.h>
+#include <core/SharedFlags.h>
+#include <core/SoundManager.h>
+#include <core/Timing.h>
 
 #include <KPaths.h>
 #include <engine/LevelList.h>

@@ -1,14 +1,20 @@
 #include "LoadingScreen.h"
 
-#include "BitmapFont.h"
-#include "FontManager.h"
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include "GameApp.h"
 
 #include <KWindow.h>
 #include <engine/Sprite.h>
 
-CLoadingScreen::CLoadingScreen() = default;
-CLoadingScreen::~CLoadingScreen() = default;
+CLoadingScreen::CLoadingScreen() {
+    CLoadProgress::getInstance()->setView(this);
+}
+
+CLoadingScreen::~CLoadingScreen() {
+    if (CLoadProgress::exists() && CLoadProgress::getInstance()->currentView() == this)
+        CLoadProgress::getInstance()->setView(nullptr);
+}
 
 void CLoadingScreen::init() {
     auto copy = [](const char* name) {
@@ -24,14 +30,20 @@ void CLoadingScreen::init() {
 }
 
 void CLoadingScreen::setProgress(float value) {
-    progressValue = value;
+    CLoadProgress::getInstance()->setProgress(value);
+}
+
+void CLoadingScreen::setCaption(const std::string& text) {
+    CLoadProgress::getInstance()->setCaption(text);
+}
+
+void CLoadingScreen::progressChanged() {
     // Once per buffer of the window, so that both show the new value.
     draw();
     draw();
 }
 
-void CLoadingScreen::setCaption(const std::string& text) {
-    captionText = text;
+void CLoadingScreen::captionChanged() {
     draw();
 }
 
@@ -50,7 +62,7 @@ void CLoadingScreen::draw() {
         const TSFrameset* frames = logoFill->currentFrameset();
         const TSFrame* frame = frames ? frames->currentFrame() : nullptr;
         const float width = frame ? static_cast<float>(frame->width()) : 0.0f;
-        logoFill->drawClipped(static_cast<int16_t>(width * progressValue), -1, -1, -1);
+        logoFill->drawClipped(static_cast<int16_t>(width * progress()), -1, -1, -1);
     }
     if (logo) {
         logo->x = 260;
@@ -66,8 +78,8 @@ void CLoadingScreen::draw() {
 }
 
 void CLoadingScreen::drawCaption() {
-    if (captionText.empty() || !gameApp || !gameApp->fontManager()) return;
-    CFontManager* fonts = gameApp->fontManager();
+    if (caption().empty() || !gameContext || !gameContext->fontManager()) return;
+    CFontManager* fonts = gameContext->fontManager();
     fonts->selectFont("gamefont");
     CBitmapFont* font = fonts->currentFont();
     if (!font) return;
@@ -77,7 +89,7 @@ void CLoadingScreen::drawCaption() {
                                       {2, 802, 530}, {2, 802, 529}, {2, 802, 531}};
     font->setColor(0.4f, 0.4f, 0.4f, 1.0f);
     for (const auto& at : outline)
-        font->drawStringCentered(captionText, at[0], at[1], at[2], 0);
+        font->drawStringCentered(caption(), at[0], at[1], at[2], 0);
     font->setColor(1.0f, 1.0f, 1.0f, 1.0f);
-    font->drawStringCentered(captionText, 1, 801, 530, 0);
+    font->drawStringCentered(caption(), 1, 801, 530, 0);
 }

@@ -1,9 +1,10 @@
 #include "LogoSequence.h"
 
 #include "GameApp.h"
+#include <core/SharedFlags.h>
 #include "GameStates.h"
-#include "Options.h"
-#include "Timing.h"
+#include <core/Options.h>
+#include <core/Timing.h>
 
 #include <KGraphic.h>
 #include <KMovie.h>

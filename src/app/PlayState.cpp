@@ -1,7 +1,7 @@
 #include "GameApp.h"
 #include "GameStates.h"
-#include "Options.h"
-#include "SharedFlags.h"
+#include <core/Options.h>
+#include <core/SharedFlags.h>
 
 #include <KInput.h>
 #include <KPaths.h>

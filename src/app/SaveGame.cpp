@@ -1,10 +1,10 @@
 #include "SaveGame.h"
 
 #include "GameApp.h"
-#include "Logger.h"
-#include "Options.h"
-#include "PlayerProgress.h"
-#include "SharedFlags.h"
+#include <core/Logger.h>
+#include <core/Options.h>
+#include <core/PlayerProgress.h>
+#include <core/SharedFlags.h>
 
 #include <KPaths.h>
 #include <engine/LevelList.h>

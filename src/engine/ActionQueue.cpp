@@ -2,7 +2,7 @@
 
 #include "EntityController.h"
 
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "Sprite.h"
 #include "XmlReader.h"
 
-#include <app/GameApp.h>
-#include <app/Logger.h>
+#include <core/GameContext.h>
+#include <core/Logger.h>
 
 #include <algorithm>
 

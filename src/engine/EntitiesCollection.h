@@ -1,5 +1,5 @@
 #pragma once
-#include <app/Timing.h>
+#include <core/Timing.h>
 
 #include <cstdint>
 #include <memory>

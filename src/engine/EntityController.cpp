@@ -4,20 +4,20 @@
 #include "MapEntity.h"
 
 #include <KInput.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <algorithm>
 
-CEntityController::CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameApp* game,
+CEntityController::CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameContext* game,
                                      std::string name)
-    : controllerName(std::move(name)), gameContext(game), controlledEntity(entity) {
+    : controllerName(std::move(name)), appContext(game), controlledEntity(entity) {
     // The collection is stored at binding, not here.
     (void)collection;
     if (entity) entity->setHasController(true);
 }
 
 CEntityController::CEntityController(const CEntityController& other)
-    : controllerName(other.controllerName), gameContext(other.gameContext) {}
+    : controllerName(other.controllerName), appContext(other.appContext) {}
 
 CEntityController::~CEntityController() = default;
 

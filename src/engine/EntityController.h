@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class CGameApp;
+class CGameContext;
 class CMapEntity;
 class CMapEntitiesCollection;
 struct InputEventRecord;
@@ -18,7 +18,7 @@ struct InputEventRecord;
 class CEntityController {
 public:
     // The template constructor: entity none for templates; the collection is given at binding.
-    CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameApp* game,
+    CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameContext* game,
                       std::string name);
     // Clones copy the name and the game context; no entity, no collection.
     CEntityController(const CEntityController& other);
@@ -34,7 +34,7 @@ public:
     virtual void update() {}
 
     const std::string& name() const { return controllerName; }
-    CGameApp* game() const { return gameContext; }
+    CGameContext* game() const { return appContext; }
     // The bound entity, or nullptr (a template, or the entity has been deleted).
     CMapEntity* entity() const { return controlledEntity.get(); }
     CMapEntitiesCollection* collection() const { return entityCollection; }
@@ -50,7 +50,7 @@ public:
 protected:
     CMapEntitiesCollection* entityCollection = nullptr;
     std::string controllerName;
-    CGameApp* gameContext = nullptr;
+    CGameContext* appContext = nullptr;
     EntityRef<CMapEntity> controlledEntity;
 };
 

@@ -1,8 +1,8 @@
 #include "Fader.h"
 
 #include <KGraphic.h>
-#include <app/GameApp.h>
-#include <app/Timing.h>
+#include <core/GameContext.h>
+#include <core/Timing.h>
 
 CMapEntity_Fader::CMapEntity_Fader(uint16_t x, uint16_t y, bool blocksPath)
     : CMapEntity_Game(x, y, blocksPath) {

@@ -14,13 +14,12 @@
 
 #include <KInput.h>
 #include <KPaths.h>
-#include <app/GameApp.h>
-#include <app/GameStates.h>
-#include <app/LoadingScreen.h>
-#include <app/Logger.h>
-#include <app/Options.h>
-#include <app/SharedFlags.h>
-#include <app/SoundManager.h>
+#include <core/GameContext.h>
+#include <core/LoadProgress.h>
+#include <core/Logger.h>
+#include <core/Options.h>
+#include <core/SharedFlags.h>
+#include <core/SoundManager.h>
 
 #include <algorithm>
 
@@ -31,15 +30,15 @@ std::string levelFolder() {
     return CGameOptions::getInstance()->levelFolder();
 }
 float loadingProgress() {
-    return CLoadingScreen::getInstance()->progress();
+    return CLoadProgress::getInstance()->progress();
 }
 void setLoadingProgress(float value) {
-    CLoadingScreen::getInstance()->setProgress(value);
+    CLoadProgress::getInstance()->setProgress(value);
 }
 void setLoadingCaption(const std::string& caption) {
-    CLoadingScreen::getInstance()->setCaption(caption);
+    CLoadProgress::getInstance()->setCaption(caption);
 }
-void startLevelMusic(CGameApp* game, const std::string& key) {
+void startLevelMusic(CGameContext* game, const std::string& key) {
     if (!game || !game->soundManager()) return;
     game->soundManager()->playMusic(key);
     game->soundManager()->setMusicVolume(CAudioOptions::getInstance()->musicVolume());
@@ -64,7 +63,7 @@ private:
     CLevel& level;
 };
 
-CLevel::CLevel(CGameApp* game) : gameContext(game) {
+CLevel::CLevel(CGameContext* game) : appContext(game) {
     setWindowShown(true);
     CGlobals::getInstance()->resetLevel();
     active = std::make_unique<CControllerList>();
@@ -72,7 +71,7 @@ CLevel::CLevel(CGameApp* game) : gameContext(game) {
     CPathFinder::getInstance()->setMap(tileMap.get());
     collection = std::make_unique<CMapEntitiesCollection_Game>();
     collision = std::make_unique<CCollisionPass>();
-    setControllerTemplates(game ? game->controllerTemplates : nullptr);
+    setControllerTemplates(game ? game->controllerTemplateList() : nullptr);
     entityLink = std::make_unique<EntityLink>(*this);
     CMapEntity::setLevelLink(entityLink.get());
     currentLevel = this;
@@ -82,7 +81,7 @@ CLevel::~CLevel() {
     // The entities deleted below find no level in play and leave the action queue alone.
     if (currentLevel == this) currentLevel = nullptr;
     if (CMapEntity::levelLink() == entityLink.get()) CMapEntity::setLevelLink(nullptr);
-    if (gameContext) gameContext->currentLevel = nullptr;
+    if (appContext) appContext->levelDeleted(this);
     CSurfaceManager::getInstance()->releaseUnheld();
     timer.reset();
     if (CPathFinder::getInstance()->map() == tileMap.get()) CPathFinder::getInstance()->setMap(nullptr);
@@ -186,7 +185,7 @@ void CLevel::load(const std::string& name) {
     collection->computePenalties();
     collision->init(tileMap.get(), collection.get());
     startPatientFlow();
-    startLevelMusic(gameContext, musicKey);
+    startLevelMusic(appContext, musicKey);
     setLoadingCaption("LOADING");
     setLoadingProgress(1.0f);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <app/Timing.h>
+#include <core/Timing.h>
 
 #include <cstdint>
 #include <memory>
@@ -8,7 +8,7 @@
 
 class CCollisionPass;
 class CControllerList;
-class CGameApp;
+class CGameContext;
 class CMap;
 class CMapEntitiesCollection_Game;
 class CMapEntitiesCollection;
@@ -29,7 +29,7 @@ struct CLevelPacientEntry {
 // derives from it and fills the virtual operations.
 class CLevel {
 public:
-    explicit CLevel(CGameApp* game);
+    explicit CLevel(CGameContext* game);
     virtual ~CLevel();
     CLevel(const CLevel&) = delete;
     CLevel& operator=(const CLevel&) = delete;
@@ -106,7 +106,7 @@ public:
     CMap* map() const { return tileMap.get(); }
     CControllerList* activeControllers() const { return active.get(); }
     CCollisionPass* collisionPass() const { return collision.get(); }
-    CGameApp* game() const { return gameContext; }
+    CGameContext* game() const { return appContext; }
 
     bool isFinished() const { return finished; }
     void setFinished(bool flag) { finished = flag; }
@@ -151,7 +151,7 @@ private:
     int32_t zacatekpauzy = 0;
     int32_t delkapauzy = 0;
     int32_t zacatekpauzyrand = 0;
-    CGameApp* gameContext = nullptr;
+    CGameContext* appContext = nullptr;
     int32_t maxcolors = -1;
     std::unique_ptr<CMapEntitiesCollection_Game> collection;
     bool finished = false;

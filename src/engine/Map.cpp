@@ -4,7 +4,7 @@
 #include "XmlReader.h"
 
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "MapEntity.h"
 
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <tinyxml.h>
 

@@ -4,8 +4,8 @@
 #include "Sprite.h"
 #include "XmlReader.h"
 
-#include <app/Logger.h>
-#include <app/Timing.h>
+#include <core/Logger.h>
+#include <core/Timing.h>
 
 #include <algorithm>
 #include <cstdio>

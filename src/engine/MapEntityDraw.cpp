@@ -5,9 +5,9 @@
 #include "Sprite.h"
 #include "SurfaceManager.h"
 
-#include <app/Logger.h>
-#include <app/SharedFlags.h>
-#include <app/Timing.h>
+#include <core/Logger.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "MapEntityGame.h"
 
-#include <app/Logger.h>
-#include <app/Timing.h>
+#include <core/Logger.h>
+#include <core/Timing.h>
 
 CMapEntity_Game::CMapEntity_Game(uint16_t x, uint16_t y, bool blocksPath) : CMapEntity(x, y, blocksPath) {
     setPosition(x, y);

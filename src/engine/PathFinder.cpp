@@ -2,7 +2,7 @@
 
 #include "Map.h"
 
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <algorithm>
 #include <cmath>

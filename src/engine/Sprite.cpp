@@ -3,7 +3,7 @@
 #include "SurfaceManager.h"
 
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <algorithm>
 #include <utility>

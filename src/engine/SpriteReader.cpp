@@ -3,8 +3,8 @@
 
 #include "SurfaceManager.h"
 
-#include <app/LoadingScreen.h>
-#include <app/Logger.h>
+#include <core/LoadProgress.h>
+#include <core/Logger.h>
 
 #include <tinyxml.h>
 
@@ -78,8 +78,8 @@ void TSSpriteCollection::loadXml(const std::string& path) {
         log("Sprite: " + name);
         add(std::move(owned));
 
-        CLoadingScreen::getInstance()->setCaption("LOADING");
-        CLoadingScreen::getInstance()->setProgress(static_cast<float>(read) / static_cast<float>(total) *
+        CLoadProgress::getInstance()->setCaption("LOADING");
+        CLoadProgress::getInstance()->setProgress(static_cast<float>(read) / static_cast<float>(total) *
                                                    0.5f);
 
         for (const TiXmlElement* f = s->FirstChildElement("frameset"); f;

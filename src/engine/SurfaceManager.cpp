@@ -1,6 +1,6 @@
 #include "SurfaceManager.h"
 
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <KGraphic.h>
 #include <KWindow.h>

@@ -1,7 +1,7 @@
 #include "XmlReader.h"
 
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <cctype>
 #include <clocale>

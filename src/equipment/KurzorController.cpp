@@ -2,7 +2,7 @@
 
 #include <KInput.h>
 #include <KMouse.h>
-#include <app/Timing.h>
+#include <core/Timing.h>
 #include <engine/MapEntity.h>
 #include <engine/MapEntityGame.h>
 

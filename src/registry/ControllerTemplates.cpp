@@ -241,9 +241,9 @@ constexpr std::string_view kOrder[] = {
     "VANTORLOGO",
 };
 
-using Builder = std::unique_ptr<CEntityController> (*)(CGameApp* game, const std::string& name);
+using Builder = std::unique_ptr<CEntityController> (*)(CGameContext* game, const std::string& name);
 
-template <class T> std::unique_ptr<CEntityController> build(CGameApp* game, const std::string& name) {
+template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, const std::string& name) {
     return std::make_unique<T>(nullptr, nullptr, game, name);
 }
 
@@ -269,7 +269,7 @@ size_t builtControllerTemplateCount() {
     return builders().size();
 }
 
-void registerControllerTemplates(CControllerList& templates, CGameApp* game) {
+void registerControllerTemplates(CControllerList& templates, CGameContext* game) {
     for (std::string_view name : kOrder) {
         auto found = builders().find(name);
         if (found != builders().end()) templates.add(found->second(game, std::string(name)));

@@ -4,11 +4,11 @@
 #include <string_view>
 
 class CControllerList;
-class CGameApp;
+class CGameContext;
 
 // Every controller template of the game, appended once at start-up in a fixed order: one template per
 // entity name, cloned and bound to every entity of that name.
-void registerControllerTemplates(CControllerList& templates, CGameApp* game);
+void registerControllerTemplates(CControllerList& templates, CGameContext* game);
 
 // All template names in order, whether their class is built yet or not.
 std::span<const std::string_view> controllerTemplateOrder();

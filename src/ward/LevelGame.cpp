@@ -1,16 +1,16 @@
 #include "LevelGame.h"
 
 #include <KPaths.h>
-#include <app/BitmapFont.h>
-#include <app/FontManager.h>
-#include <app/GameApp.h>
-#include <app/Logger.h>
-#include <app/Options.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
+#include <core/GameContext.h>
+#include <core/Logger.h>
+#include <core/Options.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntity.h>
 
-CLevel_Game::CLevel_Game(CGameApp* game) : CLevel(game) {}
+CLevel_Game::CLevel_Game(CGameContext* game) : CLevel(game) {}
 
 CLevel_Game::~CLevel_Game() = default;
 
@@ -49,7 +49,7 @@ bool CLevel_Game::isTimeUp() const {
 
 void CLevel_Game::frameLogic() {
     if (timeLimit() == 0) return;
-    CGameApp* app = game();
+    CGameContext* app = game();
     CFontManager* fonts = app ? app->fontManager() : nullptr;
     if (!fonts) return;
     fonts->selectFont("bed");

@@ -8,7 +8,7 @@
 // keeps the money earned against the goal and the expert goal, and the day's cured and lost counts.
 class CLevel_Game : public CLevel {
 public:
-    explicit CLevel_Game(CGameApp* game);
+    explicit CLevel_Game(CGameContext* game);
     ~CLevel_Game() override;
 
     // Loads the level of that name; the day's patients that come at once are the scheduler's.

@@ -7,8 +7,8 @@
 #include <KWindow.h>
 #include <app/GameApp.h>
 #include <app/GameStates.h>
-#include <app/SharedFlags.h>
-#include <app/Timing.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 
 #include <memory>
 #include <vector>

@@ -8,12 +8,12 @@
 #include <KWindow.h>
 #include <app/Entry.h>
 #include <app/GameApp.h>
-#include <app/Options.h>
-#include <app/PlayerProgress.h>
-#include <app/Profiles.h>
+#include <core/Options.h>
+#include <core/PlayerProgress.h>
+#include <core/Profiles.h>
 #include <app/SaveGame.h>
-#include <app/SharedFlags.h>
-#include <app/Timing.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 #include <engine/EntityController.h>
 #include <engine/LevelList.h>
 #include <engine/MapEntitiesFactory.h>

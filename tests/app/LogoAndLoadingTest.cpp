@@ -5,14 +5,15 @@
 #include <KGraphic.h>
 #include <KPaths.h>
 #include <KWindow.h>
-#include <app/BitmapFont.h>
-#include <app/FontManager.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include <app/GameApp.h>
 #include <app/GameStates.h>
 #include <app/LoadingScreen.h>
+#include <core/SharedFlags.h>
 #include <app/LogoSequence.h>
-#include <app/Options.h>
-#include <app/Timing.h>
+#include <core/Options.h>
+#include <core/Timing.h>
 #include <engine/Sprite.h>
 #include <engine/SurfaceManager.h>
 

@@ -1,8 +1,8 @@
-#include "UserFiles.h"
+#include "support/UserFiles.h"
 
 #include <app/GameApp.h>
-#include <app/PlayerProgress.h>
-#include <app/Profiles.h>
+#include <core/PlayerProgress.h>
+#include <core/Profiles.h>
 #include <app/SaveGame.h>
 
 namespace {

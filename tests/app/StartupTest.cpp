@@ -5,13 +5,13 @@
 
 #include <KAudioClip.h>
 #include <KClock.h>
-#include <app/FontManager.h>
+#include <core/FontManager.h>
 #include <app/GameStates.h>
 #include <app/LoadingScreen.h>
-#include <app/Logger.h>
-#include <app/SoundManager.h>
-#include <app/SoundTables.h>
-#include <app/TopTen.h>
+#include <core/Logger.h>
+#include <core/SoundManager.h>
+#include <core/SoundTables.h>
+#include <core/TopTen.h>
 
 #include <filesystem>
 #include <map>

@@ -4,8 +4,8 @@
 
 #include "PictureFiles.h"
 
-#include <app/GlyphTables.h>
-#include <app/SoundTables.h>
+#include <core/GlyphTables.h>
+#include <core/SoundTables.h>
 
 #include <tinyxml.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include <app/SharedFlags.h>
+#include <core/SharedFlags.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "EntityTestSupport.h"
 
-#include <app/Timing.h>
+#include <core/Timing.h>
 #include <engine/Fader.h>
 
 namespace {

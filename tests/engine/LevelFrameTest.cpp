@@ -1,7 +1,7 @@
 #include "LevelTestSupport.h"
 
 #include <KPaths.h>
-#include <app/SharedFlags.h>
+#include <core/SharedFlags.h>
 #include <engine/CollisionPass.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityBoxes.h>

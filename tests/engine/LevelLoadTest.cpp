@@ -4,8 +4,8 @@
 #include <KPaths.h>
 #include <app/GameApp.h>
 #include <app/LoadingScreen.h>
-#include <app/Options.h>
-#include <app/SoundManager.h>
+#include <core/Options.h>
+#include <core/SoundManager.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityBoxes.h>
 #include <engine/Map.h>

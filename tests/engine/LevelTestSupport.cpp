@@ -1,9 +1,9 @@
 #include "LevelTestSupport.h"
 
 #include <KPaths.h>
-#include <app/Options.h>
-#include <app/SharedFlags.h>
-#include <app/Timing.h>
+#include <core/Options.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Fader.h>
 

@@ -100,7 +100,7 @@ private:
 // per-frame hooks write into the journal.
 class TestLevelScreen : public CLevel {
 public:
-    explicit TestLevelScreen(bool withQueue = true, CGameApp* game = nullptr)
+    explicit TestLevelScreen(bool withQueue = true, CGameContext* game = nullptr)
         : CLevel(game), withQueue(withQueue) {}
     void createLevelEntities() override;
     void frameLogic() override { journal().lines.push_back("frameLogic"); }

@@ -1,8 +1,8 @@
 #include "EntityTestSupport.h"
 
 #include <KPaths.h>
-#include <app/SharedFlags.h>
-#include <app/Timing.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "EntityTestSupport.h"
 
-#include <app/SharedFlags.h>
+#include <core/SharedFlags.h>
 
 using namespace engine_test;
 

@@ -4,7 +4,7 @@
 #include <KPaths.h>
 #include <engine/SurfaceManager.h>
 
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <KInput.h>
 #include <KMouse.h>
 #include <KPaths.h>
-#include <app/SharedFlags.h>
+#include <core/SharedFlags.h>
 #include <engine/MapEntity.h>
 #include <engine/MapEntityGame.h>
 #include <engine/Sprite.h>

@@ -2,7 +2,7 @@
 
 #include <KClock.h>
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <cstdlib>
 #include <filesystem>

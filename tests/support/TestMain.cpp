@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <KPaths.h>
-#include <app/Logger.h>
+#include <core/Logger.h>
 
 #include <cstdlib>
 

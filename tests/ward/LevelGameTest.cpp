@@ -2,8 +2,8 @@
 // every level gets, the time-up test and the money display of a working day.
 #include "app/GameWorld.h"
 
-#include <app/BitmapFont.h>
-#include <app/FontManager.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntity.h>
 

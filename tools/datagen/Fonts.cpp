@@ -3,7 +3,7 @@
 #include "Generator.h"
 #include "ImageFiles.h"
 
-#include "app/GlyphTables.h"
+#include "core/GlyphTables.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 #include "support/Harness.h"
 
-#include <app/Logger.h>
-#include <app/SharedFlags.h>
+#include <core/Logger.h>
+#include <core/SharedFlags.h>
 
 #include <cmath>
 #include <filesystem>

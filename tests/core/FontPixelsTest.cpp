@@ -3,7 +3,7 @@
 
 #include <KGraphic.h>
 #include <KWindow.h>
-#include <app/BitmapFont.h>
+#include <core/BitmapFont.h>
 
 namespace {
 

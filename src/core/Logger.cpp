@@ -12,6 +12,17 @@ bool clickTakenFlag = false;
 bool levelSwitchFlag = false;
 bool collisionRequested = false;
 
+namespace {
+bool windowShown = true;
+}
+
+void setWindowShown(bool shown) {
+    windowShown = shown;
+}
+bool isWindowShown() {
+    return windowShown;
+}
+
 void CLogger::log(const std::string& message) {
     if (!debugSwitch) return;
     // One open and close per message, so the file is complete even when the program ends right after.

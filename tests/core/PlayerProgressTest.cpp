@@ -1,6 +1,6 @@
 #include "support/Harness.h"
 
-#include <app/PlayerProgress.h>
+#include <core/PlayerProgress.h>
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 #include "support/Harness.h"
 
-#include <app/BitmapFont.h>
-#include <app/FontManager.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 
 namespace {
 

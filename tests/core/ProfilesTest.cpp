@@ -1,7 +1,7 @@
-#include "UserFiles.h"
+#include "support/UserFiles.h"
 
-#include <app/Options.h>
-#include <app/Profiles.h>
+#include <core/Options.h>
+#include <core/Profiles.h>
 
 namespace {
 

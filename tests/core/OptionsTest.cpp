@@ -1,12 +1,12 @@
-#include "UserFiles.h"
+#include "support/UserFiles.h"
 
 #include <KAudioClip.h>
 #include <KWindow.h>
 #include <app/GameApp.h>
-#include <app/Options.h>
-#include <app/Profiles.h>
-#include <app/SoundManager.h>
-#include <app/Timing.h>
+#include <core/Options.h>
+#include <core/Profiles.h>
+#include <core/SoundManager.h>
+#include <core/Timing.h>
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <KAudioClip.h>
 #include <KPaths.h>
 #include <app/LoadingScreen.h>
-#include <app/Logger.h>
-#include <app/Options.h>
-#include <app/SharedFlags.h>
-#include <app/SoundManager.h>
-#include <app/SoundTables.h>
+#include <core/Logger.h>
+#include <core/Options.h>
+#include <core/SharedFlags.h>
+#include <core/SoundManager.h>
+#include <core/SoundTables.h>
 
 #include <filesystem>
 #include <set>

@@ -1,6 +1,6 @@
 #include "support/Harness.h"
 
-#include <app/GlyphTables.h>
+#include <core/GlyphTables.h>
 
 #include <set>
 #include <sstream>

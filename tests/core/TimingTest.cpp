@@ -1,7 +1,7 @@
 #include "support/Harness.h"
 
 #include <KClock.h>
-#include <app/Timing.h>
+#include <core/Timing.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "GameApp.h"
+#include "GameContext.h"
 #include "Logger.h"
 #include "Profiles.h"
 #include "SoundManager.h"
@@ -84,7 +84,7 @@ std::string userFilePath(const std::string& name) {
 }
 
 std::string profileFilePath(const std::string& name) {
-    CProfileManager* profiles = gameApp ? gameApp->profiles : nullptr;
+    CProfileManager* profiles = gameContext ? gameContext->profileManager() : nullptr;
     if (!profiles) fatalExit("AktiviProfil not found:(", -1);
     return userFolderPath() + "\\" + profiles->activeProfileFolder() + "\\" + name;
 }
@@ -179,7 +179,7 @@ bool CAudioOptions::saveTo(const std::string& path) const {
 }
 
 void CAudioOptions::apply() {
-    CSoundManager* sounds = gameApp ? gameApp->soundManager() : nullptr;
+    CSoundManager* sounds = gameContext ? gameContext->soundManager() : nullptr;
     if (!sounds) return;
     sounds->setMusicVolume(musicVolumeValue);
     sounds->setSoundVolume(soundVolumeValue);

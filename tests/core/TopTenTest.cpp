@@ -1,6 +1,6 @@
-#include "UserFiles.h"
+#include "support/UserFiles.h"
 
-#include <app/TopTen.h>
+#include <core/TopTen.h>
 
 namespace {
 

@@ -11,3 +11,8 @@ extern bool clickTakenFlag;
 extern bool levelSwitchFlag;
 // Set when an entity moves or is placed; the next level update runs the collision pass.
 extern bool collisionRequested;
+
+// Cleared when the window was deactivated, minimised or maximised: the next frame first pumps messages,
+// draws and presents one extra frame. Every new level sets it again.
+void setWindowShown(bool shown);
+bool isWindowShown();

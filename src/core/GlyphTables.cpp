@@ -1,4 +1,4 @@
-#include "app/GlyphTables.h"
+#include "core/GlyphTables.h"
 
 // Tables are data: one glyph per line, fields as in GlyphRecord.
 // clang-format off

@@ -1,6 +1,6 @@
 #include "SoundManager.h"
 
-#include "LoadingScreen.h"
+#include "LoadProgress.h"
 #include "Logger.h"
 #include "Options.h"
 
@@ -16,10 +16,10 @@ CSoundManager::~CSoundManager() {
 
 void CSoundManager::loadSound(const std::string& path, const std::string& key) {
     auto clip = std::make_unique<KAudioClip>();
-    CLoadingScreen::getInstance()->setProgress(0.5f + static_cast<float>(registeredCount) / 250.0f / 2.15f);
+    CLoadProgress::getInstance()->setProgress(0.5f + static_cast<float>(registeredCount) / 250.0f / 2.15f);
     if (!clip->loadSample(path, 100, false, 1))
         CLogger::getInstance()->log("Warning! Sound " + path + " not loaded.");
-    CLoadingScreen::getInstance()->setCaption("LOADING");
+    CLoadProgress::getInstance()->setCaption("LOADING");
     ++registeredCount;
     soundList.push_back({std::move(clip), key});
 }

@@ -1,0 +1,5 @@
+#include "GameContext.h"
+
+CGameContext* gameContext = nullptr;
+KWindow* gameWindow = nullptr;
+KGraphic* sharedGraphic = nullptr;
