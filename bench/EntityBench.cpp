@@ -21,12 +21,9 @@ namespace fs = std::filesystem;
 // A part of a bed: nothing of its own.
 class BenchPart : public CMapEntity_Game {
 public:
-    explicit BenchPart(const char* name) : CMapEntity_Game(0, 0, false) {
-        setName(name);
-        setTypeId(9001);
-        setKind(35);
-        setSprite("BPART");
-    }
+    explicit BenchPart(const char* name)
+        : CMapEntity_Game(0, 0, false,
+                          {.kind = 35, .typeId = 9001, .name = name, .sprite = "BPART", .frameset = {}}) {}
     BenchPart(const BenchPart&) = default;
     std::unique_ptr<CMapEntity> clone() const override { return std::make_unique<BenchPart>(*this); }
 };
@@ -34,12 +31,9 @@ public:
 // A bed-like entity whose copy builds three parts by name, as the game's beds do.
 class BenchBed : public CMapEntity_Game {
 public:
-    BenchBed() : CMapEntity_Game(0, 0, true) {
-        setName("BBED");
-        setTypeId(9000);
-        setKind(13);
-        setSprite("BBED");
-    }
+    BenchBed()
+        : CMapEntity_Game(0, 0, true,
+                          {.kind = 13, .typeId = 9000, .name = "BBED", .sprite = "BBED", .frameset = {}}) {}
     BenchBed(const BenchBed& s) : CMapEntity_Game(s) {
         spawnChild("BPILLOW");
         spawnChild("BBLANKET");

@@ -28,15 +28,15 @@ class WardThing : public CMapEntity_Game {
 public:
     WardThing(const std::string& name, int32_t typeId, int32_t kind, const std::string& sprite, int32_t depth,
               bool blocksPath, int16_t penalty)
-        : CMapEntity_Game(0, 0, blocksPath) {
-        setName(name);
-        setTypeId(typeId);
-        setKind(kind);
-        setPenalty(penalty);
-        setSprite(sprite);
-        setDepth(depth, false);
-        playAnimation();
-    }
+        : CMapEntity_Game(0, 0, blocksPath,
+                          {.kind = kind,
+                           .typeId = typeId,
+                           .name = name,
+                           .sprite = sprite,
+                           .frameset = {},
+                           .playing = true,
+                           .depth = depth,
+                           .penalty = penalty}) {}
     WardThing(const WardThing&) = default;
     std::unique_ptr<CMapEntity> clone() const override { return std::make_unique<WardThing>(*this); }
 };

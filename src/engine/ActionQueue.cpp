@@ -7,15 +7,8 @@
 #include <algorithm>
 
 CMapEntity_FrontaAkci::CMapEntity_FrontaAkci(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath) {
-    setTypeId(kTypeId);
-    setKind(0);
-    setPenalty(200);
-    setSprite("EMPTY");
-    setFrameset("FRAMESET1");
-    setName("FRONTAAKCI");
-    setDepth(5, false);
-}
+    : CMapEntity_Game(x, y, blocksPath,
+                      {.typeId = kTypeId, .name = "FRONTAAKCI", .sprite = "EMPTY", .depth = 5}) {}
 
 CMapEntity_FrontaAkci::CMapEntity_FrontaAkci(const CMapEntity_FrontaAkci& other)
     : CMapEntity_Game(other), clearRequest(other.clearRequest) {}

@@ -5,15 +5,8 @@
 #include <core/Timing.h>
 
 CMapEntity_Fader::CMapEntity_Fader(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath) {
-    setTypeId(kTypeId);
-    setKind(0);
-    setPenalty(200);
-    setSprite("EMPTY");
-    setFrameset("FRAMESET1");
-    setName("FADER");
-    setDepth(15, false);
-}
+    : CMapEntity_Game(x, y, blocksPath,
+                      {.typeId = kTypeId, .name = "FADER", .sprite = "EMPTY", .depth = 15}) {}
 
 CMapEntity_Fader::CMapEntity_Fader(const CMapEntity_Fader& other)
     : CMapEntity_Game(other), fadeDirection(other.fadeDirection), alphaValue(other.alphaValue),

@@ -7,6 +7,20 @@ CMapEntity_Game::CMapEntity_Game(uint16_t x, uint16_t y, bool blocksPath) : CMap
     setPosition(x, y);
 }
 
+CMapEntity_Game::CMapEntity_Game(uint16_t x, uint16_t y, bool blocksPath, const SEntitySetup& setup)
+    : CMapEntity_Game(x, y, blocksPath) {
+    setKind(setup.kind);
+    setTypeId(setup.typeId);
+    setName(setup.name);
+    if (!setup.sprite.empty()) setSprite(setup.sprite);
+    if (!setup.frameset.empty()) setFrameset(setup.frameset);
+    if (setup.playing) playAnimation();
+    setDepth(setup.depth, false);
+    // After the name: the penalty's log line names the entity.
+    setPenalty(setup.penalty);
+    setDurability(setup.durability);
+}
+
 // The glow child is not copied: the source's child belongs to the source. A class with a glow spawns its
 // own aura in its copy constructor and stores it.
 CMapEntity_Game::CMapEntity_Game(const CMapEntity_Game& s)

@@ -1,12 +1,45 @@
 #pragma once
 #include "MapEntity.h"
 
+#include <cstdint>
+#include <string>
+
+// The opening every prototype constructor shares, applied in this order: kind, type id, entity name,
+// sprite, starting frameset (and its animation), depth (not passed on to contained entities), path penalty
+// and durability. A prototype constructor passes one to CMapEntity_Game and then sets only what its class
+// adds (flags, use point, fields, exported variables):
+//     CMapEntity_Opicka::CMapEntity_Opicka(uint16_t x, uint16_t y, bool blocksPath)
+//         : CMapEntity_Game(x, y, blocksPath, {.typeId = 214, .name = "OPICKA", .sprite = "OPICKA",
+//                                              .playing = true, .depth = 2}) {}
+// A family base whose models share a kind or penalty takes the setup by value, fixes those fields and
+// passes it on, so each model still names only what is its own. Every member has a default, so a
+// designated initializer may leave out any of them.
+struct SEntitySetup {
+    int32_t kind = 0;
+    int32_t typeId = 0;
+    // Empty for the base classes that register without a name.
+    std::string name{};
+    // Empty: no sprite.
+    std::string sprite{};
+    // Empty: the sprite's own first frameset is kept.
+    std::string frameset = "FRAMESET1";
+    // Starts the frameset's animation.
+    bool playing = false;
+    int32_t depth = 0;
+    // 200 for ordinary things, 1000 for furniture walked around.
+    int16_t penalty = 200;
+    uint16_t durability = 100;
+};
+
 // Direct base of every concrete entity class: the use point where the doctor stands to use the thing, a
 // pulsing glow child, and the flags the ward and screen controllers use. Every concrete class has a
 // prototype constructor (x, y, blocks path) that passes through here and a copy constructor used by clone.
 class CMapEntity_Game : public CMapEntity {
 public:
     CMapEntity_Game(uint16_t x, uint16_t y, bool blocksPath);
+    // The prototype constructor with the class's opening. It runs inside this constructor, so the frameset
+    // and the animation are CMapEntity's own (no class overrides them).
+    CMapEntity_Game(uint16_t x, uint16_t y, bool blocksPath, const SEntitySetup& setup);
     CMapEntity_Game(const CMapEntity_Game& source);
 
     std::unique_ptr<CMapEntity> clone() const override;

@@ -1,15 +1,13 @@
 #include "Kurzor.h"
 
 CMapEntity_Kurzor::CMapEntity_Kurzor(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath) {
-    setTypeId(0);
-    setKind(32);
-    setName("KURZOR");
-    setSprite("KURZOR");
-    setFrameset("NEUTRAL");
-    setDepth(10, false);
-    setPenalty(200);
-    setDurability(100);
+    : CMapEntity_Game(x, y, blocksPath,
+                      {.kind = 32,
+                       .typeId = 0,
+                       .name = "KURZOR",
+                       .sprite = "KURZOR",
+                       .frameset = "NEUTRAL",
+                       .depth = 10}) {
     // The pointer keeps following the mouse while a panel pauses the game.
     setPaused(false);
 }
@@ -19,16 +17,9 @@ std::unique_ptr<CMapEntity> CMapEntity_Kurzor::clone() const {
 }
 
 CMapEntity_Kurzor2::CMapEntity_Kurzor2(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath) {
-    setTypeId(320);
-    setKind(32);
-    setName("KURZOR2");
-    setSprite("KURZOR2");
-    setFrameset("FRAMESET1");
-    playAnimation();
-    setDepth(10, false);
-    setPenalty(200);
-    setDurability(100);
+    : CMapEntity_Game(
+          x, y, blocksPath,
+          {.kind = 32, .typeId = 320, .name = "KURZOR2", .sprite = "KURZOR2", .playing = true, .depth = 10}) {
     setPaused(false);
 }
 

@@ -6,20 +6,17 @@
 namespace engine_test {
 
 TestThing::TestThing(const std::string& name, int32_t typeId, int32_t kind, const std::string& sprite)
-    : CMapEntity_Game(0, 0, false) {
-    setName(name);
-    setTypeId(typeId);
-    setKind(kind);
-    setPenalty(200);
-    setSprite(sprite);
-}
+    : CMapEntity_Game(0, 0, false,
+                      {.kind = kind, .typeId = typeId, .name = name, .sprite = sprite, .frameset = {}}) {}
 
-TestBed::TestBed(uint16_t x, uint16_t y, bool blocksPath) : CMapEntity_Game(x, y, blocksPath) {
-    setTypeId(kBedType);
-    setKind(kBedKind);
-    setPenalty(1000);
-    setSprite("TBED");
-    setName("TBED");
+TestBed::TestBed(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath,
+                      {.kind = kBedKind,
+                       .typeId = kBedType,
+                       .name = "TBED",
+                       .sprite = "TBED",
+                       .frameset = {},
+                       .penalty = 1000}) {
     setUsePoint(32, 50);
     exportVariable("label", &label);
     exportVariable("uses", &uses);

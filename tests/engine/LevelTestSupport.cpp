@@ -44,14 +44,8 @@ LevelThing::Setup thing(const std::string& name, int32_t typeId, int32_t kind, c
 
 } // namespace
 
-LevelThing::LevelThing(const Setup& setup) : CMapEntity_Game(0, 0, setup.blocksPath), childName(setup.child) {
-    setTypeId(setup.typeId);
-    setKind(setup.kind);
-    setPenalty(setup.penalty);
-    setSprite(setup.sprite);
-    setName(setup.name);
-    setDepth(setup.depth, false);
-}
+LevelThing::LevelThing(const Setup& setup)
+    : CMapEntity_Game(0, 0, setup.blocksPath, setup), childName(setup.child) {}
 
 LevelThing::LevelThing(const LevelThing& source) : CMapEntity_Game(source), childName(source.childName) {
     if (!childName.empty()) spawnChild(childName);

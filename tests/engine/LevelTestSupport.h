@@ -32,14 +32,13 @@ enum : int32_t {
 // With a child name, every clone spawns that child (as a bed spawns its pillow).
 class LevelThing : public CMapEntity_Game {
 public:
-    struct Setup {
-        std::string name;
-        int32_t typeId = 1000;
-        int32_t kind = 0;
-        std::string sprite = "BOX32";
-        int32_t depth = 0;
+    struct Setup : SEntitySetup {
+        Setup() {
+            typeId = 1000;
+            sprite = "BOX32";
+            frameset.clear();
+        }
         bool blocksPath = false;
-        int16_t penalty = 200;
         std::string child;
     };
     explicit LevelThing(const Setup& setup);
