@@ -199,6 +199,7 @@ TEST_P(Replay, EventLogMatchesTheStoredOne) {
 
     const std::string expectedPath = replayDir() + "/expected/" + name + ".log";
     if (recording()) {
+        ASSERT_FALSE(HasFailure()) << "the run went wrong: " << expectedPath << " not recorded";
         std::string text;
         for (const std::string& line : actual)
             text += line + "\n";
