@@ -1,6 +1,7 @@
 // The entity core's hot paths: cloning prototypes with children, drawing a busy screen, reading sprites.
+#include "BenchFrame.h"
+
 #include <KPaths.h>
-#include <KWindow.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntityGame.h>
 #include <engine/Sprite.h>
@@ -124,29 +125,37 @@ void BM_CloneBedWithChildren(benchmark::State& state) {
 }
 BENCHMARK(BM_CloneBedWithChildren);
 
-// One frame of drawing: top-level beds, each with three contents, into the headless window.
+// One frame of drawing: top-level beds, each with three contents, into the headless window, presented.
 void BM_DrawEntities(benchmark::State& state) {
     world();
-    KWindow window;
-    if (!window.createGameWindow(800, 600, 32, true, "Plumora")) {
+    PresentingWindow screen;
+    if (!screen.created) {
         state.SkipWithError("no window");
         return;
     }
     CGlobals::getInstance()->speedFactor = 1.0f;
+    CFakeTime::getInstance()->ms = 100000;
     std::vector<std::unique_ptr<CMapEntity>> beds;
     for (int i = 0; i < state.range(0); ++i) {
         beds.push_back(CMapEntitiesFactory::getInstance()->createEntity("BBED"));
         beds.back()->setPosition(static_cast<float>((i * 37) % 760), static_cast<float>((i * 53) % 560));
         static_cast<CMapEntity_Game*>(beds.back().get())->setGlowOn(true);
     }
+    // The first frame loads the pictures.
+    for (auto& bed : beds)
+        bed->draw(nullptr);
+    screen.present();
+    const FrameReport report;
     for (auto _ : state) {
         CFakeTime::getInstance()->ms += 20;
         for (auto& bed : beds)
             bed->draw(nullptr);
+        screen.present();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    report.finish(state);
 }
-BENCHMARK(BM_DrawEntities)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawEntities)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ReadSpritesFile(benchmark::State& state) {
     world();

@@ -1,8 +1,8 @@
 // The kit's pictures: a busy frame of sprites drawn into the headless target, and decoding a PNG.
-#include <KClock.h>
+#include "BenchFrame.h"
+
 #include <KGraphic.h>
 #include <KPaths.h>
-#include <KWindow.h>
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +27,17 @@ std::vector<uint32_t> roundSprite() {
 }
 
 // One frame: `count` sprites, most plain blended copies, every fourth tinted, every eighth rotated and
-// zoomed, then the present (the fake clock keeps it from waiting for the display).
+// zoomed, then the present.
 void BM_DrawSpriteFrame(benchmark::State& state) {
-    KClock::useFakeClock(true);
-    KClock::setFakeStepPerPresent(20);
-    KWindow window;
-    if (!window.createGameWindow(800, 600, 32, true, "Plumora")) {
+    PresentingWindow screen;
+    if (!screen.created) {
         state.SkipWithError("no window");
         return;
     }
-    window.setLoadingPhase(false);
     KGraphic sprite;
     sprite.loadPixels(64, 64, roundSprite());
     const int count = static_cast<int>(state.range(0));
+    const FrameReport report;
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             auto x = static_cast<short>((i * 37) % 736), y = static_cast<short>((i * 53) % 536);
@@ -53,13 +51,12 @@ void BM_DrawSpriteFrame(benchmark::State& state) {
                 sprite.blitAlphaRect(0, 0, 64, 64, x, y);
             }
         }
-        window.flipBackBuffer(false, true);
+        screen.present();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    KClock::setFakeStepPerPresent(0);
-    KClock::useFakeClock(false);
+    report.finish(state);
 }
-BENCHMARK(BM_DrawSpriteFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpriteFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The largest PNG of the generated data set, read and decoded as the picture cache does on first draw.
 void BM_DecodePng(benchmark::State& state) {

@@ -1,7 +1,8 @@
-// The level engine's costs: loading a full ward level from its files, and one frame of update and draw of a
-// ward with 150 entities (headless, software renderer). Goal: update plus draw under 2 ms.
+// The level engine's costs: loading a full ward level from its files, and one frame of update, draw and
+// present of a ward with 150 entities (headless, software renderer). Goal: update plus draw under 2 ms.
+#include "BenchFrame.h"
+
 #include <KPaths.h>
-#include <KWindow.h>
 #include <core/Timing.h>
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -102,7 +104,7 @@ struct LevelBenchWorld {
             factory->registerEntity(
                 std::make_unique<WardThing>(std::string("LB_") + f, 9102, 0, f, 0, true, 200));
         spriteCollection = previous;
-        writeLevel();
+        writeLevels();
     }
 
     ~LevelBenchWorld() {
@@ -110,23 +112,32 @@ struct LevelBenchWorld {
         fs::remove_all(folder, ec);
     }
 
-    void writeLevel() {
+    // Two levels of the same ward: "benchward" as a day starts, with a generator holding 10 more patients;
+    // "benchwardstill" without the generator, so that every frame of it does the same work.
+    void writeLevels() {
         char pattern[] = "/tmp/plumora-levelbench-XXXXXX";
         folder = ::mkdtemp(pattern);
         fs::create_directories(folder + "/data/maps/medium");
         fs::create_symlink(KPaths::makeFilePath("data\\gfx"), folder + "/data/gfx");
         fs::copy_file(KPaths::makeFilePath("data\\maps\\tiles.xml"), folder + "/data/maps/tiles.xml");
-        fs::copy_file(KPaths::makeFilePath("data\\maps\\medium\\testward_map.xml"),
-                      folder + "/data/maps/medium/benchward_map.xml");
-        std::ofstream defs(folder + "/data/maps/medium/benchward_defs.xml");
+        std::ostringstream defs;
         defs << "<leveldef><level tiledef=\"tiles.xml\" name=\"Day 1\" time=\"180000\" moneyLimit=\"500\" "
                 "maxcolors=\"3\"/>";
         for (const char* p : kPatients)
             defs << "<pacient name=\"LB_" << p << "\" count=\"4\"/>";
         defs << "</leveldef>\n";
-        // 150 entities once loaded: the cursor, 12 beds, 100 patients, 36 pieces of furniture and the queue;
-        // a generator holds 10 more patients and an adder two beds.
-        std::ofstream out(folder + "/data/maps/medium/benchward_entities.xml");
+        for (const char* level : {"benchward", "benchwardstill"}) {
+            const std::string base = folder + "/data/maps/medium/" + level;
+            fs::copy_file(KPaths::makeFilePath("data\\maps\\medium\\testward_map.xml"), base + "_map.xml");
+            std::ofstream(base + "_defs.xml") << defs.str();
+            std::ofstream(base + "_entities.xml") << entities(level == std::string("benchward"));
+        }
+    }
+
+    // 150 entities once loaded: the cursor, 12 beds, 100 patients, 36 pieces of furniture and the queue; an
+    // adder holds two beds.
+    static std::string entities(bool withGenerator) {
+        std::ostringstream out;
         out << "<mapEntities>\n<entity name=\"LB_CURSOR\" x=\"400\" y=\"300\"/>\n";
         for (int i = 0; i < 12; ++i)
             out << "<entity name=\"LB_BED\" x=\"" << 40 + (i % 6) * 120 << "\" y=\"" << 110 + (i / 6) * 300
@@ -137,19 +148,22 @@ struct LevelBenchWorld {
         for (int i = 0; i < 36; ++i)
             out << "<entity name=\"LB_" << kFurniture[i % 8] << "\" x=\"" << 40 + (i * 71) % 700 << "\" y=\""
                 << 100 + (i * 29) % 440 << "\"/>\n";
-        out << "<generator x=\"100\" y=\"500\" interval=\"5000\" start=\"3000\">\n";
-        for (int i = 0; i < 10; ++i)
-            out << "<generatorentity name=\"LB_PACIENT1\"/>\n";
-        out << "</generator>\n<adder x=\"600\" y=\"300\">\n<adderentity name=\"LB_BED\"/><adderentity "
-               "name=\"LB_BED\"/>"
+        if (withGenerator) {
+            out << "<generator x=\"100\" y=\"500\" interval=\"5000\" start=\"3000\">\n";
+            for (int i = 0; i < 10; ++i)
+                out << "<generatorentity name=\"LB_PACIENT1\"/>\n";
+            out << "</generator>\n";
+        }
+        out << "<adder x=\"600\" y=\"300\">\n<adderentity name=\"LB_BED\"/><adderentity name=\"LB_BED\"/>"
                "\n</adder>\n</mapEntities>\n";
+        return out.str();
     }
 
-    std::unique_ptr<BenchLevel> load() {
+    std::unique_ptr<BenchLevel> load(const char* name = "benchward") {
         KPaths::setModulePath(folder);
         auto level = std::make_unique<BenchLevel>();
         level->setControllerTemplates(&templates);
-        level->load("benchward");
+        level->load(name);
         KPaths::setModulePath(dataFolder);
         return level;
     }
@@ -169,42 +183,56 @@ struct UseWorldSprites {
 
 void BM_LoadWardLevel(benchmark::State& state) {
     UseWorldSprites use;
-    KWindow window;
-    window.createGameWindow(800, 600, 32, true, "Plumora");
+    // Loading draws every entity once; the present that the loading screen makes empties the renderer's
+    // queue of those draws (not part of the load).
+    PresentingWindow screen;
     size_t count = 0;
     for (auto _ : state) {
         std::unique_ptr<BenchLevel> level = world().load();
         count = level->entities()->entities().size();
         benchmark::DoNotOptimize(level.get());
+        state.PauseTiming();
+        level.reset();
+        screen.present();
+        state.ResumeTiming();
     }
     state.counters["entities"] = double(count);
 }
 BENCHMARK(BM_LoadWardLevel)->Unit(benchmark::kMillisecond);
 
+// The same work in every run and every frame: the game clock, the frame times and rand() start from fixed
+// values, and the level has no generator, so no entity comes or goes once the first frames are done.
 void BM_WardFrameUpdateAndDraw(benchmark::State& state) {
     UseWorldSprites use;
-    KWindow window;
-    if (!window.createGameWindow(800, 600, 32, true, "Plumora")) {
+    PresentingWindow screen;
+    if (!screen.created) {
         state.SkipWithError("no window");
         return;
     }
+    std::srand(1);
+    CFakeTime::getInstance()->ms = 100000;
     CGlobals* globals = CGlobals::getInstance();
     globals->samples.assign(7, 20);
     globals->speedFactor = 1.0f;
     globals->paused = false;
-    std::unique_ptr<BenchLevel> level = world().load();
-    // The first frames bind the controllers and load every picture.
-    for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<BenchLevel> level = world().load("benchwardstill");
+    auto frame = [&] {
         level->update();
         level->draw(true, nullptr);
-    }
-    for (auto _ : state) {
-        level->update();
-        level->draw(true, nullptr);
+        screen.present();
         CFakeTime::getInstance()->ms += 20;
-    }
-    state.counters["entities"] = double(level->entities()->entities().size());
+    };
+    // The first frames bind the controllers, load every picture and drop the preloaded entities.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const size_t entities = level->entities()->entities().size();
+    const FrameReport report;
+    for (auto _ : state)
+        frame();
+    if (level->entities()->entities().size() != entities) state.SkipWithError("the workload changed");
+    state.counters["entities"] = double(entities);
+    report.finish(state);
 }
-BENCHMARK(BM_WardFrameUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WardFrameUpdateAndDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -1,16 +1,21 @@
+// The services' costs: every sound effect decoded at start-up, and the save game written and read back.
 #include <KPaths.h>
-#include <core/PlayerProgress.h>
 #include <app/SaveGame.h>
+#include <core/PlayerProgress.h>
 #include <core/SoundManager.h>
 #include <core/SoundTables.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+namespace {
+
 // The start-up decodes every sound effect of the data set whole before the first frame.
-static void BM_LoadAllSounds(benchmark::State& state) {
+void BM_LoadAllSounds(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> present;
     for (const std::string& key : gameSoundKeys()) {
         std::string path = KPaths::makeFilePath("data\\sfx\\" + soundFileName(key));
@@ -32,7 +37,7 @@ static void BM_LoadAllSounds(benchmark::State& state) {
 BENCHMARK(BM_LoadAllSounds)->Unit(benchmark::kMillisecond);
 
 // A save game late in the campaign: every day played, a few perks and upgrades.
-static void BM_SaveGameWriteAndRead(benchmark::State& state) {
+SaveGameData lateSaveGame() {
     SaveGameData data;
     data.levelIndex = 60;
     data.maxLevel = 60;
@@ -41,14 +46,62 @@ static void BM_SaveGameWriteAndRead(benchmark::State& state) {
     data.perkLevels = {12, 20, 33, 41};
     data.reservedList = {15, 16, 17, 18, 19, 20, 21, 22};
     data.upgrades = {{902, 4}, {904, 3}, {905, 2}, {67, 3}};
+    return data;
+}
+
+// A scratch folder for save.dat, removed with its contents at the end.
+struct SaveFolder {
+    std::string path;
+    SaveFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "plumora-savebench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~SaveFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string file() const { return path + "/save.dat"; }
+};
+
+// The save as the level switch makes it: the record's values encoded and written to save.dat the way every
+// player file is (a temporary file, flushed to the disk, renamed over the old one).
+void BM_SaveGameWrite(benchmark::State& state) {
+    SaveFolder folder;
+    if (folder.path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const SaveGameData data = lateSaveGame();
     for (auto _ : state) {
-        std::string bytes = encodeSaveGame(data);
+        if (!writeSaveGameFile(folder.file(), data)) {
+            state.SkipWithError("save.dat not written");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(encodeSaveGame(data).size()));
+}
+BENCHMARK(BM_SaveGameWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Continuing the game: save.dat read from the disk, decoded and restored into a progress record.
+void BM_SaveGameRead(benchmark::State& state) {
+    SaveFolder folder;
+    if (folder.path.empty() || !writeSaveGameFile(folder.file(), lateSaveGame())) {
+        state.SkipWithError("save.dat not written");
+        return;
+    }
+    for (auto _ : state) {
         SaveGameData read;
-        decodeSaveGame(bytes, read);
+        if (!readSaveGameFile(folder.file(), read)) {
+            state.SkipWithError("save.dat not read");
+            return;
+        }
         CPlayerProgress record;
         saveGameToRecord(read, record);
         benchmark::DoNotOptimize(record.money());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SaveGameWriteAndRead);
+BENCHMARK(BM_SaveGameRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace

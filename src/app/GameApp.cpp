@@ -74,6 +74,7 @@ void CGameApp::run() {
             setWindowShown(true);
         }
         beginFrameTiming();
+        if (frameObserver) frameObserver();
         gameWindow->processEvents();
         if (currentState) currentState->frame();
         endFrameTiming();

@@ -96,6 +96,8 @@ public:
 
     // Test seam: while set, init and shutdown tell it the name of each step before they run it.
     static inline std::function<void(const std::string& step)> stepObserver;
+    // Test seam: while set, called at the start of every frame of the loop, before its events are pumped.
+    static inline std::function<void()> frameObserver;
 
 private:
     // Deletes the current level and builds and loads the one at the current index (the last one, ending the

@@ -1,4 +1,5 @@
 #include "GameApp.h"
+#include <core/EventLog.h>
 #include <core/Logger.h>
 #include <core/Options.h>
 #include <core/PlayerProgress.h>
@@ -10,12 +11,20 @@
 #include <engine/LevelList.h>
 #include <ward/LevelGame.h>
 
+namespace {
+// A level switch as the event log writes it: "level INDEX NAME".
+void logLevelSwitch(const CLevelList& list, uint16_t index) {
+    if (CEventLog::enabled()) CEventLog::record("level " + std::to_string(index) + " " + list.name(index));
+}
+} // namespace
+
 void CGameApp::rebuildLevel() {
     // Past the end of the list the last level is built once more and the game ends after this frame.
     if (levelIndexValue >= levelList->size()) {
         levelIndexValue = static_cast<uint16_t>(levelList->size() - 1);
         running = false;
     }
+    logLevelSwitch(*levelList, levelIndexValue);
     // The old level goes before the new one is made: only one level exists at a time.
     delete currentLevel;
     currentLevel = nullptr;
@@ -83,6 +92,7 @@ void CGameApp::startNewGame() {
         KPaths::makeFilePath("data\\maps\\" + CGameOptions::getInstance()->levelFolder() + "\\levellist.xml");
     levelList->load(path);
     if (levelList->size() == 0) fatalExit("No level found in " + path, -1);
+    logLevelSwitch(*levelList, 0);
     currentLevel = new CLevel_Game(this);
     currentLevel->load(levelList->name(0));
 }

@@ -1,5 +1,6 @@
 #include "SoundManager.h"
 
+#include "EventLog.h"
 #include "LoadProgress.h"
 #include "Logger.h"
 #include "Options.h"
@@ -31,12 +32,14 @@ void CSoundManager::addMusic(const std::string& path, const std::string& key) {
 
 void CSoundManager::playSound(const std::string& key) {
     if (!CAudioOptions::getInstance()->soundOn()) return;
+    if (CEventLog::enabled()) CEventLog::record("sound " + key);
     for (SoundRecord& record : soundList)
         if (record.key == key) record.clip->playSample();
 }
 
 void CSoundManager::playMusic(const std::string& key) {
     if (!CAudioOptions::getInstance()->musicOn()) return;
+    if (CEventLog::enabled()) CEventLog::record("music " + key);
     for (const MusicRecord& record : musicList) {
         if (record.key != key) continue;
         if (!music) music = std::make_unique<KAudioClip>();

@@ -135,6 +135,10 @@ void CMapEntitiesCollection::runGenerators() {
         if (std::unique_ptr<CMapEntity> released = generatorList[i]->release()) addEntity(released.release());
 }
 
+std::string CMapEntitiesCollection::describe(const CMapEntity* entity) {
+    return entity->name() + " " + std::to_string(entity->typeId());
+}
+
 bool CMapEntitiesCollection::holdsListedEntity(const CMapEntity* entity) const {
     for (size_t i = 1; i < entity->contentCount(); ++i)
         if (std::find(list.begin(), list.end(), entity->contentAt(i)) != list.end()) return true;
@@ -164,6 +168,7 @@ void CMapEntitiesCollection::removeDead() {
                 other->forgetOverlap(e);
                 other->forgetContact(e);
             }
+            if (CEventLog::enabled()) CEventLog::record("remove " + describe(e));
             list.erase(list.begin() + std::ptrdiff_t(i));
             if (CMapEntity* container = e->container())
                 container->removeEntity(e);

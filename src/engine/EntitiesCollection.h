@@ -1,4 +1,5 @@
 #pragma once
+#include <core/EventLog.h>
 #include <core/Timing.h>
 
 #include <cstdint>
@@ -61,6 +62,7 @@ public:
     void addEntity(CMapEntity* entity) {
         CGlobals::getInstance()->bindingPending = true;
         list.push_back(entity);
+        if (CEventLog::enabled()) CEventLog::record("add " + describe(entity));
     }
     // In insertion order, re-sorted into draw order by every level draw.
     std::vector<CMapEntity*>& entities() { return list; }
@@ -95,6 +97,8 @@ public:
     void loadEntities(const std::string& path);
 
 private:
+    // "NAME TYPEID", as the event log names an entity.
+    static std::string describe(const CMapEntity* entity);
     bool holdsListedEntity(const CMapEntity* entity) const;
     CMapEntity* addContainer(const char* name, int16_t x, int16_t y, const TiXmlElement* element);
 

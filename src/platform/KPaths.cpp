@@ -161,6 +161,14 @@ bool KFile::readText(const std::string& path, std::string& out) {
     return true;
 }
 
+namespace {
+KFile::WriteObserver writeObserver = nullptr;
+} // namespace
+
+void KFile::setWriteObserver(WriteObserver observer) {
+    writeObserver = observer;
+}
+
 bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
     std::string target = KPaths::toNative(path);
     std::string tmp = target + ".XXXXXX";
@@ -183,6 +191,7 @@ bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(name.data(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(name.data());
+    if (ok && writeObserver) writeObserver(target, bytes);
     return ok;
 }
 

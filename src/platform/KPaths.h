@@ -34,6 +34,9 @@ bool readText(const std::string& path, std::string& out);
 // Writes the bytes to a temporary file in the same folder, flushes, closes and renames it over path.
 // False (and the old file untouched) when any step fails.
 bool writeAtomic(const std::string& path, const std::string& bytes);
+// Test seam: told the path and bytes of every file writeAtomic has put in place (nullptr: nobody).
+using WriteObserver = void (*)(const std::string& path, const std::string& bytes);
+void setWriteObserver(WriteObserver observer);
 bool exists(const std::string& path);
 // Deletes a file; false when it did not exist or could not be deleted.
 bool remove(const std::string& path);

@@ -39,6 +39,7 @@ void CLevel_Game::readTextFile(std::string& target, const std::string& path) {
 void CLevel_Game::addMoney(int32_t delta) {
     moneyValue += delta;
     if (moneyValue < 0) moneyValue = 0;
+    if (CEventLog::enabled()) CEventLog::record("money " + std::to_string(moneyValue));
 }
 
 bool CLevel_Game::isTimeUp() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <core/EventLog.h>
 #include <engine/Level.h>
 
 #include <cstdint>
@@ -26,8 +27,14 @@ public:
     int32_t money() const { return moneyValue; }
     // Never below 0.
     void addMoney(int32_t delta);
-    void addCured() { ++curedCountValue; }
-    void addLost() { ++lostCountValue; }
+    void addCured() {
+        ++curedCountValue;
+        if (CEventLog::enabled()) CEventLog::record("cured " + std::to_string(curedCountValue));
+    }
+    void addLost() {
+        ++lostCountValue;
+        if (CEventLog::enabled()) CEventLog::record("lost " + std::to_string(lostCountValue));
+    }
     int32_t curedCount() const { return curedCountValue; }
     int32_t lostCount() const { return lostCountValue; }
 

@@ -95,6 +95,21 @@ TEST_F(LevelGame, LevelWithoutTimerIsNeverTimeUp) {
     EXPECT_FLOAT_EQ(app.currentLevel->timeFraction(), 0.0f);
 }
 
+TEST_F(LevelGame, EventLogFollowsTheMoneyAndTheDaysCounts) {
+    startGame(oneLevel());
+    std::vector<std::string> lines;
+    CEventLog::setSink([&](const std::string& line) { lines.push_back(line); });
+    CLevel_Game* level = app.level();
+    level->addMoney(30);
+    level->addMoney(-50);
+    level->addCured();
+    level->addCured();
+    level->addLost();
+    CEventLog::setSink({});
+    level->addMoney(5);
+    EXPECT_EQ(lines, (std::vector<std::string>{"money 30", "money 0", "cured 1", "cured 2", "lost 1"}));
+}
+
 TEST_F(LevelGame, ImportantPatientLossIsOnlyStored) {
     startGame(oneLevel());
     EXPECT_FALSE(app.currentLevel->importantPatientLost());
