@@ -181,6 +181,18 @@ TEST_F(ProfilesTest, FilesThatCannotBeWrittenEndTheProgram) {
                 -1);
 }
 
+TEST_F(ProfilesTest, AFailedWriteOfTheListKeepsTheOldListAndEndsTheProgram) {
+    writeList("ann\r\nbob", "bob");
+    ASSERT_EQ(profiles.load(), 0);
+    testing_support::FailingWrites fail("profiles.txt");
+    expectFatal([&] { profiles.renameProfileAt(0, "cid"); }, "Can't open " + files.path("profiles.txt"), -1);
+    EXPECT_EQ(fail.failures(), 1);
+    EXPECT_EQ(files.read("profiles.txt"), "ann\r\nbob");
+    EXPECT_EQ(files.read("lastprofile.txt"), "bob");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.clinic()), {}),
+              8); // 2 files, 6 folders
+}
+
 TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {
     UserFiles bare(false);
     CProfileManager p;
