@@ -193,6 +193,22 @@ TEST_F(ProfilesTest, AFailedWriteOfTheListKeepsTheOldListAndEndsTheProgram) {
               8); // 2 files, 6 folders
 }
 
+TEST_F(ProfilesTest, TheListAndTheLastProfileChangeAsAPair) {
+    writeList("ann\r\nbob", "bob");
+    ASSERT_EQ(profiles.load(), 0);
+    testing_support::FailingWrites fail("lastprofile.txt");
+    // Renaming the active profile rewrites both; the list must not name "cid" while the last profile
+    // still says "bob".
+    expectFatal([&] { profiles.renameProfileAt(1, "cid"); }, "Can't open " + files.path("lastprofile.txt"),
+                -1);
+    EXPECT_EQ(fail.failures(), 1);
+    EXPECT_EQ(files.read("profiles.txt"), "ann\r\nbob");
+    EXPECT_EQ(files.read("lastprofile.txt"), "bob");
+    CProfileManager again;
+    ASSERT_EQ(again.load(), 0);
+    EXPECT_EQ(again.activeProfileName(), "bob");
+}
+
 TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {
     UserFiles bare(false);
     CProfileManager p;
