@@ -160,8 +160,11 @@ bool CProfileManager::renameProfileAt(int32_t position, const std::string& name)
 
 void CProfileManager::clearProfileFiles(int32_t position) {
     std::string folder = userFolderPath() + "\\" + signedIntToString(position) + "\\";
+    // The readers find these files without regard to letter case ("Save.dat" copied from Windows): delete
+    // what they would read, until nothing of that name is left.
     for (const char* file : {"audio.cfg", "video.cfg", "save.dat"})
-        KFile::remove(folder + file);
+        while (KFile::remove(KPaths::makeFilePath(folder + file))) {
+        }
     names[static_cast<size_t>(position)] = "player" + signedIntToString(position + 1);
 }
 

@@ -136,6 +136,18 @@ TEST_F(ProfilesTest, ResetDeletesTheProfilesFilesAndGivesBackItsName) {
     EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
 }
 
+TEST_F(ProfilesTest, ResetDeletesTheFilesTheReadersWouldReadWhateverTheirCase) {
+    // Files copied from Windows keep the letter case they had there; the readers find them all the same.
+    ASSERT_EQ(profiles.load(), 0);
+    for (const char* f : {"0/Save.dat", "0/SAVE.DAT", "0/Audio.CFG", "0/VIDEO.cfg", "1/Save.dat"})
+        files.write(f, "SOUNDVOL 9");
+    profiles.resetProfileAt(0);
+    for (const char* f : {"0/Save.dat", "0/SAVE.DAT", "0/Audio.CFG", "0/VIDEO.cfg"})
+        EXPECT_FALSE(files.exists(f)) << f;
+    EXPECT_TRUE(files.exists("1/Save.dat"));
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
+}
+
 TEST_F(ProfilesTest, ResettingAnotherProfileRereadsTheActiveProfilesSettings) {
     writeList("ann\nbob\ncid", "bob");
     ASSERT_EQ(profiles.load(), 0);
