@@ -307,6 +307,70 @@ TEST_F(Scene, DeadContainerWaitsForALivingListedContentAndTakesUnlistedOnesAlong
     EXPECT_FALSE(hidden);
 }
 
+TEST_F(Scene, DeadContainerWaitsForAListedContentAtAnyDepthAndTheWalkGoesOn) {
+    // A living patient, listed before the bed, sits on a tray that the bed holds without listing it.
+    CMapEntity* patient = add("PATIENT", 50, 50);
+    CMapEntity* bed = add("BED", 400, 100);
+    CMapEntity* plant = add("PLANT", 600, 400);
+    bed->setDead(true);
+    plant->setDead(true);
+    CMapEntity* tray = CMapEntitiesFactory::getInstance()->createEntity("PLANT").release();
+    bed->addEntity(tray, false, false);
+    tray->addEntity(patient, false, false);
+    ASSERT_FALSE(patient->isDead()) << "it came after the bed was flagged";
+    EntityRef<CMapEntity> patientRef = patient, trayRef = tray, plantRef = plant;
+
+    level.entities()->removeDead();
+    ASSERT_TRUE(patientRef) << "a living listed grandchild keeps its dead bed waiting";
+    EXPECT_EQ(level.find("BED"), bed);
+    EXPECT_EQ(level.find("PATIENT"), patient);
+    EXPECT_EQ(level.find("PILLOW"), nullptr) << "the bed's dead pillow goes meanwhile";
+    EXPECT_FALSE(plantRef) << "a dead entity after the waiting bed is still reached";
+
+    patient->setDead(true);
+    level.entities()->removeDead();
+    EXPECT_FALSE(patientRef);
+    EXPECT_FALSE(trayRef) << "the unlisted tray goes with its bed";
+    EXPECT_EQ(level.find("BED"), nullptr);
+}
+
+// Takes the first content of the first bed out of the level in the middle of the controller pass.
+class PluckingController : public CEntityController {
+public:
+    using CEntityController::CEntityController;
+    std::unique_ptr<CEntityController> clone() const override {
+        return std::make_unique<PluckingController>(*this);
+    }
+    void update() override {
+        CMapEntity* bed = collection()->findByTypeId(level_test::kBedType);
+        if (bed && bed->hasContents()) bed->removeEntity(bed->contentAt(1));
+    }
+};
+
+TEST_F(Scene, AListedContentRemovedInMidFrameLeavesTheList) {
+    level_test::LevelThing::Setup setup;
+    setup.name = "PLUCKER";
+    CMapEntitiesFactory::getInstance()->registerEntity(std::make_unique<level_test::LevelThing>(setup));
+    world.templates.add(std::make_unique<PluckingController>(nullptr, nullptr, nullptr, "PLUCKER"));
+    CMapEntity* cursor = add("CURSOR", 405, 105);
+    CMapEntity* bed = add("BED", 400, 100);
+    EntityRef<CMapEntity> pillow = bed->contentAt(1);
+    const CMapEntity* pillowAddress = pillow.get();
+    add("PLUCKER", 10, 10);
+
+    level.frame();
+    EXPECT_FALSE(pillow);
+    EXPECT_FALSE(bed->hasContents());
+    const std::vector<CMapEntity*>& list = level.entities()->entities();
+    EXPECT_EQ(std::count(list.begin(), list.end(), pillowAddress), 0) << "a deleted content stays in no list";
+    // The frames that follow walk the list: binding, collision pass, controller pass, remove-dead pass.
+    cursor->setPosition(406, 105);
+    level.frame();
+    level.frame();
+    EXPECT_TRUE(cursor->hasContact(bed));
+    EXPECT_EQ(level.names(), (std::vector<std::string>{"PLUCKER", "BED", "FRONTAAKCI", "CURSOR"}));
+}
+
 TEST_F(Scene, FindsAndActivationFollowTheListOrder) {
     CMapEntity* p1 = add("PATIENT", 100, 300);
     CMapEntity* p2 = add("PATIENT", 200, 300);
