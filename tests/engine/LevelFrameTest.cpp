@@ -151,6 +151,49 @@ TEST_F(Scene, AControllerGoesTheFrameAfterItsEntityWithoutAnotherUpdate) {
     EXPECT_EQ(level.activeControllers()->size(), 1u);
 }
 
+// Binds the first entity of the list; should the pass come round to it again, it binds it again and empties
+// the list, so a pass that wraps its index ends instead of running for ever.
+class WrapWatch : public CEntityController {
+public:
+    using CEntityController::CEntityController;
+    std::unique_ptr<CEntityController> clone() const override { return std::make_unique<WrapWatch>(*this); }
+    void init() override {
+        ++inits;
+        entity()->setHasController(false);
+        if (inits > 1) list->clear();
+    }
+    static inline int inits = 0;
+    static inline std::vector<CMapEntity*>* list = nullptr;
+};
+
+TEST(ControllerBinding, ThePassReachesEntitiesPastSixtyFiveThousand) {
+    LevelWorld world;
+    level_test::LevelThing::Setup setup;
+    setup.name = "WATCHED";
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    factory->registerEntity(std::make_unique<level_test::LevelThing>(setup));
+    world.templates.add(std::make_unique<WrapWatch>(nullptr, nullptr, nullptr, "WATCHED"));
+    std::unique_ptr<CMapEntity> watched = factory->createEntity("WATCHED");
+    std::unique_ptr<CMapEntity> bound = factory->createEntity("PLANT");
+    std::unique_ptr<CMapEntity> last = factory->createEntity("BUTTERFLY1");
+    bound->setHasController(true);
+
+    // One entity listed 65535 times stands in for as many bound ones.
+    std::vector<CMapEntity*> list(65537, bound.get());
+    list.front() = watched.get();
+    list.back() = last.get();
+    WrapWatch::inits = 0;
+    WrapWatch::list = &list;
+    CControllerList active;
+    world.templates.bindNewEntities(active, list, nullptr);
+
+    EXPECT_EQ(WrapWatch::inits, 1) << "the pass came round to its first entity again";
+    ASSERT_NE(last->controller(), nullptr) << "the entity at index 65536 got its controller";
+    EXPECT_EQ(last->controller()->entity(), last.get());
+    EXPECT_EQ(active.size(), 2u);
+    active.clear();
+}
+
 TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
     ASSERT_TRUE(level.map()->layers().empty());
     CMapEntity* bed = add("BED", 64, 64);
