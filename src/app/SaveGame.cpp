@@ -197,8 +197,12 @@ void CGameApp::loadGame() {
     maxLevel = data.maxLevel;
     if (progress) saveGameToRecord(data, *progress);
     // A damaged file, or one saved under a difficulty with a longer list: the last level, the game goes on.
-    if (levelList && levelIndexValue >= levelList->size() && levelList->size() > 0)
-        levelIndexValue = static_cast<uint16_t>(levelList->size() - 1);
+    // The furthest level by the same rule ("none yet" stays): a passed day must not jump past the list.
+    if (levelList && levelList->size() > 0) {
+        const uint16_t last = static_cast<uint16_t>(levelList->size() - 1);
+        if (levelIndexValue > last) levelIndexValue = last;
+        if (maxLevel > last && maxLevel != 10000) maxLevel = last;
+    }
     rebuildLevel();
     levelSwitchFlag = false;
 }
