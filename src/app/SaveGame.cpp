@@ -158,8 +158,7 @@ void saveGameFromRecord(const CPlayerProgress& p, SaveGameData& d) {
 }
 
 void saveGameToRecord(const SaveGameData& d, CPlayerProgress& p) {
-    for (const auto& r : d.levelResults)
-        p.setLevelResult(r.first, r.second);
+    p.setLevelResults(d.levelResults);
     p.perkLevels().insert(p.perkLevels().end(), d.perkLevels.begin(), d.perkLevels.end());
     p.reservedList().insert(p.reservedList().end(), d.reservedList.begin(), d.reservedList.end());
     p.setMoney(d.money);
