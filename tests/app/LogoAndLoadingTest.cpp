@@ -5,14 +5,14 @@
 #include <KGraphic.h>
 #include <KPaths.h>
 #include <KWindow.h>
-#include <core/BitmapFont.h>
-#include <core/FontManager.h>
 #include <app/GameApp.h>
 #include <app/GameStates.h>
 #include <app/LoadingScreen.h>
-#include <core/SharedFlags.h>
 #include <app/LogoSequence.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include <core/Options.h>
+#include <core/SharedFlags.h>
 #include <core/Timing.h>
 #include <engine/Sprite.h>
 #include <engine/SurfaceManager.h>
@@ -140,6 +140,22 @@ TEST_F(StartupScreens, AfterThePlayedMovieThePublisherLogoStandsAtOnceForTwoSeco
     EXPECT_EQ(run.phase1, 2000u);
     EXPECT_GT(run.phase2, 5000u);
     EXPECT_LE(run.phase2, 5020u);
+    logo.finish();
+}
+
+TEST_F(StartupScreens, AMovieThatOpensButShowsNoFrameCountsAsNoMovie) {
+    // Its header stands, its frames are cut off: the logo fades in from black as without a movie.
+    std::string movie;
+    ASSERT_TRUE(KFile::readAll(testing_support::testDataDir() + "/movies/colours.avi", movie));
+    testing_support::TempDir programFolder;
+    programFolder.write("data/gfx/vlogo.avi", movie.substr(0, movie.find("movi") + 4));
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    const uint32_t result = logo.playMovie();
+    EXPECT_NE(result, 0u);
+    logo.start(result == 0);
+    EXPECT_FLOAT_EQ(logo.overlayAlpha, 1.0f);
     logo.finish();
 }
 
