@@ -55,6 +55,15 @@ struct KWindowImpl {
     bool shownAny = false;
     Clock::time_point lastShown{};
     uint64_t presented = 0;
+    // The fake clock's present skipping (a test seam) and when it last showed a present.
+    bool fakeSkipping = false;
+    bool fakeShownAny = false;
+    uint64_t fakeLastShown = 0;
+    // True when a present at this fake time would be skipped.
+    bool fakeSkips(uint64_t now) const {
+        return fakeSkipping && loadingPhase && fakeShownAny &&
+               static_cast<double>(now - fakeLastShown) < refreshMs;
+    }
 
     // Polled mouse state in playfield pixels, from the events pumped so far.
     int mouseX = 0;
