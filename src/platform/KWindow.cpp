@@ -132,6 +132,7 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
     w.quit = false;
     w.shownAny = false;
     w.fakeShownAny = false;
+    w.stateScripted = false;
     // Characters arrive as text input events; keep them on for the whole run.
     SDL_StartTextInput();
     theWindow = this;
@@ -165,6 +166,8 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
         while (!w.quit && w.isBackground()) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 50)) w.dispatch(event);
+            // Some window managers restore a window without a restore event; the window's own state tells.
+            w.readRealState();
         }
     }
     if (KClock::isFake()) {

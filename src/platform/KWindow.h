@@ -39,7 +39,8 @@ public:
     void setQuit(bool quit);
 
     // Presents the back buffer. While the window is minimised or has lost the focus after having had it,
-    // first waits pumping messages until it is back or quit is set (waitWhileBackground). Then clears the
+    // first waits pumping messages until it is back (by its events, or by its real state where a window
+    // manager restores it without an event) or quit is set (waitWhileBackground). Then clears the
     // back buffer to black (clear) and dispatches the messages that are pending.
     // Presents are paced to the display (vsync, else its refresh rate, 60 Hz when unknown), so a frame never
     // takes 0 ms. While loading (see setLoadingPhase), a present that comes within one refresh interval of
@@ -91,6 +92,10 @@ public:
     void injectText(const std::string& utf8);
     enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored };
     void injectWindowChange(WindowChange change);
+    // The window's real state changes as injectWindowChange says, but no event tells of it (a window
+    // manager that restores a window without a word). Once a test injected a window change, the window's
+    // real state is the one the injections made, since a headless window never changes its own.
+    void changeWindowStateSilently(WindowChange change);
     // The window closed by the player (or SIGTERM).
     void injectQuit();
 

@@ -78,6 +78,13 @@ struct KWindowImpl {
     std::deque<Message> injectedMessages;
 
     bool isBackground() const { return created && (minimized || (hadFocus && !hasFocus)); }
+    // The window's real state (SDL's window flags), or the one tests scripted by their window changes.
+    bool stateScripted = false;
+    Uint32 scriptedFlags = 0;
+    Uint32 realFlags() const;
+    void scriptChange(KWindow::WindowChange change);
+    // A window that its real state shows back (not minimised, focused) is back, with or without an event.
+    void readRealState();
     void destroy();
     void queryRefreshRate();
     void present();
