@@ -1,6 +1,7 @@
 #include "EntitiesCollection.h"
 
 #include "EntityBoxes.h"
+#include "Level.h"
 #include "Map.h"
 #include "MapEntitiesFactory.h"
 #include "MapEntity.h"
@@ -11,8 +12,6 @@
 #include <core/Logger.h>
 
 #include <algorithm>
-
-AdderBedNumbering adderBedNumbering;
 
 namespace {
 
@@ -218,7 +217,7 @@ void CMapEntitiesCollection::computePenalties() {
     }
 }
 
-void CMapEntitiesCollection::loadEntities(const std::string& path) {
+void CMapEntitiesCollection::loadEntities(const std::string& path, CLevel& level) {
     TiXmlDocument document;
     xmlread::loadOrDie(document, path);
     const TiXmlElement* root = document.FirstChildElement("mapEntities");
@@ -288,9 +287,9 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
             entity->draw(sharedGraphic);
             const bool bed = entity->kind() == kBedKind;
             // The bed's clone took the next bed number; a bed waiting in an adder gives it back.
-            if (bed && adderBedNumbering.giveBack) adderBedNumbering.giveBack();
+            if (bed) level.giveBackAdderBedNumber();
             CMapEntity* added = addKeepingDepth(*container, std::move(entity));
-            if (bed && number != 0 && adderBedNumbering.setNumber) adderBedNumbering.setNumber(added, number);
+            if (bed && number != 0) level.setAdderBedNumber(added, number);
             logger->log("Adder entity" + name);
         }
     }
