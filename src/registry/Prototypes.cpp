@@ -4,6 +4,7 @@
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
 #include <equipment/EventProps.h>
+#include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
 
 #include <algorithm>
@@ -434,6 +435,13 @@ const std::map<std::string_view, Builder>& builders() {
         {"Opicka", build<CMapEntity_Opicka>},
         {"OdpadkyGenerator", build<CMapEntity_OdpadkyGenerator>},
         {"OpickaGenerator", build<CMapEntity_OpickaGenerator>},
+        {"GaucClass", build<CMapEntity_GaucClass>},
+        {"Gauc1", build<CMapEntity_Gauc1>},
+        {"Gauc1b", build<CMapEntity_Gauc1b>},
+        {"Gauc2", build<CMapEntity_Gauc2>},
+        {"Gauc3", build<CMapEntity_Gauc3>},
+        {"Gauc4", build<CMapEntity_Gauc4>},
+        {"GaucColors", build<CMapEntity_GaucColors>},
     };
     return table;
 }
@@ -464,5 +472,6 @@ std::unique_ptr<CMapEntity> buildPrototype(std::string_view row) {
 
 void registerPrototypes(CMapEntitiesFactory& factory) {
     for (std::string_view row : kOrder)
-        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row)) factory.registerEntity(std::move(prototype));
+        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row))
+            factory.registerEntity(std::move(prototype));
 }
