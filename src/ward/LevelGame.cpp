@@ -9,8 +9,12 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntity.h>
+#include <equipment/Postel.h>
 
-CLevel_Game::CLevel_Game(CGameContext* game) : CLevel(game) {}
+CLevel_Game::CLevel_Game(CGameContext* game) : CLevel(game) {
+    // Every level numbers its beds from 1.
+    CMapEntity_PostelClass::bedCounter = 0;
+}
 
 CLevel_Game::~CLevel_Game() = default;
 
