@@ -81,3 +81,16 @@ void CLevel_Game::frameLogic() {
 void CLevel_Game::startPatientFlow() {}
 
 void CLevel_Game::scheduleFrame() {}
+
+// Nothing to do until the doctor walks: its target is its own.
+void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
+    (void)doctor;
+}
+
+// Nothing to do until the beds number themselves.
+void CLevel_Game::giveBackAdderBedNumber() {}
+
+void CLevel_Game::setAdderBedNumber(CMapEntity* bed, uint16_t number) {
+    (void)bed;
+    (void)number;
+}
