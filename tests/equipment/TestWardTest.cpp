@@ -103,7 +103,9 @@ TEST_F(TestWard, EveryBedModelHasItsChildrenInOrderAndIsNumberedInFileOrder) {
         bed->setAlpha(0.5f, true);
         EXPECT_EQ(bed->contentAt(1)->alpha(), 0.5f);
         EXPECT_EQ(bed->contentAt(4)->alpha(), 0.0f);
-        if (m.lampX >= 0) EXPECT_EQ(bed->contentAt(5)->alpha(), 0.0f);
+        if (m.lampX >= 0) {
+            EXPECT_EQ(bed->contentAt(5)->alpha(), 0.0f);
+        }
     }
 }
 
@@ -114,6 +116,26 @@ TEST_F(TestWard, NumberingStartsAgainWithEveryLevel) {
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front()->bedNumber, 1);
     EXPECT_EQ(found.back()->bedNumber, found.size());
+}
+
+// As the entities file reader numbers the beds it puts into an adder.
+TEST_F(TestWard, AdderBedGivesItsNumberBackOrTakesTheOneTheFileGives) {
+    loadTestWard();
+    // New beds join the level, which owns them and lists their parts.
+    auto create = [&](const char* name) {
+        CMapEntity* bed = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+        app.level()->entities()->addEntity(bed);
+        return dynamic_cast<CMapEntity_PostelClass*>(bed);
+    };
+    CMapEntity_PostelClass* numbered = create("POSTEL2");
+    app.level()->giveBackAdderBedNumber();
+    app.level()->setAdderBedNumber(numbered, 7);
+    EXPECT_EQ(numbered->bedNumber, 7);
+    CMapEntity_PostelClass* unnumbered = create("POSTEL5C");
+    app.level()->giveBackAdderBedNumber();
+    EXPECT_EQ(unnumbered->bedNumber, 10);
+    // Without a number of its own it shares the next bed's.
+    EXPECT_EQ(create("POSTEL1")->bedNumber, 10);
 }
 
 TEST_F(TestWard, BlanketAndPillowTakeTheBedsColourTheFrameStaysUntinted) {

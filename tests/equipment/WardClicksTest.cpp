@@ -273,7 +273,9 @@ TEST_F(WardClicks, OddColourCountsAndLevelsWithoutCursorRunWithoutFault) {
             highest = std::max<int>(highest, bed->colourIndex);
             bed->colourBonus = 2;
         }
-        if (c.highestAllowed > 3) EXPECT_GT(highest, 3) << "the colours past the bed colours are reached";
+        if (c.highestAllowed > 3) {
+            EXPECT_GT(highest, 3) << "the colours past the bed colours are reached";
+        }
         for (int i = 0; i < 3; ++i)
             frame();
         press(100, 150);
