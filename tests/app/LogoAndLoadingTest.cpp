@@ -264,8 +264,8 @@ TEST_F(StartupScreens, ClosingTheWindowEndsTheLogoSequenceWithinOnePass) {
 }
 
 TEST_F(StartupScreens, LoadingScreenDrawsBackgroundCaptionFillLogoAndCharacters) {
-    app.fontManagerPtr = new CFontManager();
-    registerGameFonts(*app.fontManagerPtr);
+    app.setFontManager(std::make_unique<CFontManager>());
+    registerGameFonts(*app.fontManager());
     addLoadingSpriteTemplates(*collection);
     CLoadingScreen screen;
     screen.init();
@@ -321,9 +321,8 @@ TEST_F(StartupScreens, LoadingScreenDrawsBackgroundCaptionFillLogoAndCharacters)
         EXPECT_FLOAT_EQ(firstLetters[i].r, 0.4f);
     EXPECT_FLOAT_EQ(firstLetters[9].r, 1.0f);
     EXPECT_EQ(firstLetters[9].x, firstLetters[3].x); // the white copy lies on the middle column
-    EXPECT_EQ(app.fontManagerPtr->currentFontName(), "gamefont");
+    EXPECT_EQ(app.fontManager()->currentFontName(), "gamefont");
     EXPECT_EQ(screen.caption(), "LOADING");
     EXPECT_FLOAT_EQ(screen.progress(), 0.5f);
-    delete app.fontManagerPtr;
-    app.fontManagerPtr = nullptr;
+    app.setFontManager(nullptr);
 }

@@ -236,8 +236,8 @@ TEST(SaveGameFormat, RestoredUpgradeLevelsStayWithinThePriceList) {
 TEST(SaveGameFile, LivesInTheActiveProfilesFolder) {
     UserFiles files;
     CGameApp app;
-    CProfileManager profiles;
-    app.profiles = &profiles;
+    app.setProfileManager(std::make_unique<CProfileManager>());
+    CProfileManager& profiles = *app.profileManager();
     gameApp = &app;
     testing_support::expectFatal([] { saveGamePath(); }, "AktiviProfil not found:(", -1);
     ASSERT_EQ(profiles.load(), 0);
