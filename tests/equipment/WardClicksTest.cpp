@@ -8,6 +8,7 @@
 #include <engine/MapEntitiesFactory.h>
 #include <equipment/Gauc.h>
 #include <equipment/OK.h>
+#include <equipment/PostelController.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
@@ -229,6 +230,13 @@ TEST_F(WardClicks, MissingPartsAndSkinsEndTheProgram) {
     } blanket;
     testing_support::expectFatal([&] { CMapEntity_PostelPrikryvkaClass copy(blanket); },
                                  "Cannot create TSSprite copy, TSSprite POSTEL1POLSTAR_SKIN not found!");
+}
+
+TEST_F(WardClicks, BedControllerNeedsTheActionQueue) {
+    CMapEntitiesCollection level;
+    CPostelController controller(nullptr, nullptr, nullptr, "POSTEL1");
+    controller.setCollection(&level);
+    testing_support::expectFatal([&] { controller.init(); }, "Entita nemuze pracovat bez FRONTAAKCI, exit");
 }
 
 TEST_F(WardClicks, ChairsStandTheirGaugesBesideThemAndPulseUnderTheCursor) {
