@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         KPaths::setModulePath(testing_support::buildDir());
-        fonts = std::make_unique<CFontManager>();
+        auto fonts = std::make_unique<CFontManager>();
         registerGameFonts(*fonts);
-        app.fontManagerPtr = fonts.get();
+        app.setFontManager(std::move(fonts));
         KMouse::setScripted(true);
         KMouse::setScriptedLeftButton(false);
         std::srand(5);
@@ -30,8 +30,8 @@ protected:
     }
     void TearDown() override {
         KMouse::setScripted(false);
+        app.setFontManager(nullptr);
         GameWorld::TearDown();
-        app.fontManagerPtr = nullptr;
     }
     // The shipped test ward (level 1 of the medium list).
     void loadTestWard() {
@@ -88,5 +88,5 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<CFontManager> fonts;
+    CFontManager* fonts() const { return app.fontManager(); }
 };

@@ -221,10 +221,10 @@ TEST_F(TestWard, RailShowsTheBedNumberInTheBedFont) {
     ASSERT_EQ(bed->bedNumber, 1);
     frame();
     const std::vector<uint32_t> pixels = screen();
-    fonts->selectFont("bed");
+    fonts()->selectFont("bed");
     std::vector<uint32_t> glyphs;
-    ASSERT_TRUE(fonts->currentFont()->picture()->readPixels(glyphs));
-    const int pictureWidth = fonts->currentFont()->picture()->width();
+    ASSERT_TRUE(fonts()->currentFont()->picture()->readPixels(glyphs));
+    const int pictureWidth = fonts()->currentFont()->picture()->width();
     const GlyphRecord& one = bedfont[0];
     ASSERT_EQ(one.character, '1');
     const int left = static_cast<int>(bed->x()) + 63;
