@@ -19,10 +19,9 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         KPaths::setModulePath(testing_support::buildDir());
-        auto owned = std::make_unique<CFontManager>();
-        registerGameFonts(*owned);
-        fonts = owned.get();
-        app.setFontManager(std::move(owned));
+        auto fonts = std::make_unique<CFontManager>();
+        registerGameFonts(*fonts);
+        app.setFontManager(std::move(fonts));
         KMouse::setScripted(true);
         KMouse::setScriptedLeftButton(false);
         std::srand(5);
@@ -31,9 +30,8 @@ protected:
     }
     void TearDown() override {
         KMouse::setScripted(false);
-        GameWorld::TearDown();
         app.setFontManager(nullptr);
-        fonts = nullptr;
+        GameWorld::TearDown();
     }
     // The shipped test ward (level 1 of the medium list).
     void loadTestWard() {
@@ -90,5 +88,5 @@ protected:
         return pixels;
     }
 
-    CFontManager* fonts = nullptr; // owned by the application
+    CFontManager* fonts() const { return app.fontManager(); }
 };

@@ -2,6 +2,8 @@
 // on the rail in pixels, the colour bonus and the worn bed's pulse.
 #include "TestWard.h"
 
+#include <KGraphic.h>
+
 #include <KInput.h>
 #include <KMouse.h>
 #include <core/BitmapFont.h>
@@ -164,6 +166,20 @@ TEST_F(TestWard, BlanketAndPillowTakeTheBedsColourTheFrameStaysUntinted) {
     CMapEntity_PostelClass* bed = beds().front();
     EXPECT_EQ(bed->findChildByKind(14)->currentFrameset()->name(), "OBSAZENE");
     EXPECT_EQ(bed->findChildByKind(35)->currentFrameset()->name(), "OBSAZENE");
+    // Occupying and cleaning tint the parts again, whatever tint they were given meanwhile.
+    const ColourRGB& own = colourTable[bed->colourIndex];
+    for (int step = 0; step < 2; ++step) {
+        bed->findChildByKind(14)->setColor(1, 1, 1, false);
+        bed->findChildByKind(35)->setColor(1, 1, 1, false);
+        if (step == 0) {
+            bed->setOccupied(true);
+        } else {
+            bed->setClean(true);
+            EXPECT_EQ(bed->findChildByKind(35)->blue(), own.b);
+        }
+        EXPECT_EQ(bed->findChildByKind(14)->red(), own.r);
+        EXPECT_EQ(bed->findChildByKind(14)->blue(), own.b);
+    }
     bed->setOccupied(false);
     bed->setClean(false);
     EXPECT_EQ(bed->findChildByKind(14)->currentFrameset()->name(), "ROZHAZENE");
@@ -205,10 +221,10 @@ TEST_F(TestWard, RailShowsTheBedNumberInTheBedFont) {
     ASSERT_EQ(bed->bedNumber, 1);
     frame();
     const std::vector<uint32_t> pixels = screen();
-    fonts->selectFont("bed");
+    fonts()->selectFont("bed");
     std::vector<uint32_t> glyphs;
-    ASSERT_TRUE(fonts->currentFont()->picture()->readPixels(glyphs));
-    const int pictureWidth = fonts->currentFont()->picture()->width();
+    ASSERT_TRUE(fonts()->currentFont()->picture()->readPixels(glyphs));
+    const int pictureWidth = fonts()->currentFont()->picture()->width();
     const GlyphRecord& one = bedfont[0];
     ASSERT_EQ(one.character, '1');
     const int left = static_cast<int>(bed->x()) + 63;
@@ -284,4 +300,31 @@ TEST_F(TestWard, BrokenWornBedPulsesCyanToWhiteAndTurnsWhiteWhenMended) {
     frame();
     EXPECT_EQ(worn->red(), 1.0f);
     EXPECT_EQ(worn->findChildByTypeId(79)->red(), 1.0f);
+}
+
+// The skin keeps its own colours over the tinted blanket: its white pixels stay white on screen, while no
+// bed colour is white.
+TEST_F(TestWard, BlanketSkinIsDrawnUntinted) {
+    loadTestWard();
+    CMapEntity_PostelClass* bed = beds().front();
+    bed->setColourIndex(1);
+    frame();
+    const std::vector<uint32_t> pixels = screen();
+    KGraphic skin;
+    ASSERT_TRUE(skin.loadPicture(KPaths::makeFilePath("data\\gfx\\spr_postel1prikryvka_skin.png")));
+    std::vector<uint32_t> picture;
+    ASSERT_TRUE(skin.readPixels(picture));
+    const CMapEntity* blanket = bed->findChildByKind(14);
+    const int left = static_cast<int>(blanket->x()), top = static_cast<int>(blanket->y()) - 37;
+    int white = 0, shownWhite = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 112; ++x) {
+            if (picture[static_cast<size_t>(y) * skin.width() + x] != 0xFFFFFFFF) continue;
+            ++white;
+            const uint32_t p = pixels[static_cast<size_t>(top + y) * 800 + left + x];
+            shownWhite += ((p >> 16) & 0xFF) > 245 && ((p >> 8) & 0xFF) > 245 && (p & 0xFF) > 245;
+        }
+    ASSERT_GT(white, 100);
+    // The rail, drawn after the blanket, covers part of it.
+    EXPECT_GT(shownWhite, white / 2);
 }

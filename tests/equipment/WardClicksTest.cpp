@@ -8,10 +8,13 @@
 #include <engine/MapEntitiesFactory.h>
 #include <equipment/Gauc.h>
 #include <equipment/OK.h>
+#include <equipment/PostelController.h>
+#include <equipment/PostelParts.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -193,6 +196,47 @@ TEST_F(WardClicks, HoverBrightensBedAndRailAndDiesAwayAfterTheCursorLeaves) {
         frame();
     EXPECT_EQ(bed->highlight(), 0.0f);
     EXPECT_EQ(rail->highlight(), 0.0f);
+}
+
+// The cursor follows the mouse; a move shows what a click would do at the place its contacts describe.
+TEST_F(WardClicks, CursorPointsOverBedsAndIsNeutralOverTheFloor) {
+    loadTestWard();
+    CMapEntity* cursor = app.level()->entities()->findByTypeId(0);
+    ASSERT_NE(cursor, nullptr);
+    InputEventRecord move;
+    move.type = K_EVENT_MOUSEMOVE;
+    for (const auto& [x, y, look] :
+         {std::tuple{100, 150, "POINT"}, std::tuple{560, 520, "NEUTRAL"}, std::tuple{330, 280, "POINT"}}) {
+        SCOPED_TRACE(look);
+        KMouse::setScriptedPosition(x, y);
+        frame();
+        frame();
+        EXPECT_EQ(cursor->x(), x);
+        EXPECT_EQ(cursor->y(), y);
+        app.level()->handleEvent(move);
+        EXPECT_EQ(cursor->currentFrameset()->name(), look);
+    }
+}
+
+// A bed whose parts have no prototype, and a blanket whose skin has no sprite, end the program when built.
+TEST_F(WardClicks, MissingPartsAndSkinsEndTheProgram) {
+    ensurePrototypes();
+    CMapEntity_PostelClass bed(0, 0, true, {.name = "NOSUCHBED"}, {.auraName = "POSTEL1AURA"});
+    testing_support::expectFatal([&] { (void)bed.clone(); },
+                                 "Entity NOSUCHBEDPOLSTAR not found in global entity object!");
+    struct Blanket : CMapEntity_PostelPrikryvkaClass {
+        Blanket()
+            : CMapEntity_PostelPrikryvkaClass(0, 0, false, {.kind = 14, .sprite = "POSTEL1POLSTAR"}, {}) {}
+    } blanket;
+    testing_support::expectFatal([&] { CMapEntity_PostelPrikryvkaClass copy(blanket); },
+                                 "Cannot create TSSprite copy, TSSprite POSTEL1POLSTAR_SKIN not found!");
+}
+
+TEST_F(WardClicks, BedControllerNeedsTheActionQueue) {
+    CMapEntitiesCollection level;
+    CPostelController controller(nullptr, nullptr, nullptr, "POSTEL1");
+    controller.setCollection(&level);
+    testing_support::expectFatal([&] { controller.init(); }, "Entita nemuze pracovat bez FRONTAAKCI, exit");
 }
 
 TEST_F(WardClicks, ChairsStandTheirGaugesBesideThemAndPulseUnderTheCursor) {
