@@ -1,7 +1,11 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <screens/DayDisplay.h>
+#include <screens/DayWindows.h>
+#include <screens/StatusBar.h>
 
 #include <map>
 #include <memory>
@@ -249,8 +253,12 @@ template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, 
 
 const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
-        {"KURZOR", build<CKurzorController>},
-        {"KURZOR2", build<CKurzor2Controller>},
+        {"KURZOR", build<CKurzorController>},         {"KURZOR2", build<CKurzor2Controller>},
+        {"BARRUCICKA", build<CBarRucickaController>}, {"HODINYRUCICKA", build<CHodinyRucickaController>},
+        {"HELPWINDOW", build<CHelpWindowController>}, {"SUMMARYWINDOW", build<CHelpWindowController>},
+        {"BONUSTEXT", build<CBonusTextController>},   {"CLOSED", build<CClosedController>},
+        {"NAPISCURED", build<CNapisController>},      {"NAPISLOST", build<CNapisController>},
+        {"STATUSMENU", build<CStatusMenuController>},
     };
     return table;
 }
