@@ -1,12 +1,12 @@
-#include <core/BitmapFont.h>
 #include "Entry.h"
-#include <core/FontManager.h>
 #include "GameApp.h"
 #include "GameStates.h"
-#include <core/GlyphTables.h>
 #include "LoadingScreen.h"
-#include <core/Logger.h>
 #include "LogoSequence.h"
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
+#include <core/GlyphTables.h>
+#include <core/Logger.h>
 #include <core/Options.h>
 #include <core/PlayerProgress.h>
 #include <core/Profiles.h>
@@ -35,7 +35,9 @@ void step(const char* name) {
     if (CGameApp::stepObserver) CGameApp::stepObserver(name);
 }
 
-void loadingCaption() { CLoadingScreen::getInstance()->setCaption("LOADING"); }
+void loadingCaption() {
+    CLoadingScreen::getInstance()->setCaption("LOADING");
+}
 
 // Fetched first, and so made if it never was, then deleted.
 template <class T> void deleteSingleton(const char* name) {
@@ -238,7 +240,7 @@ void CGameApp::shutdown() {
     deleteSingleton<CTimerList>("delete CTimerList");
     // The prototypes deleted below still own frameset timers: they must not bring the registry back.
     CTimerList::markShutDown(true);
-    deleteSingleton<CTimerWatch>("delete CTimerWatch");
+    deleteSingleton<CPlaceholderSingleton>("delete CPlaceholderSingleton");
     deleteSingleton<CMapEntitiesFactory>("delete CMapEntitiesFactory");
     deleteSingleton<CLogger>("delete CLogger");
 }

@@ -82,5 +82,6 @@ private:
     std::vector<CTimer*> timers;
 };
 
-// Created and deleted by the shutdown; has no other use.
-class CTimerWatch : public CSingleton<CTimerWatch> {};
+// Holds nothing and serves nothing: it only keeps its place in the order in which the shutdown deletes the
+// singletons, between the timer registry and the prototypes.
+class CPlaceholderSingleton : public CSingleton<CPlaceholderSingleton> {};

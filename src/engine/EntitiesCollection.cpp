@@ -1,6 +1,7 @@
 #include "EntitiesCollection.h"
 
 #include "EntityBoxes.h"
+#include "Level.h"
 #include "Map.h"
 #include "MapEntitiesFactory.h"
 #include "MapEntity.h"
@@ -11,8 +12,6 @@
 #include <core/Logger.h>
 
 #include <algorithm>
-
-AdderBedNumbering adderBedNumbering;
 
 namespace {
 
@@ -140,16 +139,21 @@ std::string CMapEntitiesCollection::describe(const CMapEntity* entity) {
 }
 
 bool CMapEntitiesCollection::holdsListedEntity(const CMapEntity* entity) const {
-    for (size_t i = 1; i < entity->contentCount(); ++i)
-        if (std::find(list.begin(), list.end(), entity->contentAt(i)) != list.end()) return true;
+    // At any depth: a listed entity below an unlisted one would otherwise be deleted with the tree while
+    // still listed, alive or not.
+    for (size_t i = 1; i < entity->contentCount(); ++i) {
+        const CMapEntity* content = entity->contentAt(i);
+        if (std::find(list.begin(), list.end(), content) != list.end() || holdsListedEntity(content))
+            return true;
+    }
     return false;
 }
 
 void CMapEntitiesCollection::removeDead() {
-    // Leaves first: a dead container waits until its listed contents are gone, and the walk repeats while
-    // that happens. A dead container whose listed contents are not dead (added after it was flagged) waits
-    // for a later frame instead of being walked for ever. Contents that are not listed go with their
-    // container's destructor.
+    // Leaves first: a dead container waits until the listed entities of its whole tree are gone, and the
+    // walk repeats while that happens. A dead container whose listed contents are not dead (added after it
+    // was flagged) waits for a later frame instead of being walked for ever. Contents that are not listed go
+    // with their container's destructor.
     bool again = true;
     while (again) {
         bool deadHolder = false, removed = false;
@@ -213,7 +217,7 @@ void CMapEntitiesCollection::computePenalties() {
     }
 }
 
-void CMapEntitiesCollection::loadEntities(const std::string& path) {
+void CMapEntitiesCollection::loadEntities(const std::string& path, CLevel& level) {
     TiXmlDocument document;
     xmlread::loadOrDie(document, path);
     const TiXmlElement* root = document.FirstChildElement("mapEntities");
@@ -283,9 +287,9 @@ void CMapEntitiesCollection::loadEntities(const std::string& path) {
             entity->draw(sharedGraphic);
             const bool bed = entity->kind() == kBedKind;
             // The bed's clone took the next bed number; a bed waiting in an adder gives it back.
-            if (bed && adderBedNumbering.giveBack) adderBedNumbering.giveBack();
+            if (bed) level.giveBackAdderBedNumber();
             CMapEntity* added = addKeepingDepth(*container, std::move(entity));
-            if (bed && number != 0 && adderBedNumbering.setNumber) adderBedNumbering.setNumber(added, number);
+            if (bed && number != 0) level.setAdderBedNumber(added, number);
             logger->log("Adder entity" + name);
         }
     }

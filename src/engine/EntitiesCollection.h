@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CLevel;
 class CMap;
 class CMapEntity;
 class TiXmlElement;
@@ -38,14 +39,6 @@ private:
     CTimer startTimer;
     std::vector<std::unique_ptr<CMapEntity>> prepared;
 };
-
-// Bed numbers belong to the beds; the entities file reader gives back the number an adder's bed took and
-// sets the one the file asks for. The bed code installs both; without them an adder's bed keeps its number.
-struct AdderBedNumbering {
-    void (*giveBack)() = nullptr;
-    void (*setNumber)(CMapEntity* bed, uint16_t number) = nullptr;
-};
-extern AdderBedNumbering adderBedNumbering;
 
 // The level's entities: every top-level entity, and the contained ones that were added to the level as
 // well. The list owns the entities that have no container; a contained entity is owned by its container
@@ -93,8 +86,9 @@ public:
     void removeDead();
     // Writes the path penalty of every path-blocking entity into the walking layer under its base box.
     void computePenalties();
-    // Reads the level's entities file (deadders, entities, generators, adders, in that order).
-    void loadEntities(const std::string& path);
+    // Reads the level's entities file (deadders, entities, generators, adders, in that order). The level
+    // numbers the beds placed by adders.
+    void loadEntities(const std::string& path, CLevel& level);
 
 private:
     // "NAME TYPEID", as the event log names an entity.

@@ -141,8 +141,8 @@ void CLevel::loadDefinition(const std::string& path) {
         timer->restart();
     }
     if (const char* text = xmlread::attribute(level, "music")) musicKey = text;
-    number("m", mValue);
-    number("e", eValue);
+    number("m", goalRewardValue);
+    number("e", expertGoalRewardValue);
     number("moneyLimit", moneyLimit);
     number("expertMoney", expertMoney);
     number("maxcolors", maxcolors);
@@ -178,7 +178,7 @@ void CLevel::load(const std::string& name) {
     tileMap->load(KPaths::makeFilePath(folder + name + "_map.xml"));
     loadingStep(0.6f, 0.8f);
     collection->setMap(tileMap.get());
-    collection->loadEntities(KPaths::makeFilePath(folder + name + "_entities.xml"));
+    collection->loadEntities(KPaths::makeFilePath(folder + name + "_entities.xml"), *this);
     loadTexts(name);
     createLevelEntities();
     loadingStep(0.8f, 0.9f);
@@ -228,8 +228,7 @@ void CLevel::handleEvent(const InputEventRecord& event) {
     if (!queue->clearRequested()) return;
     queue->setClearRequest(false);
     queue->clearAll();
-    if (CMapEntity* doctor = collection->findByTypeId(7); doctor && resetDoctorTarget)
-        resetDoctorTarget(doctor);
+    if (CMapEntity* doctor = collection->findByTypeId(7)) resetDoctorTarget(doctor);
 }
 
 float CLevel::timeFraction() const {

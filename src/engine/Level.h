@@ -61,9 +61,16 @@ public:
     // Offers the event to the controllers, then merges the actions they queued into the action queue.
     void handleEvent(const InputEventRecord& event);
 
-    // Resets the doctor's walking target after a right click emptied the queue. The doctor belongs to the
-    // ward code, which installs this; without it nothing is reset.
-    static inline void (*resetDoctorTarget)(CMapEntity* doctor) = nullptr;
+    // What the engine asks of the ward, which the playable level fills in; a level without a ward does
+    // nothing. After a right click emptied the action queue: the doctor forgets where it was walking.
+    virtual void resetDoctorTarget(CMapEntity* doctor) { (void)doctor; }
+    // Bed numbers belong to the beds. A bed read into an adder of the entities file gives back the number
+    // its clone took, and then takes the number the file asks for (never 0).
+    virtual void giveBackAdderBedNumber() {}
+    virtual void setAdderBedNumber(CMapEntity* bed, uint16_t number) {
+        (void)bed;
+        (void)number;
+    }
 
     // Elapsed time on the level timer over the level length, at most 1; 0 without a timer or length.
     float timeFraction() const;
@@ -84,14 +91,17 @@ public:
     int32_t pregenerate() const { return pregenerateCount; }
     int32_t totalPatients() const { return totalPatientCount; }
     bool perks() const { return perksFlag; }
-    int32_t m() const { return mValue; }
-    int32_t e() const { return eValue; }
+    // The money the end of the day pays for reaching the goal and for reaching the expert goal.
+    int32_t goalReward() const { return goalRewardValue; }
+    int32_t expertGoalReward() const { return expertGoalRewardValue; }
+    // Raise the goal reward (addM) and the expert goal reward (addE) by the value and return the value; the
+    // patient controller calls them by these names.
     int32_t addM(int32_t value) {
-        mValue += value;
+        goalRewardValue += value;
         return value;
     }
     int32_t addE(int32_t value) {
-        eValue += value;
+        expertGoalRewardValue += value;
         return value;
     }
     int32_t customerHomeless() const { return customerHomelessValue; }
@@ -144,8 +154,8 @@ private:
     int32_t outbreakDelayMs = 5000;
     int32_t levelLength = 0;
     int32_t totalPatientCount = 0;
-    int32_t mValue = 0;
-    int32_t eValue = 0;
+    int32_t goalRewardValue = 0;
+    int32_t expertGoalRewardValue = 0;
     int32_t customerHomelessValue = 0;
     int32_t customerBoyValue = 0;
     int32_t customerWorkerValue = 0;

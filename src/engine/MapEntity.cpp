@@ -314,7 +314,6 @@ void CMapEntity::reduceDurability(int16_t n) {
 }
 
 void CMapEntity::drawOverlay(KGraphic*) {}
-void CMapEntity::emptyHook2(KGraphic*) {}
 
 // ---------------------------------------------------------------------------------------------------------
 // Collision lists

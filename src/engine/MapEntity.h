@@ -48,8 +48,7 @@ public:
     CMapEntity(const CMapEntity& source);
     CMapEntity& operator=(const CMapEntity&) = delete;
 
-    // The virtual operations, in their fixed slot order.
-    virtual void emptyHook1() {}
+    // The virtual operations.
     // Called by the draw walk each time it draws an entity whose durability is 0.
     virtual void durabilityHook() {}
     // More entries in the contents (the entity itself included) than the capacity.
@@ -69,7 +68,6 @@ public:
     virtual void reduceDurability(int16_t n);
     virtual void setAlpha(float alpha, bool recursive);
     virtual void drawOverlay(KGraphic* graphic);
-    virtual void emptyHook2(KGraphic* graphic);
     virtual void setFrameset(const std::string& name);
     virtual void playAnimation();
     // Hands the entity over to the receiver: false (and nothing changed) when the receiver is full or the
@@ -80,8 +78,6 @@ public:
     virtual bool giveEntityTo(CMapEntity* receiver, uint16_t typeId, bool swap);
     virtual bool giveFirstEntityTo(CMapEntity* receiver);
     virtual std::unique_ptr<CMapEntity> clone() const;
-    virtual void emptyHook3() {}
-    virtual void emptyHook4() {}
     virtual ~CMapEntity();
 
     // ---- Identity and flags

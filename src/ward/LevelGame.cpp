@@ -223,15 +223,16 @@ void CLevel_Game::openSummaryWindow() {
         std::string sound;
         if (moneyValue >= expertMoneyGoal()) {
             if (sheet) sheet->expert = 1;
-            const int32_t reward = recorded == -1 ? e() : (recorded == 0 ? e() - m() : 0);
+            const int32_t reward =
+                recorded == -1 ? expertGoalReward() : (recorded == 0 ? expertGoalReward() - goalReward() : 0);
             if (progress) progress->addMoney(reward);
             if (sheet) sheet->moneySaved = reward;
             if (!tutorial && progress) progress->setLevelResult(index, 1);
             sound = "LEVEL_GOOD";
         } else {
             if (recorded == -1) {
-                if (progress) progress->addMoney(m());
-                if (sheet) sheet->moneySaved = m();
+                if (progress) progress->addMoney(goalReward());
+                if (sheet) sheet->moneySaved = goalReward();
             }
             // An expert result already recorded stays: only the goal this time does not take it away.
             if (!tutorial && progress && recorded != 1) progress->setLevelResult(index, 0);
@@ -285,4 +286,17 @@ void CLevel_Game::frameLogic() {
         expertBannerShownFlag = true;
         placeBanner("NAPISEXPERTGOAL", 260, 270, "EXPERT");
     }
+}
+
+// Nothing to do until the doctor walks: its target is its own.
+void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
+    (void)doctor;
+}
+
+// Nothing to do until the beds number themselves.
+void CLevel_Game::giveBackAdderBedNumber() {}
+
+void CLevel_Game::setAdderBedNumber(CMapEntity* bed, uint16_t number) {
+    (void)bed;
+    (void)number;
 }

@@ -31,6 +31,10 @@ public:
     void frameLogic() override;
     void startPatientFlow() override;
     void scheduleFrame() override;
+    // The doctor and the beds join the engine here.
+    void resetDoctorTarget(CMapEntity* doctor) override;
+    void giveBackAdderBedNumber() override;
+    void setAdderBedNumber(CMapEntity* bed, uint16_t number) override;
 
     int32_t money() const { return moneyValue; }
     // Never below 0.

@@ -5,9 +5,9 @@
 
 #include <KAudioClip.h>
 #include <KClock.h>
-#include <core/FontManager.h>
 #include <app/GameStates.h>
 #include <app/LoadingScreen.h>
+#include <core/FontManager.h>
 #include <core/Logger.h>
 #include <core/SoundManager.h>
 #include <core/SoundTables.h>
@@ -139,7 +139,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
         // shutdown
         "delete game states", "delete top ten and text fonts", "delete sprite collection",
         "delete controller templates", "delete services", "delete CAudioOptions", "delete CControlOptions",
-        "delete CVideoOptions", "delete CFakeTime", "delete CTimerList", "delete CTimerWatch",
+        "delete CVideoOptions", "delete CFakeTime", "delete CTimerList", "delete CPlaceholderSingleton",
         "delete CMapEntitiesFactory", "delete CLogger"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);

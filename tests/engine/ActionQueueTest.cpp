@@ -108,9 +108,6 @@ TEST_F(Clicks, OnlyTheHeadsOwnerActs) {
 }
 
 TEST_F(Clicks, ARightClickEmptiesTheQueueAndTheDoctorsTarget) {
-    static CMapEntity* resetFor = nullptr;
-    resetFor = nullptr;
-    CLevel::resetDoctorTarget = [](CMapEntity* d) { resetFor = d; };
     clickAt(110, 310);
     ASSERT_FALSE(queue->queued().empty());
     // An action queued in the same event as the right click goes too.
@@ -119,7 +116,7 @@ TEST_F(Clicks, ARightClickEmptiesTheQueueAndTheDoctorsTarget) {
     EXPECT_TRUE(queue->queued().empty());
     EXPECT_TRUE(queue->pendingActions().empty());
     EXPECT_FALSE(queue->clearRequested());
-    EXPECT_EQ(resetFor, doctor);
+    EXPECT_EQ(level.doctorTargetResetFor, doctor);
     journal().clear();
     for (int i = 0; i < 5; ++i)
         level.frame();

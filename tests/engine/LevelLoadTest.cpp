@@ -56,8 +56,8 @@ TEST_F(LevelLoad, DefinitionValuesAreKept) {
     EXPECT_EQ(level->timeLimit(), 60000);
     EXPECT_EQ(level->moneyGoal(), 500);
     EXPECT_EQ(level->expertMoneyGoal(), 900);
-    EXPECT_EQ(level->m(), 100);
-    EXPECT_EQ(level->e(), 250);
+    EXPECT_EQ(level->goalReward(), 100);
+    EXPECT_EQ(level->expertGoalReward(), 250);
     EXPECT_EQ(level->music(), "classic");
     EXPECT_EQ(level->maxColors(), 3);
     EXPECT_TRUE(level->perks()) << "presence counts, not the value 0";
@@ -78,7 +78,7 @@ TEST_F(LevelLoad, DefinitionValuesAreKept) {
     EXPECT_EQ(level->pacients()[1].count, 0) << "a missing count is 0, not the previous element's";
     EXPECT_EQ(level->totalPatients(), 3);
     EXPECT_EQ(level->addM(20), 20);
-    EXPECT_EQ(level->m(), 120);
+    EXPECT_EQ(level->goalReward(), 120);
 
     ASSERT_NE(level->levelTimer(), nullptr);
     EXPECT_FLOAT_EQ(level->timeFraction(), 0.0f);
@@ -217,15 +217,6 @@ TEST_F(LevelLoad, PenaltiesCoverTheCellsOfTheFirstPixelsPastTheBox) {
 }
 
 TEST_F(LevelLoad, AddersAndDeaddersHoldTheirContentsAtTheirOwnDepth) {
-    struct Numbers {
-        int givenBack = 0;
-        std::vector<std::pair<const CMapEntity*, uint16_t>> set;
-    };
-    static Numbers numbers;
-    numbers = Numbers{};
-    adderBedNumbering.giveBack = [] { ++numbers.givenBack; };
-    adderBedNumbering.setNumber = [](CMapEntity* bed, uint16_t n) { numbers.set.emplace_back(bed, n); };
-
     auto level = world.loadLevel("ward");
     CMapEntity* adder = level->find("ADDER");
     ASSERT_NE(adder, nullptr);
@@ -242,10 +233,10 @@ TEST_F(LevelLoad, AddersAndDeaddersHoldTheirContentsAtTheirOwnDepth) {
     EXPECT_EQ(plant->container(), adder);
     EXPECT_EQ(bed->depth(), 0) << "its own depth, not the adder's + 1";
     EXPECT_EQ(plant->depth(), 0);
-    EXPECT_EQ(numbers.givenBack, 1) << "only the bed gives its number back";
-    ASSERT_EQ(numbers.set.size(), 1u);
-    EXPECT_EQ(numbers.set[0].first, bed);
-    EXPECT_EQ(numbers.set[0].second, 5);
+    EXPECT_EQ(level->bedNumbersGivenBack, 1) << "only the bed gives its number back";
+    ASSERT_EQ(level->bedNumbersSet.size(), 1u);
+    EXPECT_EQ(level->bedNumbersSet[0].first, bed);
+    EXPECT_EQ(level->bedNumbersSet[0].second, 5);
 
     for (int x : {600, 480}) {
         CMapEntity* leaving = level->find("PLANT", x);
@@ -254,7 +245,6 @@ TEST_F(LevelLoad, AddersAndDeaddersHoldTheirContentsAtTheirOwnDepth) {
         EXPECT_EQ(leaving->container()->name(), "DEADDER");
         EXPECT_EQ(leaving->depth(), 0);
     }
-    adderBedNumbering = AdderBedNumbering{};
 }
 
 TEST_F(LevelLoad, GeneratorReleasesTheLastEntityFirstThenOnePerInterval) {
@@ -346,7 +336,7 @@ TEST_F(LevelLoad, BrokenEntitiesFilesEndTheProgram) {
         TempDir dir;
         dir.write("e.xml", "<mapEntities>" + c.xml + "</mapEntities>");
         TestLevelScreen level;
-        expectFatal([&] { level.entities()->loadEntities(dir.file("e.xml")); }, c.message, -1);
+        expectFatal([&] { level.entities()->loadEntities(dir.file("e.xml"), level); }, c.message, -1);
     }
 }
 
@@ -354,7 +344,7 @@ TEST_F(LevelLoad, EntitiesFileWithoutItsRootLeavesTheLevelEmpty) {
     TempDir dir;
     dir.write("e.xml", "<entities><entity name=\"PLANT\" x=\"1\" y=\"1\"/></entities>");
     TestLevelScreen level;
-    level.entities()->loadEntities(dir.file("e.xml"));
+    level.entities()->loadEntities(dir.file("e.xml"), level);
     EXPECT_TRUE(level.entities()->entities().empty());
 }
 

@@ -208,8 +208,6 @@ LevelWorld::LevelWorld() {
 LevelWorld::~LevelWorld() {
     KPaths::setModulePath(testing_support::buildDir());
     templates.clear();
-    adderBedNumbering = AdderBedNumbering{};
-    CLevel::resetDoctorTarget = nullptr;
 }
 
 std::unique_ptr<TestLevelScreen> LevelWorld::loadLevel(const std::string& name) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace level_test {
@@ -105,6 +106,15 @@ public:
     void frameLogic() override { journal().lines.push_back("frameLogic"); }
     void startPatientFlow() override { journal().lines.push_back("startPatientFlow"); }
     void scheduleFrame() override { journal().lines.push_back("scheduleFrame"); }
+    // The ward's part of the engine: what the engine asked of it.
+    void resetDoctorTarget(CMapEntity* doctor) override { doctorTargetResetFor = doctor; }
+    void giveBackAdderBedNumber() override { ++bedNumbersGivenBack; }
+    void setAdderBedNumber(CMapEntity* bed, uint16_t number) override {
+        bedNumbersSet.emplace_back(bed, number);
+    }
+    CMapEntity* doctorTargetResetFor = nullptr;
+    int bedNumbersGivenBack = 0;
+    std::vector<std::pair<const CMapEntity*, uint16_t>> bedNumbersSet;
 
     // One frame as the play state runs it: update, draw with the logic, then the frame time passes.
     void frame(uint32_t ms = 20);
