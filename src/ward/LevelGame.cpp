@@ -15,6 +15,7 @@
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntity.h>
 #include <engine/Sprite.h>
+#include <equipment/Postel.h>
 #include <screens/DayWindows.h>
 #include <screens/MenuButton.h>
 #include <screens/StatusBar.h>
@@ -40,7 +41,10 @@ CMapEntity_TextBox* addTextBox(CMapEntity* window, float x, float y, const std::
 
 CLevel_Game::CLevel_Game(CGameContext* game)
     : CLevel(game), patientScheduler(std::make_unique<CPatientScheduler>()),
-      endTimer(std::make_unique<CTimer>(3000, false)) {}
+      endTimer(std::make_unique<CTimer>(3000, false)) {
+    // Every level numbers its beds from 1.
+    CMapEntity_PostelClass::bedCounter = 0;
+}
 
 CLevel_Game::~CLevel_Game() = default;
 
@@ -94,9 +98,9 @@ bool CLevel_Game::isWardTidy() const {
     if (!doctor) return true;
     CMapEntity* sheets = doctor->findChildByTypeId(kDirtySheetsTypeId);
     if (sheets && sheets != doctor) return false;
-    if (!isBedClean) return true;
-    for (const CMapEntity* entity : entities()->entities())
-        if (entity->kind() == kBedKind && !isBedClean(entity)) return false;
+    for (CMapEntity* entity : entities()->entities())
+        if (entity->kind() == kBedKind)
+            if (auto* bed = dynamic_cast<CMapEntity_PostelClass*>(entity); bed && !bed->clean) return false;
     return true;
 }
 
@@ -293,10 +297,11 @@ void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
     (void)doctor;
 }
 
-// Nothing to do until the beds number themselves.
-void CLevel_Game::giveBackAdderBedNumber() {}
+// A bed waiting in an adder takes no running number: the next bed created draws it again.
+void CLevel_Game::giveBackAdderBedNumber() {
+    --CMapEntity_PostelClass::bedCounter;
+}
 
 void CLevel_Game::setAdderBedNumber(CMapEntity* bed, uint16_t number) {
-    (void)bed;
-    (void)number;
+    if (auto* waiting = dynamic_cast<CMapEntity_PostelClass*>(bed)) waiting->bedNumber = number;
 }

@@ -80,10 +80,6 @@ public:
     // target as it was.
     static void readTextFile(std::string& target, const std::string& path);
 
-    // The beds' clean flag belongs to the beds; the bed code installs the test. Without it every bed counts
-    // as clean.
-    static inline bool (*isBedClean)(const CMapEntity* bed) = nullptr;
-
 private:
     void openIntroWindow();
     void drawMoney(bool goal, bool expert);

@@ -67,6 +67,8 @@ TEST_F(Registry, EveryBuiltPrototypeIsNamedAfterItsRowAndCarriesItsFlag) {
         // A clone is of the same class: a class that forgot its clone gives its base. The bare patient
         // base is never copied: a copy takes its head by its own name.
         if (row == "PacientClass") continue;
+        // The base bed is never copied: its copy would build parts named after its empty name.
+        if (row == "PostelClass") continue;
         std::unique_ptr<CMapEntity> copy = prototype->clone();
         EXPECT_EQ(typeid(*copy), typeid(*prototype));
     }
