@@ -3,6 +3,7 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Captions.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
@@ -11,6 +12,14 @@
 #include <equipment/PostelParts.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
+#include <screens/DarkScreen.h>
+#include <screens/DayDisplay.h>
+#include <screens/DayWindows.h>
+#include <screens/MenuButton.h>
+#include <screens/StatusBar.h>
+#include <ward/PacientClass.h>
+#include <ward/PacientKinds.h>
+#include <ward/PatientParts.h>
 
 #include <algorithm>
 #include <map>
@@ -505,6 +514,76 @@ const std::map<std::string_view, Builder>& builders() {
         {"Gauc3", build<CMapEntity_Gauc3>},
         {"Gauc4", build<CMapEntity_Gauc4>},
         {"GaucColors", build<CMapEntity_GaucColors>},
+        {"HelpWindow", build<CMapEntity_HelpWindow>},
+        {"SummaryWindow", build<CMapEntity_SummaryWindow>},
+        {"Sesit", build<CMapEntity_Sesit>},
+        {"SummarySesit", build<CMapEntity_SummarySesit>},
+        {"BonusText", build<CMapEntity_BonusText>},
+        {"DarkScreen", build<CMapEntity_DarkScreen>},
+        {"TextBox", build<CMapEntity_TextBox>},
+        {"Bar", build<CMapEntity_Bar>},
+        {"BarPozadi", build<CMapEntity_BarPozadi>},
+        {"PacientClass", build<CMapEntity_PacientClass>},
+        {"Nemocnej1", build<CMapEntity_Nemocnej1>},
+        {"Nemocnej1Hlava", build<CMapEntity_Nemocnej1Hlava>},
+        {"Pacient1", build<CMapEntity_Pacient1>},
+        {"Pacient1Hlava", build<CMapEntity_Pacient1Hlava>},
+        {"Pacient2", build<CMapEntity_Pacient2>},
+        {"Pacient2Hlava", build<CMapEntity_Pacient2Hlava>},
+        {"Pacient3", build<CMapEntity_Pacient3>},
+        {"Pacient3Hlava", build<CMapEntity_Pacient3Hlava>},
+        {"Pacient4", build<CMapEntity_Pacient4>},
+        {"Pacient4Hlava", build<CMapEntity_Pacient4Hlava>},
+        {"Pacient5", build<CMapEntity_Pacient5>},
+        {"Pacient5Hlava", build<CMapEntity_Pacient5Hlava>},
+        {"Pacient9", build<CMapEntity_Pacient9>},
+        {"Pacient9Hlava", build<CMapEntity_Pacient9Hlava>},
+        {"Pacient10", build<CMapEntity_Pacient10>},
+        {"Pacient10Hlava", build<CMapEntity_Pacient10Hlava>},
+        {"Pacient11", build<CMapEntity_Pacient11>},
+        {"Pacient11Hlava", build<CMapEntity_Pacient11Hlava>},
+        {"Pacient12", build<CMapEntity_Pacient12>},
+        {"Pacient12Hlava", build<CMapEntity_Pacient12Hlava>},
+        {"Pacient13", build<CMapEntity_Pacient13>},
+        {"Pacient13Hlava", build<CMapEntity_Pacient13Hlava>},
+        {"PacientStarosta", build<CMapEntity_PacientStarosta>},
+        {"PacientStarostaHlava", build<CMapEntity_PacientStarostaHlava>},
+        {"PacientSaman", build<CMapEntity_PacientSaman>},
+        {"PacientSamanHlava", build<CMapEntity_PacientSamanHlava>},
+        {"Blazen1", build<CMapEntity_Blazen1>},
+        {"Blazen1Hlava", build<CMapEntity_Blazen1Hlava>},
+        {"Blazen2", build<CMapEntity_Blazen2>},
+        {"Blazen2Hlava", build<CMapEntity_Blazen2Hlava>},
+        {"Blazen3", build<CMapEntity_Blazen3>},
+        {"Blazen3Hlava", build<CMapEntity_Blazen3Hlava>},
+        {"Blazen4", build<CMapEntity_Blazen4>},
+        {"Blazen4Hlava", build<CMapEntity_Blazen4Hlava>},
+        {"BlazenCelebrita", build<CMapEntity_BlazenCelebrita>},
+        {"BlazenCelebritaHlava", build<CMapEntity_BlazenCelebritaHlava>},
+        {"DitePacient1", build<CMapEntity_DitePacient1>},
+        {"DitePacient1Hlava", build<CMapEntity_DitePacient1Hlava>},
+        {"DitePacient2", build<CMapEntity_DitePacient2>},
+        {"DitePacient2Hlava", build<CMapEntity_DitePacient2Hlava>},
+        {"DitePacient3", build<CMapEntity_DitePacient3>},
+        {"DitePacient3Hlava", build<CMapEntity_DitePacient3Hlava>},
+        {"DitePacient4", build<CMapEntity_DitePacient4>},
+        {"DitePacient4Hlava", build<CMapEntity_DitePacient4Hlava>},
+        {"DiteHelmut", build<CMapEntity_DiteHelmut>},
+        {"DiteHelmutHlava", build<CMapEntity_DiteHelmutHlava>},
+        {"NapisCured", build<CMapEntity_NapisCured>},
+        {"NapisLost", build<CMapEntity_NapisLost>},
+        {"Srdicka", build<CMapEntity_Srdicka>},
+        {"Closed", build<CMapEntity_Closed>},
+        {"MenuButton", build<CMapEntity_MenuButton>},
+        {"Magnet", build<CMapEntity_Magnet>},
+        {"PyzamoRuka", build<CMapEntity_PyzamoRuka>},
+        {"StatusBar", build<CMapEntity_StatusBar>},
+        {"StatusBar2", build<CMapEntity_StatusBar2>},
+        {"BarRucicka", build<CMapEntity_BarRucicka>},
+        {"StatusMenu", build<CMapEntity_StatusMenu>},
+        {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
+        {"Hodiny", build<CMapEntity_Hodiny>},
+        {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
     };
     return table;
 }

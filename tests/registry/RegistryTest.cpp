@@ -55,7 +55,7 @@ TEST_F(Registry, PrototypeTableHoldsEveryRowOnceWithItsBlocksPathFlag) {
 TEST_F(Registry, EveryBuiltPrototypeIsNamedAfterItsRowAndCarriesItsFlag) {
     const std::set<std::string_view> unnamed = {"PostelClass", "PacientClass", "Particle", "GaucClass",
                                                 "MenuButton"};
-    // A bed's copy builds its parts by name through the factory.
+    // Copies build their contents by name through the factory.
     CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
     if (factory->prototypeCount() == 0) registerPrototypes(*factory);
     for (std::string_view row : prototypeOrder()) {
@@ -64,9 +64,11 @@ TEST_F(Registry, EveryBuiltPrototypeIsNamedAfterItsRowAndCarriesItsFlag) {
         SCOPED_TRACE(std::string(row));
         EXPECT_EQ(prototype->name(), unnamed.count(row) ? std::string() : upper(row));
         EXPECT_EQ(prototype->blocksPath(), prototypeBlocksPath(row));
+        // A clone is of the same class: a class that forgot its clone gives its base. The bare patient
+        // base is never copied: a copy takes its head by its own name.
+        if (row == "PacientClass") continue;
         // The base bed is never copied: its copy would build parts named after its empty name.
         if (row == "PostelClass") continue;
-        // A clone is of the same class: a class that forgot its clone gives its base.
         std::unique_ptr<CMapEntity> copy = prototype->clone();
         EXPECT_EQ(typeid(*copy), typeid(*prototype));
     }
