@@ -33,10 +33,11 @@ protected:
         app.setFontManager(nullptr);
         GameWorld::TearDown();
     }
-    // The shipped test ward (level 1 of the medium list).
+    // The shipped test ward: its place in the medium list, after the first working day.
+    static constexpr int kTestWardIndex = 2;
     void loadTestWard() {
         app.startNewGame();
-        goTo(1);
+        goTo(kTestWardIndex);
         ASSERT_EQ(levelName(), "Test Ward");
     }
     // A level of our own program folder: these entity elements, and "maxcolors" when given.

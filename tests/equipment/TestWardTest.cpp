@@ -113,7 +113,7 @@ TEST_F(TestWard, EveryBedModelHasItsChildrenInOrderAndIsNumberedInFileOrder) {
 
 TEST_F(TestWard, NumberingStartsAgainWithEveryLevel) {
     loadTestWard();
-    goTo(1);
+    goTo(kTestWardIndex);
     const std::vector<CMapEntity_PostelClass*> found = beds();
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front()->bedNumber, 1);
