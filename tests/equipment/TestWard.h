@@ -35,10 +35,10 @@ protected:
         app.setFontManager(nullptr);
         fonts = nullptr;
     }
-    // The shipped test ward (level 1 of the medium list).
+    // The shipped test ward (level 2 of the medium list, after the first day).
     void loadTestWard() {
         app.startNewGame();
-        goTo(1);
+        goTo(2);
         ASSERT_EQ(levelName(), "Test Ward");
     }
     // A level of our own program folder: these entity elements, and "maxcolors" when given.

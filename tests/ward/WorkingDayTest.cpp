@@ -38,15 +38,14 @@ class WorkingDay : public GameWorld {
 protected:
     void SetUp() override {
         GameWorld::SetUp();
-        app.soundManagerPtr = new CSoundManager();
+        app.setSoundManager(std::make_unique<CSoundManager>());
         CEventLog::setSink([this](const std::string& line) {
             if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
         });
     }
     void TearDown() override {
         CEventLog::setSink({});
-        delete app.soundManagerPtr;
-        app.soundManagerPtr = nullptr;
+        app.setSoundManager(nullptr);
         GameWorld::TearDown();
     }
 
@@ -396,8 +395,8 @@ TEST_F(WorkingDay, SummaryFiguresRewardAndResult) {
         d.pacients = "";
         d.name = c.name;
         startDay(d, "", "See you tomorrow");
-        app.progress->setMoney(1000);
-        if (c.recorded >= 0) app.progress->setLevelResult(1, c.recorded);
+        app.playerProgress()->setMoney(1000);
+        if (c.recorded >= 0) app.playerProgress()->setLevelResult(1, c.recorded);
         day->addMoney(c.money);
         day->addCured();
         day->addCured();
@@ -420,14 +419,12 @@ TEST_F(WorkingDay, SummaryFiguresRewardAndResult) {
         EXPECT_EQ(sheet->expert != 0, c.expert);
         auto* text = dynamic_cast<CMapEntity_TextBox*>(window->findChildByTypeId(1001));
         EXPECT_EQ(text->text(), c.money >= 100 ? "See you tomorrow" : "");
-        EXPECT_EQ(app.progress->money(), 1000 + c.saved);
-        EXPECT_EQ(app.progress->levelResult(1), c.result);
+        EXPECT_EQ(app.playerProgress()->money(), 1000 + c.saved);
+        EXPECT_EQ(app.playerProgress()->levelResult(1), c.result);
         // Paid once: later frames pay nothing more.
         frames_(400);
-        EXPECT_EQ(app.progress->money(), 1000 + c.saved);
-        app.progress->setMoney(0);
-        delete app.progress;
-        app.progress = new CPlayerProgress();
+        EXPECT_EQ(app.playerProgress()->money(), 1000 + c.saved);
+        app.resetProgressRecord();
     }
 }
 
