@@ -424,8 +424,7 @@ TEST_F(WorkingDay, SummaryFiguresRewardAndResult) {
         // Paid once: later frames pay nothing more.
         frames_(400);
         EXPECT_EQ(app.playerProgress()->money(), 1000 + c.saved);
-        app.playerProgress()->setMoney(0);
-        app.setPlayerProgress(std::make_unique<CPlayerProgress>());
+        app.resetProgressRecord();
     }
 }
 
