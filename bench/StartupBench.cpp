@@ -8,6 +8,7 @@
 #include <app/Entry.h>
 #include <app/GameApp.h>
 #include <app/GameStates.h>
+#include <core/Logger.h>
 #include <core/Options.h>
 #include <core/Timing.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,27 +40,31 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             if (step == "font manager") logoEnd = Clock::now();
         };
         const Clock::time_point start = Clock::now();
+        CLogger::getInstance();
         CGlobals::getInstance();
-        sharedGraphic = KRenderer::createGraphic();
+        CTimerList::getInstance();
+        CPlaceholderSingleton::getInstance();
+        auto graphic = std::unique_ptr<KGraphic>(KRenderer::createGraphic());
+        sharedGraphic = graphic.get();
         const std::string clinic = userFolderPath();
         for (const char* sub : {"", "\\1", "\\2", "\\3", "\\4", "\\5", "\\0"})
             createFolder(clinic + sub);
-        gameApp = new CGameApp();
+        auto app = std::make_unique<CGameApp>();
+        gameApp = app.get();
         gameApp->init();
         gameWindow->setLoadingPhase(false);
-        gameApp->currentState->frame();
+        gameApp->currentState()->frame();
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>((end - start) - (logoEnd - logoStart)).count());
 
         CGameApp::stepObserver = nullptr;
         gameApp->shutdown();
-        delete gameApp;
+        app.reset();
         gameApp = nullptr;
         delete gameWindow;
         gameWindow = nullptr;
-        delete sharedGraphic;
         sharedGraphic = nullptr;
-        CTimerList::markShutDown(false);
+        graphic.reset();
     }
     std::filesystem::remove_all(folder);
 }

@@ -1,10 +1,19 @@
 #include "GameApp.h"
-#include <core/SharedFlags.h>
 
 #include "GameStates.h"
-#include <ward/LevelGame.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include <core/Logger.h>
+#include <core/PlayerProgress.h>
+#include <core/Profiles.h>
+#include <core/SharedFlags.h>
+#include <core/SoundManager.h>
 #include <core/Timing.h>
+#include <core/TopTen.h>
+#include <engine/EntityController.h>
+#include <engine/LevelList.h>
+#include <engine/Sprite.h>
+#include <ward/LevelGame.h>
 
 #include <KClock.h>
 #include <KWindow.h>
@@ -37,11 +46,64 @@ CGameApp::CGameApp() {
 }
 
 CGameApp::~CGameApp() {
+    // After a shutdown nothing is left. An application that never ran one (a test's) takes its
+    // parts down in the shutdown's order, the level first: it still reports its end to the application.
+    currentLevel_.reset();
+    levelList_.reset();
+    gameStates_.clear();
+    currentState_ = nullptr;
     if (gameContext == this) gameContext = nullptr;
+    topTen_.reset();
+    bigFont_.reset();
+    smallFont_.reset();
+    bonusFont_.reset();
+    if (spriteCollection == sprites_.get()) spriteCollection = nullptr;
+    sprites_.reset();
+    controllerTemplates_.reset();
+    soundManager_.reset();
+    progress_.reset();
+    fontManager_.reset();
+    profiles_.reset();
 }
 
 void CGameApp::levelDeleted(CLevel* level) {
-    if (currentLevel && static_cast<CLevel*>(currentLevel) == level) currentLevel = nullptr;
+    // Deleted by someone else: forget it without deleting it again.
+    if (currentLevel_ && static_cast<CLevel*>(currentLevel_.get()) == level) (void)currentLevel_.release();
+}
+
+CStavHry* CGameApp::addGameState(std::unique_ptr<CStavHry> state) {
+    gameStates_.push_back(std::move(state));
+    return gameStates_.back().get();
+}
+
+void CGameApp::deleteGameStates() {
+    for (std::unique_ptr<CStavHry>& state : gameStates_) {
+        if (!state->closed) state->deinit();
+        state.reset();
+    }
+    gameStates_.clear();
+    if (currentGameState == currentState_) currentGameState = nullptr;
+    currentState_ = nullptr;
+}
+
+void CGameApp::setProfileManager(std::unique_ptr<CProfileManager> manager) {
+    profiles_ = std::move(manager);
+}
+
+void CGameApp::setPlayerProgress(std::unique_ptr<CPlayerProgress> record) {
+    progress_ = std::move(record);
+}
+
+void CGameApp::setSoundManager(std::unique_ptr<CSoundManager> manager) {
+    soundManager_ = std::move(manager);
+}
+
+void CGameApp::setFontManager(std::unique_ptr<CFontManager> manager) {
+    fontManager_ = std::move(manager);
+}
+
+void CGameApp::setControllerTemplates(std::unique_ptr<CControllerList> templates) {
+    controllerTemplates_ = std::move(templates);
 }
 
 void CGameApp::beginFrameTiming() {
@@ -76,18 +138,18 @@ void CGameApp::run() {
         beginFrameTiming();
         if (frameObserver) frameObserver();
         gameWindow->processEvents();
-        if (currentState) currentState->frame();
+        if (currentState_) currentState_->frame();
         endFrameTiming();
     }
 }
 
 void CGameApp::setState(const std::string& name) {
     CStavHry* found = nullptr;
-    for (CStavHry* state : gameStates)
-        if (state && state->name == name) found = state;
+    for (const std::unique_ptr<CStavHry>& state : gameStates_)
+        if (state->name == name) found = state.get();
     if (!found) {
         fatalExit("Chyba: Stav " + name + " nenalezen!", -1);
     }
-    currentState = found;
+    currentState_ = found;
     currentGameState = found;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ class CProfileManager;
 class CStavHry;
 class KWindow;
 class KGraphic;
+class TSSpriteCollection;
 
-// The one application object. It owns the services below, but it does not delete them itself: the
-// shutdown takes them down in a fixed order (services still in use by later steps stay alive until
-// their turn), so the fields are plain pointers and CGameApp::shutdown is their owner's hand.
+// The one application object. It owns what its start-up makes; the shutdown takes those down in a fixed
+// order through explicit resets (services still in use by later steps stay alive until their turn), so the
+// destructor finds nothing left. The kit window it makes is the process's (gameWindow): it stays open until
+// the process ends.
 class CGameApp : public CGameContext {
 public:
     // The application registers itself as the game context for as long as it lives.
@@ -60,38 +63,47 @@ public:
     void loadGame();
     bool saveGameExists();
 
+    // What the application made; each is null before the start-up step that makes it and after the
+    // shutdown step that deletes it.
     uint16_t levelIndex() const override { return levelIndexValue; }
-    CLevel_Game* level() const { return currentLevel; }
-    CSoundManager* soundManager() const override { return soundManagerPtr; }
-    CPlayerProgress* playerProgress() const override { return progress; }
-    CProfileManager* profileManager() const override { return profiles; }
-    CBitmapFont* smallFont() const override { return smallFontPtr; }
-    CFontManager* fontManager() const override { return fontManagerPtr; }
-    CControllerList* controllerTemplateList() const override { return controllerTemplates; }
+    CLevel_Game* level() const { return currentLevel_.get(); }
+    CLevelList* levelList() const { return levelList_.get(); }
+    CSoundManager* soundManager() const override { return soundManager_.get(); }
+    CPlayerProgress* playerProgress() const override { return progress_.get(); }
+    CProfileManager* profileManager() const override { return profiles_.get(); }
+    CBitmapFont* smallFont() const override { return smallFont_.get(); }
+    CBitmapFont* bigFont() const { return bigFont_.get(); }
+    CBitmapFont* bonusFont() const { return bonusFont_.get(); }
+    CFontManager* fontManager() const override { return fontManager_.get(); }
+    CControllerList* controllerTemplateList() const override { return controllerTemplates_.get(); }
+    CTopTenTable* topTen() const { return topTen_.get(); }
     void levelDeleted(CLevel* level) override;
 
+    // The game states in the order they were added; the current one is among them or null.
+    const std::vector<std::unique_ptr<CStavHry>>& gameStates() const { return gameStates_; }
+    CStavHry* currentState() const { return currentState_; }
+    // Takes the state over and returns it.
+    CStavHry* addGameState(std::unique_ptr<CStavHry> state);
+    // Each state in list order: deinitialised unless it is closed, then deleted.
+    void deleteGameStates();
+
+    // Hand over what the start-up would have made, for runs that build the application in parts; the
+    // previous one is deleted.
+    void setProfileManager(std::unique_ptr<CProfileManager> manager);
+    void setPlayerProgress(std::unique_ptr<CPlayerProgress> record);
+    void setSoundManager(std::unique_ptr<CSoundManager> manager);
+    void setFontManager(std::unique_ptr<CFontManager> manager);
+    void setControllerTemplates(std::unique_ptr<CControllerList> templates);
+
     bool running = true;
-    CTopTenTable* topTen = nullptr;
-    CControllerList* controllerTemplates = nullptr;
-    CBitmapFont* bigFont = nullptr;
-    CBitmapFont* smallFontPtr = nullptr;
-    CBitmapFont* bonusFont = nullptr;
-    CFontManager* fontManagerPtr = nullptr;
     uint16_t levelIndexValue = 0;
     int16_t requestedLevel = -1;
     uint16_t maxLevel = 10000;
-    CLevel_Game* currentLevel = nullptr;
-    CLevelList* levelList = nullptr;
     uint32_t frameStartTime = 0;
-    CSoundManager* soundManagerPtr = nullptr;
-    CPlayerProgress* progress = nullptr;
-    CProfileManager* profiles = nullptr;
     bool continueRequest = false;
     float difficultyFactor = 0.85f;
     int32_t difficultySampleCount = 125;
     float difficultySampleSum = 106.25f;
-    std::vector<CStavHry*> gameStates;
-    CStavHry* currentState = nullptr;
     bool noGoalFinish = false;
 
     // Test seam: while set, init and shutdown tell it the name of each step before they run it.
@@ -103,6 +115,21 @@ private:
     // Deletes the current level and builds and loads the one at the current index (the last one, ending the
     // game, when the index is past the list).
     void rebuildLevel();
+
+    std::unique_ptr<CProfileManager> profiles_;
+    std::unique_ptr<TSSpriteCollection> sprites_;
+    std::unique_ptr<CFontManager> fontManager_;
+    std::unique_ptr<CBitmapFont> bigFont_;
+    std::unique_ptr<CBitmapFont> smallFont_;
+    std::unique_ptr<CBitmapFont> bonusFont_;
+    std::unique_ptr<CTopTenTable> topTen_;
+    std::unique_ptr<CSoundManager> soundManager_;
+    std::unique_ptr<CPlayerProgress> progress_;
+    std::unique_ptr<CControllerList> controllerTemplates_;
+    std::vector<std::unique_ptr<CStavHry>> gameStates_;
+    CStavHry* currentState_ = nullptr;
+    std::unique_ptr<CLevelList> levelList_;
+    std::unique_ptr<CLevel_Game> currentLevel_;
 };
 
 // Process-wide objects the entry point creates (one each).

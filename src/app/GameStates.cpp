@@ -1,7 +1,7 @@
 #include "GameStates.h"
 
-#include <core/BitmapFont.h>
 #include "GameApp.h"
+#include <core/BitmapFont.h>
 #include <core/Logger.h>
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
@@ -58,7 +58,7 @@ void CStavHry_Pauza::handleEvent(const InputEventRecord& event) {
 }
 
 void CStavHry_Pauza::frame() {
-    if (app->bigFont) app->bigFont->drawStringCentered("PAUSE", 0, 800, 135, 0);
+    if (CBitmapFont* font = app->bigFont()) font->drawStringCentered("PAUSE", 0, 800, 135, 0);
     CGlobals::getInstance()->paused = true;
     if (!drawn) {
         gameWindow->flipBackBuffer(true, true);

@@ -20,18 +20,17 @@ void logLevelSwitch(const CLevelList& list, uint16_t index) {
 
 void CGameApp::rebuildLevel() {
     // Past the end of the list the last level is built once more and the game ends after this frame.
-    if (levelIndexValue >= levelList->size()) {
-        levelIndexValue = static_cast<uint16_t>(levelList->size() - 1);
+    if (levelIndexValue >= levelList_->size()) {
+        levelIndexValue = static_cast<uint16_t>(levelList_->size() - 1);
         running = false;
     }
-    logLevelSwitch(*levelList, levelIndexValue);
+    logLevelSwitch(*levelList_, levelIndexValue);
     // The old level goes before the new one is made: only one level exists at a time.
-    delete currentLevel;
-    currentLevel = nullptr;
-    currentLevel = new CLevel_Game(this);
-    currentLevel->setControllerTemplates(controllerTemplates);
-    currentLevel->load(levelList->name(levelIndexValue));
-    currentLevel->setImportantPatientLost(false);
+    currentLevel_.reset();
+    currentLevel_ = std::make_unique<CLevel_Game>(this);
+    currentLevel_->setControllerTemplates(controllerTemplates_.get());
+    currentLevel_->load(levelList_->name(levelIndexValue));
+    currentLevel_->setImportantPatientLost(false);
 }
 
 void CGameApp::checkLevelChange() {
@@ -40,14 +39,14 @@ void CGameApp::checkLevelChange() {
         continueRequest = false;
         return;
     }
-    if (!currentLevel || !currentLevel->isFinished()) return;
+    if (!currentLevel_ || !currentLevel_->isFinished()) return;
 
     // A restart or a return to the main menu never counts as passing the day, whatever the money says.
     const bool decideByMoney = !noGoalFinish;
     noGoalFinish = false;
-    if (decideByMoney && currentLevel->money() >= currentLevel->moneyGoal()) {
-        if (currentLevel->perks() && progress && progress->perkOwned())
-            progress->addPerkLevel(levelIndexValue);
+    if (decideByMoney && currentLevel_->money() >= currentLevel_->moneyGoal()) {
+        if (currentLevel_->perks() && progress_ && progress_->perkOwned())
+            progress_->addPerkLevel(levelIndexValue);
         ++levelIndexValue;
         // Passing a replayed earlier day returns to the furthest day reached.
         if (levelIndexValue < maxLevel && maxLevel != 10000) levelIndexValue = maxLevel;
@@ -66,11 +65,11 @@ void CGameApp::checkLevelChange() {
 void CGameApp::applyPendingLevel() {
     if (requestedLevel == -1) return;
     levelSwitchFlag = true;
-    if (currentLevel && currentLevel->perks() && progress && progress->perkOwned())
-        progress->addPerkLevel(levelIndexValue);
-    if (progress) {
-        progress->setPerkOwned(false);
-        progress->setPerkChosen(false);
+    if (currentLevel_ && currentLevel_->perks() && progress_ && progress_->perkOwned())
+        progress_->addPerkLevel(levelIndexValue);
+    if (progress_) {
+        progress_->setPerkOwned(false);
+        progress_->setPerkChosen(false);
     }
     levelIndexValue = static_cast<uint16_t>(requestedLevel);
     requestedLevel = -1;
@@ -80,32 +79,27 @@ void CGameApp::applyPendingLevel() {
 }
 
 void CGameApp::startNewGame() {
-    if (soundManagerPtr) soundManagerPtr->stopAllSounds();
+    if (soundManager_) soundManager_->stopAllSounds();
     levelIndexValue = 0;
     maxLevel = 10000;
-    delete currentLevel;
-    currentLevel = nullptr;
+    currentLevel_.reset();
     CGlobals::getInstance()->resetGame();
-    delete levelList;
-    levelList = new CLevelList();
+    levelList_ = std::make_unique<CLevelList>();
     const std::string path =
         KPaths::makeFilePath("data\\maps\\" + CGameOptions::getInstance()->levelFolder() + "\\levellist.xml");
-    levelList->load(path);
-    if (levelList->size() == 0) fatalExit("No level found in " + path, -1);
-    logLevelSwitch(*levelList, 0);
-    currentLevel = new CLevel_Game(this);
-    currentLevel->load(levelList->name(0));
+    levelList_->load(path);
+    if (levelList_->size() == 0) fatalExit("No level found in " + path, -1);
+    logLevelSwitch(*levelList_, 0);
+    currentLevel_ = std::make_unique<CLevel_Game>(this);
+    currentLevel_->load(levelList_->name(0));
 }
 
 void CGameApp::resetProgressRecord() {
-    delete progress;
-    progress = new CPlayerProgress();
+    progress_ = std::make_unique<CPlayerProgress>();
     maxLevel = 0;
 }
 
 void CGameApp::deleteLevelAndList() {
-    delete currentLevel;
-    currentLevel = nullptr;
-    delete levelList;
-    levelList = nullptr;
+    currentLevel_.reset();
+    levelList_.reset();
 }

@@ -11,8 +11,6 @@
 void CStavHry_Hra::init(CGameApp* application) {
     open();
     app = application;
-    app->currentLevel = nullptr;
-    app->levelList = nullptr;
     app->levelIndexValue = 0;
     app->startNewGame();
     active = true;
@@ -26,13 +24,13 @@ void CStavHry_Hra::handleEvent(const InputEventRecord& event) {
         video->setFullscreen(!video->isFullscreen());
         video->apply();
     }
-    if (app->currentLevel) app->currentLevel->handleEvent(event);
+    if (CLevel_Game* level = app->level()) level->handleEvent(event);
     clickTakenFlag = false;
 }
 
 void CStavHry_Hra::frame() {
     if (closed) return;
-    if (CLevel_Game* level = app->currentLevel) {
+    if (CLevel_Game* level = app->level()) {
         level->update();
         level->draw(true, sharedGraphic);
     }

@@ -39,10 +39,8 @@ void loadingCaption() {
     CLoadingScreen::getInstance()->setCaption("LOADING");
 }
 
-// Fetched first, and so made if it never was, then deleted.
 template <class T> void deleteSingleton(const char* name) {
     step(name);
-    T::getInstance();
     T::deleteInstance();
 }
 } // namespace
@@ -55,9 +53,15 @@ int runGame() {
     // The colour tables are constants: nothing to fill.
     currentGameState = nullptr;
     debugSwitch = false;
+    // Every singleton the shutdown deletes is made here or at the step of the start-up that first uses it
+    // (the options, the factory), never by a late first use, so none comes back after its turn.
+    CLogger::getInstance();
     CGlobals::getInstance();
     CFakeTime::getInstance()->ms = 0;
-    sharedGraphic = KRenderer::createGraphic();
+    CTimerList::getInstance();
+    CPlaceholderSingleton::getInstance();
+    std::unique_ptr<KGraphic> graphic(KRenderer::createGraphic());
+    sharedGraphic = graphic.get();
     if (!sharedGraphic) fatalExit("Picture object not created!", -1);
     collisionRequested = false;
     levelSwitchFlag = false;
@@ -68,13 +72,15 @@ int runGame() {
     for (const char* folder : {"", "\\1", "\\2", "\\3", "\\4", "\\5", "\\0"})
         createFolder(clinic + folder);
 
-    gameApp = new CGameApp();
-    gameApp->init();
-    gameApp->run();
-    gameApp->shutdown();
-    delete gameApp;
+    auto app = std::make_unique<CGameApp>();
+    gameApp = app.get();
+    app->init();
+    app->run();
+    app->shutdown();
+    app.reset();
     gameApp = nullptr;
     CGlobals::deleteInstance();
+    sharedGraphic = nullptr;
     return 0;
 }
 
@@ -92,14 +98,15 @@ void CGameApp::init() {
     KPaths::initModulePath();
 
     step("profiles");
-    profiles = new CProfileManager();
-    profiles->activeIndex = -1;
-    profiles->load();
+    profiles_ = std::make_unique<CProfileManager>();
+    profiles_->activeIndex = -1;
+    profiles_->load();
 
     step("controls.cfg");
     CControlOptions::getInstance()->load(KPaths::makeFilePath(userFilePath("controls.cfg")));
 
     step("window");
+    // Never deleted: the video drivers that closing it would unload leave their allocations behind.
     gameWindow = KRenderer::createWindow(0, 0);
     if (!gameWindow || !gameWindow->createGameWindow(800, 600, 32, true, "Plumora"))
         fatalExit("Window not created!", -1);
@@ -109,7 +116,8 @@ void CGameApp::init() {
     CVideoOptions::getInstance()->load();
 
     step("logo sprites");
-    spriteCollection = new TSSpriteCollection("kolekce");
+    sprites_ = std::make_unique<TSSpriteCollection>("kolekce");
+    spriteCollection = sprites_.get();
     {
         CLogoSequence logo(*this);
         logo.prepare();
@@ -118,8 +126,8 @@ void CGameApp::init() {
     }
 
     step("font manager");
-    fontManagerPtr = new CFontManager();
-    registerGameFonts(*fontManagerPtr);
+    fontManager_ = std::make_unique<CFontManager>();
+    registerGameFonts(*fontManager_);
 
     step("random seed");
     std::srand(static_cast<unsigned>(static_cast<uint32_t>(KClock::getMilliseconds())));
@@ -128,20 +136,20 @@ void CGameApp::init() {
     CGameOptions::getInstance()->load();
 
     step("text fonts");
-    bigFont = new CBitmapFont(KPaths::makeFilePath("data\\gfx\\font1big.png"), font1big);
-    smallFontPtr = new CBitmapFont(KPaths::makeFilePath("data\\gfx\\font1small.png"), font1small);
-    bonusFont = new CBitmapFont(KPaths::makeFilePath("data\\gfx\\bonusfont.png"), ::bonusFont);
+    bigFont_ = std::make_unique<CBitmapFont>(KPaths::makeFilePath("data\\gfx\\font1big.png"), font1big);
+    smallFont_ = std::make_unique<CBitmapFont>(KPaths::makeFilePath("data\\gfx\\font1small.png"), font1small);
+    bonusFont_ = std::make_unique<CBitmapFont>(KPaths::makeFilePath("data\\gfx\\bonusfont.png"), ::bonusFont);
 
     step("top ten");
-    topTen = new CTopTenTable();
-    topTen->load(KPaths::makeFilePath(userFilePath("top10.bin")));
+    topTen_ = std::make_unique<CTopTenTable>();
+    topTen_->load(KPaths::makeFilePath(userFilePath("top10.bin")));
 
     step("loading screen");
-    addLoadingSpriteTemplates(*spriteCollection);
+    addLoadingSpriteTemplates(*sprites_);
     CLoadingScreen::getInstance()->init();
 
     step("sound manager");
-    soundManagerPtr = new CSoundManager();
+    soundManager_ = std::make_unique<CSoundManager>();
     CAudioOptions::getInstance()->load();
     CAudioOptions::getInstance()->apply();
 
@@ -153,16 +161,16 @@ void CGameApp::init() {
     loadingMusic->playStream(true);
 
     step("sprites");
-    spriteCollection->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
+    sprites_->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
     loadingCaption();
 
     step("sounds");
-    registerGameSounds(*soundManagerPtr);
+    registerGameSounds(*soundManager_);
     CAudioOptions::getInstance()->apply();
     loadingCaption();
 
     step("player progress");
-    progress = new CPlayerProgress();
+    progress_ = std::make_unique<CPlayerProgress>();
 
     step("variables");
     CMapEntitiesFactory::getInstance()->loadVariables();
@@ -172,8 +180,8 @@ void CGameApp::init() {
     loadingCaption();
 
     step("controller templates");
-    controllerTemplates = new CControllerList();
-    registerControllerTemplates(*controllerTemplates, this);
+    controllerTemplates_ = std::make_unique<CControllerList>();
+    registerControllerTemplates(*controllerTemplates_, this);
     loadingCaption();
 
     step("game states");
@@ -181,8 +189,8 @@ void CGameApp::init() {
     auto pause = std::make_unique<CStavHry_Pauza>();
     play->init(this);
     pause->init(this);
-    gameStates.push_back(play.release());
-    gameStates.push_back(pause.release());
+    addGameState(std::move(play));
+    addGameState(std::move(pause));
     loadingCaption();
 
     step("loading music stopped");
@@ -195,51 +203,33 @@ void CGameApp::init() {
 
 void CGameApp::shutdown() {
     step("delete game states");
-    for (CStavHry*& state : gameStates) {
-        if (!state) continue;
-        if (!state->closed) state->deinit();
-        delete state;
-        state = nullptr;
-    }
-    currentState = nullptr;
-    currentGameState = nullptr;
+    deleteGameStates();
 
     step("delete top ten and text fonts");
-    delete topTen;
-    topTen = nullptr;
-    delete bigFont;
-    bigFont = nullptr;
-    delete smallFontPtr;
-    smallFontPtr = nullptr;
-    delete bonusFont;
-    bonusFont = nullptr;
+    topTen_.reset();
+    bigFont_.reset();
+    smallFont_.reset();
+    bonusFont_.reset();
 
     step("delete sprite collection");
-    delete spriteCollection;
     spriteCollection = nullptr;
+    sprites_.reset();
 
     step("delete controller templates");
-    if (controllerTemplates) controllerTemplates->clear();
-    delete controllerTemplates;
-    controllerTemplates = nullptr;
+    controllerTemplates_.reset();
 
     step("delete services");
-    delete soundManagerPtr;
-    soundManagerPtr = nullptr;
-    delete progress;
-    progress = nullptr;
-    delete fontManagerPtr;
-    fontManagerPtr = nullptr;
-    delete profiles;
-    profiles = nullptr;
+    soundManager_.reset();
+    progress_.reset();
+    fontManager_.reset();
+    profiles_.reset();
 
+    // The timers that the prototypes still own find the timer registry gone and leave it alone.
     deleteSingleton<CAudioOptions>("delete CAudioOptions");
     deleteSingleton<CControlOptions>("delete CControlOptions");
     deleteSingleton<CVideoOptions>("delete CVideoOptions");
     deleteSingleton<CFakeTime>("delete CFakeTime");
     deleteSingleton<CTimerList>("delete CTimerList");
-    // The prototypes deleted below still own frameset timers: they must not bring the registry back.
-    CTimerList::markShutDown(true);
     deleteSingleton<CPlaceholderSingleton>("delete CPlaceholderSingleton");
     deleteSingleton<CMapEntitiesFactory>("delete CMapEntitiesFactory");
     deleteSingleton<CLogger>("delete CLogger");

@@ -14,7 +14,8 @@ uint32_t CGlobals::averageFrameTime() {
     uint32_t mean = 0;
     if (!samples.empty()) {
         uint32_t sum = 0;
-        for (int32_t s : samples) sum += static_cast<uint32_t>(s);
+        for (int32_t s : samples)
+            sum += static_cast<uint32_t>(s);
         mean = sum / static_cast<uint32_t>(samples.size());
     }
     averageFrame = static_cast<float>(mean);
@@ -32,25 +33,22 @@ void CGlobals::resetGame() {
     bindingPending = false;
 }
 
-namespace {
-bool timerListDown = false;
+void CTimerList::add(CTimer* timer) {
+    timers.push_back(timer);
 }
 
-void CTimerList::add(CTimer* timer) { timers.push_back(timer); }
-
-void CTimerList::remove(CTimer* timer) { std::erase(timers, timer); }
-
-void CTimerList::markShutDown(bool down) { timerListDown = down; }
-bool CTimerList::isShutDown() { return timerListDown; }
+void CTimerList::remove(CTimer* timer) {
+    std::erase(timers, timer);
+}
 
 CTimer::CTimer(uint32_t periodMs, bool real) : period(periodMs), realClock(real) {
-    if (!CTimerList::isShutDown()) CTimerList::getInstance()->add(this);
+    CTimerList::getInstance()->add(this);
 }
 
 CTimer::CTimer(const CTimer& other)
     : startTime(other.startTime), lastFiring(other.lastFiring), beginTime(other.beginTime),
       period(other.period), firstUse(other.firstUse), realClock(other.realClock) {
-    if (!CTimerList::isShutDown()) CTimerList::getInstance()->add(this);
+    CTimerList::getInstance()->add(this);
 }
 
 CTimer& CTimer::operator=(const CTimer& other) {
@@ -64,7 +62,7 @@ CTimer& CTimer::operator=(const CTimer& other) {
 }
 
 CTimer::~CTimer() {
-    if (!CTimerList::isShutDown() && CTimerList::exists()) CTimerList::getInstance()->remove(this);
+    if (CTimerList::exists()) CTimerList::getInstance()->remove(this);
 }
 
 uint32_t CTimer::now() const {
@@ -104,4 +102,6 @@ void CTimer::startAt(uint32_t ms) {
     firstUse = false;
 }
 
-uint32_t CTimer::sinceStart() const { return now() - startTime; }
+uint32_t CTimer::sinceStart() const {
+    return now() - startTime;
+}

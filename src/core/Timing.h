@@ -66,17 +66,13 @@ public:
 };
 
 // Registry of every live timer: added by the constructor, removed by the destructor. Nothing drives timers
-// through it.
+// through it. The shutdown deletes it while the factory's prototypes still own frameset timers: a timer that
+// dies after the registry leaves it alone.
 class CTimerList : public CSingleton<CTimerList> {
 public:
     void add(CTimer* timer);
     void remove(CTimer* timer);
     size_t count() const { return timers.size(); }
-
-    // Once the shutdown has deleted the registry, timers that die later leave it alone instead of
-    // re-creating it (the factory's prototypes still own frameset timers at that point).
-    static void markShutDown(bool down);
-    static bool isShutDown();
 
 private:
     std::vector<CTimer*> timers;

@@ -131,6 +131,8 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
     w.fullScreen = !windowed;
     w.quit = false;
     w.shownAny = false;
+    w.fakeShownAny = false;
+    w.stateScripted = false;
     // Characters arrive as text input events; keep them on for the whole run.
     SDL_StartTextInput();
     theWindow = this;
@@ -164,10 +166,17 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
         while (!w.quit && w.isBackground()) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 50)) w.dispatch(event);
+            // Some window managers restore a window without a restore event; the window's own state tells.
+            w.readRealState();
         }
     }
     if (KClock::isFake()) {
-        w.present();
+        const uint64_t now = KClock::getMilliseconds();
+        if (!w.fakeSkips(now)) {
+            w.present();
+            w.fakeShownAny = true;
+            w.fakeLastShown = now;
+        }
         KClock::advanceFake(KClock::fakeStepPerPresent());
     } else {
         using Ms = std::chrono::duration<double, std::milli>;
@@ -192,9 +201,13 @@ void KWindow::setLoadingPhase(bool loading) {
 }
 bool KWindow::presentDue() const {
     const KWindowImpl& w = *impl_;
-    if (KClock::isFake() || !w.loadingPhase || !w.shownAny) return true;
+    if (KClock::isFake()) return !w.fakeSkips(KClock::getMilliseconds());
+    if (!w.loadingPhase || !w.shownAny) return true;
     using Ms = std::chrono::duration<double, std::milli>;
     return Ms(KWindowImpl::Clock::now() - w.lastShown).count() >= w.refreshMs;
+}
+void KWindow::setFakeClockPresentSkipping(bool on) {
+    impl_->fakeSkipping = on;
 }
 uint64_t KWindow::presentedFrames() const {
     return impl_->presented;

@@ -2,6 +2,10 @@
 
 #include <engine/EntityController.h>
 #include <equipment/KurzorController.h>
+#include <equipment/OK.h>
+#include <equipment/PostelController.h>
+#include <equipment/Tlakomer.h>
+#include <equipment/Zidle.h>
 
 #include <map>
 #include <memory>
@@ -249,8 +253,15 @@ template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, 
 
 const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
-        {"KURZOR", build<CKurzorController>},
-        {"KURZOR2", build<CKurzor2Controller>},
+        {"KURZOR", build<CKurzorController>},         {"TLAKOMER", build<CTlakomerController>},
+        {"ZIDLE", build<CDiagnosticToolController>},  {"ZIDLE2", build<CDiagnosticToolController>},
+        {"ZIDLE3", build<CDiagnosticToolController>}, {"ZIDLE4", build<CDiagnosticToolController>},
+        {"KURZOR2", build<CKurzor2Controller>},       {"OK", build<COKController>},
+        {"POSTEL1", build<CPostelController>},        {"POSTEL2", build<CPostelController>},
+        {"POSTEL3", build<CPostelController>},        {"POSTEL3B", build<CPostelController>},
+        {"POSTEL4", build<CPostelController>},        {"POSTEL4B", build<CPostelController>},
+        {"POSTEL5", build<CPostelController>},        {"POSTEL5B", build<CPostelController>},
+        {"POSTEL5C", build<CPostelController>},
     };
     return table;
 }

@@ -4,7 +4,13 @@
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
 #include <equipment/EventProps.h>
+#include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
+#include <equipment/OK.h>
+#include <equipment/Postel.h>
+#include <equipment/PostelParts.h>
+#include <equipment/Tlakomer.h>
+#include <equipment/Zidle.h>
 
 #include <algorithm>
 #include <map>
@@ -434,6 +440,71 @@ const std::map<std::string_view, Builder>& builders() {
         {"Opicka", build<CMapEntity_Opicka>},
         {"OdpadkyGenerator", build<CMapEntity_OdpadkyGenerator>},
         {"OpickaGenerator", build<CMapEntity_OpickaGenerator>},
+        {"PostelClass", build<CMapEntity_PostelClass>},
+        {"Postel1", build<CMapEntity_Postel1>},
+        {"Postel1DolniMriz", build<CMapEntity_Postel1DolniMriz>},
+        {"Postel1Prikryvka", build<CMapEntity_Postel1Prikryvka>},
+        {"Postel1Polstar", build<CMapEntity_Postel1Polstar>},
+        {"Postel1Aura", build<CMapEntity_Postel1Aura>},
+        {"Postel2", build<CMapEntity_Postel2>},
+        {"Postel2DolniMriz", build<CMapEntity_Postel2DolniMriz>},
+        {"Postel2Prikryvka", build<CMapEntity_Postel2Prikryvka>},
+        {"Postel2Polstar", build<CMapEntity_Postel2Polstar>},
+        {"Postel3", build<CMapEntity_Postel3>},
+        {"Postel3DolniMriz", build<CMapEntity_Postel3DolniMriz>},
+        {"Postel3Prikryvka", build<CMapEntity_Postel3Prikryvka>},
+        {"Postel3Polstar", build<CMapEntity_Postel3Polstar>},
+        {"Postel3Aura", build<CMapEntity_Postel3Aura>},
+        {"Postel3b", build<CMapEntity_Postel3b>},
+        {"Postel3bDolniMriz", build<CMapEntity_Postel3bDolniMriz>},
+        {"Postel3bPrikryvka", build<CMapEntity_Postel3bPrikryvka>},
+        {"Postel3bPolstar", build<CMapEntity_Postel3bPolstar>},
+        {"Postel4", build<CMapEntity_Postel4>},
+        {"Postel4DolniMriz", build<CMapEntity_Postel4DolniMriz>},
+        {"Postel4Prikryvka", build<CMapEntity_Postel4Prikryvka>},
+        {"Postel4Polstar", build<CMapEntity_Postel4Polstar>},
+        {"Postel4Aura", build<CMapEntity_Postel4Aura>},
+        {"Postel4b", build<CMapEntity_Postel4b>},
+        {"Postel4bDolniMriz", build<CMapEntity_Postel4bDolniMriz>},
+        {"Postel4bPrikryvka", build<CMapEntity_Postel4bPrikryvka>},
+        {"Postel4bPolstar", build<CMapEntity_Postel4bPolstar>},
+        {"Postel4bAura", build<CMapEntity_Postel4bAura>},
+        {"Postel5", build<CMapEntity_Postel5>},
+        {"Postel5DolniMriz", build<CMapEntity_Postel5DolniMriz>},
+        {"Postel5Prikryvka", build<CMapEntity_Postel5Prikryvka>},
+        {"Postel5Polstar", build<CMapEntity_Postel5Polstar>},
+        {"Postel5Aura", build<CMapEntity_Postel5Aura>},
+        {"Postel5b", build<CMapEntity_Postel5b>},
+        {"Postel5bDolniMriz", build<CMapEntity_Postel5bDolniMriz>},
+        {"Postel5bPrikryvka", build<CMapEntity_Postel5bPrikryvka>},
+        {"Postel5bPolstar", build<CMapEntity_Postel5bPolstar>},
+        {"Postel5bAura", build<CMapEntity_Postel5bAura>},
+        {"Postel5c", build<CMapEntity_Postel5c>},
+        {"Postel5cDolniMriz", build<CMapEntity_Postel5cDolniMriz>},
+        {"Postel5cPrikryvka", build<CMapEntity_Postel5cPrikryvka>},
+        {"Postel5cPolstar", build<CMapEntity_Postel5cPolstar>},
+        {"Postel5cAura", build<CMapEntity_Postel5cAura>},
+        {"RedLight", build<CMapEntity_RedLight>},
+        {"GreenLight", build<CMapEntity_GreenLight>},
+        {"OK", build<CMapEntity_OK>},
+        {"Zidle", build<CMapEntity_Zidle>},
+        {"ZidleAura", build<CMapEntity_ZidleAura>},
+        {"Zidle2", build<CMapEntity_Zidle2>},
+        {"Zidle2Aura", build<CMapEntity_Zidle2Aura>},
+        {"Zidle3", build<CMapEntity_Zidle3>},
+        {"Zidle3Aura", build<CMapEntity_Zidle3Aura>},
+        {"Zidle4", build<CMapEntity_Zidle4>},
+        {"Zidle4Aura", build<CMapEntity_Zidle4Aura>},
+        {"Tlakomer", build<CMapEntity_Tlakomer>},
+        {"TlakomerFull", build<CMapEntity_TlakomerFull>},
+        {"CedulkaStavy", build<CMapEntity_CedulkaStavy>},
+        {"GaucClass", build<CMapEntity_GaucClass>},
+        {"Gauc1", build<CMapEntity_Gauc1>},
+        {"Gauc1b", build<CMapEntity_Gauc1b>},
+        {"Gauc2", build<CMapEntity_Gauc2>},
+        {"Gauc3", build<CMapEntity_Gauc3>},
+        {"Gauc4", build<CMapEntity_Gauc4>},
+        {"GaucColors", build<CMapEntity_GaucColors>},
     };
     return table;
 }
@@ -464,5 +535,6 @@ std::unique_ptr<CMapEntity> buildPrototype(std::string_view row) {
 
 void registerPrototypes(CMapEntitiesFactory& factory) {
     for (std::string_view row : kOrder)
-        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row)) factory.registerEntity(std::move(prototype));
+        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row))
+            factory.registerEntity(std::move(prototype));
 }

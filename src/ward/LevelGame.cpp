@@ -9,8 +9,12 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntity.h>
+#include <equipment/Postel.h>
 
-CLevel_Game::CLevel_Game(CGameContext* game) : CLevel(game) {}
+CLevel_Game::CLevel_Game(CGameContext* game) : CLevel(game) {
+    // Every level numbers its beds from 1.
+    CMapEntity_PostelClass::bedCounter = 0;
+}
 
 CLevel_Game::~CLevel_Game() = default;
 
@@ -83,10 +87,11 @@ void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
     (void)doctor;
 }
 
-// Nothing to do until the beds number themselves.
-void CLevel_Game::giveBackAdderBedNumber() {}
+// A bed waiting in an adder takes no running number: the next bed created draws it again.
+void CLevel_Game::giveBackAdderBedNumber() {
+    --CMapEntity_PostelClass::bedCounter;
+}
 
 void CLevel_Game::setAdderBedNumber(CMapEntity* bed, uint16_t number) {
-    (void)bed;
-    (void)number;
+    if (auto* waiting = dynamic_cast<CMapEntity_PostelClass*>(bed)) waiting->bedNumber = number;
 }

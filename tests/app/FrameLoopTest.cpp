@@ -70,16 +70,14 @@ protected:
         CFakeTime::getInstance()->ms = 0;
     }
     ScriptedState& addState(const std::string& name) {
-        states.push_back(std::make_unique<ScriptedState>(name, app));
-        states.back()->init(&app);
-        app.gameStates.push_back(states.back().get());
-        return *states.back();
+        auto state = std::make_unique<ScriptedState>(name, app);
+        state->init(&app);
+        return static_cast<ScriptedState&>(*app.addGameState(std::move(state)));
     }
 
     testing_support::FakeClock clock{1000, 0};
     std::unique_ptr<KWindow> window;
     CGameApp app;
-    std::vector<std::unique_ptr<ScriptedState>> states;
 };
 
 std::vector<int32_t> samplesOf(const CGlobals* g) {
@@ -124,7 +122,7 @@ TEST_F(FrameLoop, FrameTimesFeedTheSamplesTheGameClockAndTheSpeedFactor) {
         EXPECT_EQ(samplesOf(CGlobals::getInstance()), c.samples);
         EXPECT_EQ(CFakeTime::getInstance()->ms, c.gameClock);
         EXPECT_FLOAT_EQ(CGlobals::getInstance()->speedFactor, c.speedFactor);
-        app.gameStates.clear();
+        app.deleteGameStates();
     }
 }
 
@@ -177,7 +175,7 @@ TEST_F(FrameLoop, SetStateTakesTheLastStateOfThatName) {
     ScriptedState& second = addState("HRA");
     addState("PAUZA");
     app.setState("HRA");
-    EXPECT_EQ(app.currentState, &second);
+    EXPECT_EQ(app.currentState(), &second);
     EXPECT_EQ(currentGameState, &second);
 }
 
@@ -229,12 +227,13 @@ TEST_F(FrameLoop, WindowCallbackClearsTheShownFlagOnDeactivationMinimiseAndMaxim
 
 TEST_F(FrameLoop, PauseStateSetsThePauseAndAKeyOrClickReturnsToPlay) {
     ScriptedState& play = addState("HRA");
-    CStavHry_Pauza pause;
+    auto paused = std::make_unique<CStavHry_Pauza>();
+    CStavHry_Pauza& pause = *paused;
     EXPECT_TRUE(pause.closed);
     pause.init(&app);
     EXPECT_FALSE(pause.closed);
     EXPECT_TRUE(pause.active);
-    app.gameStates.push_back(&pause);
+    app.addGameState(std::move(paused));
     app.setState("PAUZA");
 
     pause.frame();
@@ -244,7 +243,7 @@ TEST_F(FrameLoop, PauseStateSetsThePauseAndAKeyOrClickReturnsToPlay) {
     InputEventRecord event;
     event.type = K_EVENT_MOUSEMOVE;
     pause.handleEvent(event);
-    EXPECT_EQ(app.currentState, &pause);
+    EXPECT_EQ(app.currentState(), &pause);
     EXPECT_TRUE(CGlobals::getInstance()->paused);
 
     for (int32_t type : {K_EVENT_KEYDOWN, K_EVENT_MOUSEDOWN}) {
@@ -253,7 +252,7 @@ TEST_F(FrameLoop, PauseStateSetsThePauseAndAKeyOrClickReturnsToPlay) {
         pause.frame();
         event.type = type;
         pause.handleEvent(event);
-        EXPECT_EQ(app.currentState, &play);
+        EXPECT_EQ(app.currentState(), &play);
         EXPECT_FALSE(CGlobals::getInstance()->paused);
         EXPECT_FALSE(pause.drawn);
     }

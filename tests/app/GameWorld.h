@@ -8,10 +8,10 @@
 #include <KWindow.h>
 #include <app/Entry.h>
 #include <app/GameApp.h>
+#include <app/SaveGame.h>
 #include <core/Options.h>
 #include <core/PlayerProgress.h>
 #include <core/Profiles.h>
-#include <app/SaveGame.h>
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
 #include <engine/EntityController.h>
@@ -29,7 +29,8 @@
 #include <vector>
 
 struct LevelSpec {
-    LevelSpec(std::string levelName, int32_t moneyGoal = 0, bool perkDay = false, std::string entityElements = "")
+    LevelSpec(std::string levelName, int32_t moneyGoal = 0, bool perkDay = false,
+              std::string entityElements = "")
         : name(std::move(levelName)), goal(moneyGoal), perks(perkDay), entities(std::move(entityElements)) {}
     std::string name;
     int32_t goal;
@@ -77,7 +78,6 @@ class GameWorld : public testing::Test {
 protected:
     void SetUp() override {
         ensurePrototypes();
-        CTimerList::markShutDown(false);
         CGameOptions::getInstance()->setDifficulty(1);
         window.reset(KRenderer::createWindow(0, 0));
         ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "Plumora"));
@@ -91,21 +91,18 @@ protected:
         const std::string clinic = userFolderPath();
         for (const char* folder : {"", "\\1", "\\2", "\\3", "\\4", "\\5", "\\0"})
             createFolder(clinic + folder);
-        app.profiles = new CProfileManager();
-        app.profiles->load();
+        app.setProfileManager(std::make_unique<CProfileManager>());
+        app.profileManager()->load();
         KFile::remove(saveGamePath());
-        app.progress = new CPlayerProgress();
-        app.controllerTemplates = new CControllerList();
-        registerControllerTemplates(*app.controllerTemplates, &app);
+        app.setPlayerProgress(std::make_unique<CPlayerProgress>());
+        app.setControllerTemplates(std::make_unique<CControllerList>());
+        registerControllerTemplates(*app.controllerTemplateList(), &app);
     }
     void TearDown() override {
         app.deleteLevelAndList();
-        delete app.controllerTemplates;
-        app.controllerTemplates = nullptr;
-        delete app.progress;
-        app.progress = nullptr;
-        delete app.profiles;
-        app.profiles = nullptr;
+        app.setControllerTemplates(nullptr);
+        app.setPlayerProgress(nullptr);
+        app.setProfileManager(nullptr);
         gameApp = nullptr;
         sharedGraphic = nullptr;
         gameWindow = nullptr;
@@ -127,11 +124,11 @@ protected:
     }
     // The current level ends with this much money.
     void finishLevel(int32_t money) {
-        app.currentLevel->addMoney(money);
-        app.currentLevel->setFinished(true);
+        app.level()->addMoney(money);
+        app.level()->setFinished(true);
     }
     bool saved(SaveGameData& data) const { return readSaveGameFile(saveGamePath(), data); }
-    std::string levelName() const { return app.currentLevel ? app.currentLevel->name() : std::string(); }
+    std::string levelName() const { return app.level() ? app.level()->name() : std::string(); }
 
     testing_support::TempDir program;
     std::unique_ptr<KWindow> window;

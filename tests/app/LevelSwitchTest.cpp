@@ -30,7 +30,7 @@ TEST_F(LevelSwitch, NewGameLoadsLevelZeroOfTheDifficultysList) {
     EXPECT_EQ(app.levelIndex(), 0);
     EXPECT_EQ(app.maxLevel, 10000);
     EXPECT_EQ(levelName(), "menu");
-    EXPECT_EQ(app.levelList->size(), kCampaign.size());
+    EXPECT_EQ(app.levelList()->size(), kCampaign.size());
     SaveGameData data;
     EXPECT_FALSE(saved(data));
 }
@@ -75,7 +75,7 @@ TEST_F(LevelSwitch, FinishedLevelPassesOrReplaysByItsMoney) {
         EXPECT_EQ(app.levelIndex(), c.to);
         EXPECT_EQ(app.maxLevel, c.furthestAfter);
         EXPECT_EQ(levelName(), kCampaign[c.to].name);
-        EXPECT_FALSE(app.currentLevel->isFinished());
+        EXPECT_FALSE(app.level()->isFinished());
         EXPECT_FALSE(CGlobals::getInstance()->paused);
         EXPECT_FALSE(levelSwitchFlag);
         SaveGameData data;
@@ -96,12 +96,12 @@ TEST_F(LevelSwitch, LevelRebuiltAtIndexZeroWritesNoSave) {
 
 TEST_F(LevelSwitch, UnfinishedLevelStaysAsItIs) {
     startGame(kCampaign);
-    app.currentLevel->addMoney(500);
+    app.level()->addMoney(500);
     LevelBuilds builds;
     app.checkLevelChange();
     app.applyPendingLevel();
     EXPECT_EQ(builds.count, 0);
-    EXPECT_EQ(app.currentLevel->money(), 500);
+    EXPECT_EQ(app.level()->money(), 500);
     EXPECT_EQ(app.levelIndex(), 0);
 }
 
@@ -120,12 +120,12 @@ TEST_F(LevelSwitch, PassedPerkDayIsRecordedOnlyWithAPerkOwned) {
         SCOPED_TRACE(owned);
         startGame(kCampaign);
         goTo(3);
-        app.progress->setPerkOwned(owned);
+        app.playerProgress()->setPerkOwned(owned);
         finishLevel(100);
         app.checkLevelChange();
-        EXPECT_EQ(app.progress->perkUsedInLevel(3), owned);
+        EXPECT_EQ(app.playerProgress()->perkUsedInLevel(3), owned);
         // A finished level leaves the perk bytes alone.
-        EXPECT_EQ(app.progress->perkOwned(), owned);
+        EXPECT_EQ(app.playerProgress()->perkOwned(), owned);
     }
 }
 
@@ -133,8 +133,8 @@ TEST_F(LevelSwitch, JumpClearsThePerkBytesRecordsAPerkDayAndSavesNothing) {
     startGame(kCampaign);
     goTo(3);
     app.setMaxLevel(5);
-    app.progress->setPerkOwned(true);
-    app.progress->setPerkChosen(true);
+    app.playerProgress()->setPerkOwned(true);
+    app.playerProgress()->setPerkChosen(true);
     CGlobals::getInstance()->paused = true;
     app.setPendingLevel(0);
     app.applyPendingLevel();
@@ -142,9 +142,9 @@ TEST_F(LevelSwitch, JumpClearsThePerkBytesRecordsAPerkDayAndSavesNothing) {
     EXPECT_EQ(levelName(), "menu");
     EXPECT_EQ(app.requestedLevel, -1);
     EXPECT_EQ(app.maxLevel, 5);
-    EXPECT_TRUE(app.progress->perkUsedInLevel(3));
-    EXPECT_FALSE(app.progress->perkOwned());
-    EXPECT_FALSE(app.progress->perkChosen());
+    EXPECT_TRUE(app.playerProgress()->perkUsedInLevel(3));
+    EXPECT_FALSE(app.playerProgress()->perkOwned());
+    EXPECT_FALSE(app.playerProgress()->perkChosen());
     EXPECT_FALSE(CGlobals::getInstance()->paused);
     EXPECT_FALSE(levelSwitchFlag);
     SaveGameData data;
@@ -165,7 +165,7 @@ TEST_F(LevelSwitch, SaveJustWrittenSurvivesALevelThatFinishesInTheSameFrame) {
     startGame(kCampaign);
     goTo(1);
     app.setMaxLevel(6);
-    app.progress->setMoney(777);
+    app.playerProgress()->setMoney(777);
     app.saveGame();
     app.resetProgressRecord();
     app.setPendingLevel(0);
@@ -185,15 +185,15 @@ TEST_F(LevelSwitch, RestartRebuildsTheSameDayWhateverTheMoney) {
     startGame(kCampaign);
     goTo(4);
     app.setMaxLevel(4);
-    app.currentLevel->addMoney(1000);
+    app.level()->addMoney(1000);
     // The restart question: finish, same index, no decision by money.
-    app.currentLevel->setFinished(true);
+    app.level()->setFinished(true);
     app.setNoGoalFinish(true);
     app.setLevelIndex(4);
     app.checkLevelChange();
     EXPECT_EQ(app.levelIndex(), 4);
     EXPECT_EQ(app.maxLevel, 4);
-    EXPECT_EQ(app.currentLevel->money(), 0);
+    EXPECT_EQ(app.level()->money(), 0);
     SaveGameData data;
     ASSERT_TRUE(saved(data));
     EXPECT_EQ(data.levelIndex, 4);
@@ -209,11 +209,11 @@ TEST_F(LevelSwitch, ReturnToTheMainMenuNeverOverwritesTheSave) {
     startGame(kCampaign);
     goTo(5);
     app.setMaxLevel(5);
-    app.progress->setMoney(300);
+    app.playerProgress()->setMoney(300);
     app.saveGame();
     // The in-game menu's "to main menu": finish, index 0, a fresh record, no decision by money.
-    app.currentLevel->addMoney(1000);
-    app.currentLevel->setFinished(true);
+    app.level()->addMoney(1000);
+    app.level()->setFinished(true);
     app.setNoGoalFinish(true);
     app.resetProgressRecord();
     app.setLevelIndex(0);
@@ -229,12 +229,12 @@ TEST_F(LevelSwitch, ReturnToTheMainMenuNeverOverwritesTheSave) {
 
 TEST_F(LevelSwitch, ResetProgressRecordMakesAFreshRecordAndClearsTheFurthestLevel) {
     startGame(kCampaign);
-    app.progress->setMoney(50);
-    app.progress->setLevelResult(3, 1);
+    app.playerProgress()->setMoney(50);
+    app.playerProgress()->setLevelResult(3, 1);
     app.setMaxLevel(6);
     app.resetProgressRecord();
-    EXPECT_EQ(app.progress->money(), 0);
-    EXPECT_EQ(app.progress->levelResult(3), -1);
+    EXPECT_EQ(app.playerProgress()->money(), 0);
+    EXPECT_EQ(app.playerProgress()->levelResult(3), -1);
     EXPECT_EQ(app.maxLevel, 0);
 }
 
@@ -242,8 +242,8 @@ TEST_F(LevelSwitch, ContinueWinsOverAFinishedLevelAndAJumpIsStillServedAfter) {
     startGame(kCampaign);
     goTo(4);
     app.setMaxLevel(5);
-    app.progress->setMoney(321);
-    app.progress->setLevelResult(4, 1);
+    app.playerProgress()->setMoney(321);
+    app.playerProgress()->setLevelResult(4, 1);
     app.saveGame();
     app.resetProgressRecord();
     goTo(0);
@@ -255,8 +255,8 @@ TEST_F(LevelSwitch, ContinueWinsOverAFinishedLevelAndAJumpIsStillServedAfter) {
     EXPECT_EQ(app.levelIndex(), 4);
     EXPECT_EQ(app.maxLevel, 5);
     EXPECT_EQ(levelName(), "day3");
-    EXPECT_EQ(app.progress->money(), 321);
-    EXPECT_EQ(app.progress->levelResult(4), 1);
+    EXPECT_EQ(app.playerProgress()->money(), 321);
+    EXPECT_EQ(app.playerProgress()->levelResult(4), 1);
     EXPECT_FALSE(app.continueRequest);
     EXPECT_FALSE(levelSwitchFlag);
     app.applyPendingLevel();
@@ -274,6 +274,48 @@ TEST_F(LevelSwitch, ContinueWithAnIndexPastTheListBuildsTheLastLevelAndPlaysOn) 
     app.checkLevelChange();
     EXPECT_EQ(app.levelIndex(), 8);
     EXPECT_EQ(levelName(), "last");
+    EXPECT_TRUE(app.running);
+}
+
+TEST_F(LevelSwitch, ContinueLimitsTheFurthestLevelLikeTheIndex) {
+    struct Case {
+        uint16_t savedIndex, savedFurthest;
+        uint16_t index, furthest;
+    } cases[] = {
+        {3, 40, 3, 8},        // a damaged file, or a save of a difficulty with a longer list
+        {3, 9, 3, 8},         // one past the end
+        {3, 8, 3, 8},         // the last level stays
+        {3, 5, 3, 5},         // within the list: as saved
+        {3, 10000, 3, 10000}, // none reached yet is not a level
+        {40, 65535, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.savedFurthest);
+        startGame(kCampaign);
+        SaveGameData data;
+        data.levelIndex = c.savedIndex;
+        data.maxLevel = c.savedFurthest;
+        ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+        app.continueRequest = true;
+        app.checkLevelChange();
+        EXPECT_EQ(app.levelIndex(), c.index);
+        EXPECT_EQ(app.maxLevel, c.furthest);
+        EXPECT_TRUE(app.running);
+    }
+    // A replayed day passed after such a continue goes to the furthest level that exists, and the game
+    // goes on there.
+    startGame(kCampaign);
+    SaveGameData data;
+    data.levelIndex = 3;
+    data.maxLevel = 40;
+    ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+    app.continueRequest = true;
+    app.checkLevelChange();
+    goTo(2);
+    finishLevel(100);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 8);
+    EXPECT_EQ(app.maxLevel, 8);
     EXPECT_TRUE(app.running);
 }
 

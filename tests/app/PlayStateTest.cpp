@@ -30,39 +30,39 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         RecordingController::seen.clear();
-        app.controllerTemplates->add(std::make_unique<RecordingController>(nullptr, nullptr, &app, "OPICKA"));
+        app.controllerTemplateList()->add(
+            std::make_unique<RecordingController>(nullptr, nullptr, &app, "OPICKA"));
         writeProgramFolder(program,
                            {{"menu", 0, false, "<entity name=\"OPICKA\" x=\"10\" y=\"10\"/>"}, {"day", 100}});
         KPaths::setModulePath(program.path());
-        state.init(&app);
-        app.gameStates.push_back(&state);
+        state = static_cast<CStavHry_Hra*>(app.addGameState(std::make_unique<CStavHry_Hra>()));
+        state->init(&app);
         app.setState("HRA");
         // The first frame binds the controllers of the level's entities.
-        state.frame();
+        state->frame();
         RecordingController::seen.clear();
     }
     void TearDown() override {
-        state.deinit();
-        app.gameStates.clear();
+        app.deleteGameStates();
         currentGameState = nullptr;
         CVideoOptions::getInstance()->setFullscreen(true);
         GameWorld::TearDown();
     }
-    CStavHry_Hra state;
+    CStavHry_Hra* state = nullptr;
 };
 
 } // namespace
 
 TEST_F(PlayState, InitStartsANewGameOnLevelZero) {
-    EXPECT_FALSE(state.closed);
-    EXPECT_TRUE(state.active);
+    EXPECT_FALSE(state->closed);
+    EXPECT_TRUE(state->active);
     EXPECT_EQ(app.levelIndex(), 0);
     EXPECT_EQ(levelName(), "menu");
 }
 
 TEST_F(PlayState, FrameServesAFinishedLevelAfterDrawing) {
     finishLevel(0);
-    state.frame();
+    state->frame();
     EXPECT_EQ(app.levelIndex(), 1);
     EXPECT_EQ(levelName(), "day");
 }
@@ -112,12 +112,12 @@ TEST_F(PlayState, F1TogglesFullScreenWithoutSavingAndStillReachesTheLevel) {
 }
 
 TEST_F(PlayState, DeinitClosesAndDeletesTheLevelAndTheList) {
-    state.deinit();
-    EXPECT_TRUE(state.closed);
-    EXPECT_FALSE(state.active);
-    EXPECT_EQ(app.currentLevel, nullptr);
-    EXPECT_EQ(app.levelList, nullptr);
+    state->deinit();
+    EXPECT_TRUE(state->closed);
+    EXPECT_FALSE(state->active);
+    EXPECT_EQ(app.level(), nullptr);
+    EXPECT_EQ(app.levelList(), nullptr);
     // A closed state draws nothing.
-    state.frame();
-    EXPECT_EQ(app.currentLevel, nullptr);
+    state->frame();
+    EXPECT_EQ(app.level(), nullptr);
 }

@@ -42,12 +42,9 @@ protected:
     }
     void TearDown() override {
         CGameApp::stepObserver = nullptr;
-        CTimerList::markShutDown(false);
-        // The kit window and the shared picture object live until the process ends in the game.
+        // The kit window lives until the process ends in the game.
         delete gameWindow;
         gameWindow = nullptr;
-        delete sharedGraphic;
-        sharedGraphic = nullptr;
         KPaths::setModulePath(testing_support::buildDir());
     }
     testing_support::TempUserFolder user;
@@ -73,7 +70,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
                        "no folder clinic" + std::string(folder));
             expect(CGlobals::exists() && sharedGraphic != nullptr, "no timing or picture object");
         } else if (step == "window") {
-            expect(app->profiles && app->profiles->activeIndex == 0, "profiles not loaded");
+            expect(app->profileManager() && app->profileManager()->activeIndex == 0, "profiles not loaded");
         } else if (step == "video.cfg") {
             expect(gameWindow && KWindow::current() == gameWindow, "no window");
         } else if (step == "logo movie") {
@@ -81,8 +78,8 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
         } else if (step == "loading screen") {
             // The caption of every redraw needs "gamefont".
             expect(app->fontManager() && app->fontManager()->entries.size() == 6, "no fonts");
-            expect(app->topTen && !app->topTen->entries.empty(), "no top ten");
-            expect(app->bigFont && app->smallFont() && app->bonusFont, "no text fonts");
+            expect(app->topTen() && !app->topTen()->entries.empty(), "no top ten");
+            expect(app->bigFont() && app->smallFont() && app->bonusFont(), "no text fonts");
         } else if (step == "sprites") {
             expect(app->soundManager() != nullptr, "no sound manager");
             // The loading music plays although the profile switched music off.
@@ -98,29 +95,34 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
         } else if (step == "game states") {
             expect(CMapEntitiesFactory::getInstance()->prototypeCount() == builtPrototypeCount(),
                    "prototypes");
-            expect(app->controllerTemplates &&
-                       app->controllerTemplates->size() == builtControllerTemplateCount(),
+            expect(app->controllerTemplateList() &&
+                       app->controllerTemplateList()->size() == builtControllerTemplateCount(),
                    "controller templates");
             expect(CLoadingScreen::getInstance()->caption() == "LOADING", "caption");
         } else if (step == "play state") {
-            expect(app->gameStates.size() == 2, "two states");
-            expect(app->gameStates[0]->name == "HRA" && app->gameStates[1]->name == "PAUZA", "state order");
-            expect(app->gameStates[0]->active && app->gameStates[1]->active, "states not initialised");
-            expect(app->level() && app->levelIndex() == 0 && app->levelList, "level 0 not loaded");
+            expect(app->gameStates().size() == 2, "two states");
+            expect(app->gameStates()[0]->name == "HRA" && app->gameStates()[1]->name == "PAUZA",
+                   "state order");
+            expect(app->gameStates()[0]->active && app->gameStates()[1]->active, "states not initialised");
+            expect(app->level() && app->levelIndex() == 0 && app->levelList(), "level 0 not loaded");
             expect(KAudioClip::liveStreamThreads() == 0, "music plays with the music switched off");
             // The player closes the window now: the frame loop leaves before its first frame.
             gameWindow->setQuit(true);
             filesBeforeShutdown = snapshot(user.path());
         } else if (step == "delete game states") {
-            expect(app->currentState && app->currentState->name == "HRA", "HRA not current");
+            expect(app->currentState() && app->currentState()->name == "HRA", "HRA not current");
             // Nothing of the run is written at shutdown.
         } else if (step == "delete CTimerList") {
             expect(!CAudioOptions::exists() && !CControlOptions::exists() && !CVideoOptions::exists() &&
                        !CFakeTime::exists(),
                    "option singletons and the game clock go first");
         } else if (step == "delete CMapEntitiesFactory") {
-            expect(!CTimerList::exists() && CTimerList::isShutDown(), "timer registry still there");
-            expect(!spriteCollection && !app->controllerTemplates && !app->profiles, "services still there");
+            expect(!CTimerList::exists(), "timer registry still there");
+            expect(!spriteCollection && !app->controllerTemplateList() && !app->profileManager(),
+                   "services still there");
+        } else if (step == "delete CLogger") {
+            // The prototypes' timers died after the registry and left it alone.
+            expect(!CTimerList::exists(), "timer registry made again");
         }
     };
 

@@ -214,11 +214,11 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryBehind) {
 
 TEST_F(OptionsTest, ProfileFilesFollowTheActiveProfileAndNeedOne) {
     CGameApp app;
-    CProfileManager profiles;
     gameApp = &app;
     testing_support::expectFatal([] { CAudioOptions::getInstance()->load(); }, "AktiviProfil not found:(",
                                  -1);
-    app.profiles = &profiles;
+    app.setProfileManager(std::make_unique<CProfileManager>());
+    CProfileManager& profiles = *app.profileManager();
     testing_support::expectFatal([] { CVideoOptions::getInstance()->save(); }, "AktiviProfil not found:(",
                                  -1);
 
@@ -235,7 +235,8 @@ TEST_F(OptionsTest, ProfileFilesFollowTheActiveProfileAndNeedOne) {
 
 TEST_F(OptionsTest, ApplyPushesVolumesToTheSoundManagerAndFullScreenToTheWindow) {
     CGameApp app;
-    CSoundManager sounds;
+    auto ownSounds = std::make_unique<CSoundManager>();
+    CSoundManager& sounds = *ownSounds;
     sounds.loadSound(files.path("missing.ogg"), "CLICK");
     sounds.loadSound(files.path("missing2.ogg"), "COUGH");
     gameApp = &app;
@@ -244,7 +245,7 @@ TEST_F(OptionsTest, ApplyPushesVolumesToTheSoundManagerAndFullScreenToTheWindow)
     audio()->apply(); // no sound manager yet: nothing to do
     EXPECT_EQ(sounds.soundList[0].clip->volume(), 100);
 
-    app.soundManagerPtr = &sounds;
+    app.setSoundManager(std::move(ownSounds));
     audio()->apply();
     for (auto& record : sounds.soundList)
         EXPECT_EQ(record.clip->volume(), 42);

@@ -30,18 +30,21 @@ TEST_F(TimingTest, FrameTimesOutsideOneTo99AreRejected) {
 }
 
 TEST_F(TimingTest, AverageKeepsTheLastSevenSamplesAndRoundsDown) {
-    for (int dt : {90, 90, 10, 10, 10, 10, 10, 10, 10}) g->addFrameTime(dt);
+    for (int dt : {90, 90, 10, 10, 10, 10, 10, 10, 10})
+        g->addFrameTime(dt);
     EXPECT_EQ(g->samples.size(), 7u);
     EXPECT_EQ(g->averageFrameTime(), 10u);
 
     g->samples.clear();
-    for (int dt : {16, 17, 17}) g->addFrameTime(dt);
+    for (int dt : {16, 17, 17})
+        g->addFrameTime(dt);
     EXPECT_EQ(g->averageFrameTime(), 16u);
     EXPECT_FLOAT_EQ(g->averageFrameTime() / 20.0f, 0.8f);
 }
 
 TEST_F(TimingTest, PausedAverageIsZeroButTheStoredMeanStays) {
-    for (int dt : {20, 30}) g->addFrameTime(dt);
+    for (int dt : {20, 30})
+        g->addFrameTime(dt);
     g->paused = true;
     EXPECT_EQ(g->averageFrameTime(), 0u);
     EXPECT_FLOAT_EQ(g->averageFrame, 25.0f);
@@ -116,10 +119,8 @@ TEST_F(TimingTest, TimersRegisterForTheirLifetime) {
 TEST_F(TimingTest, TimerDyingAfterTheRegistryIsGoneLeavesItAlone) {
     auto* timer = new CTimer(10, false);
     CTimerList::deleteInstance();
-    CTimerList::markShutDown(true);
     delete timer;
     EXPECT_FALSE(CTimerList::exists());
-    CTimerList::markShutDown(false);
 }
 
 } // namespace

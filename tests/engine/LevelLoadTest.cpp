@@ -119,16 +119,17 @@ TEST_F(LevelLoad, TheFirstLevelLeavesTheStartUpsBarUntilTheEnd) {
 
 TEST_F(LevelLoad, TheLevelsMusicPlaysAtTheMusicVolume) {
     CGameApp app;
-    CSoundManager sounds;
-    app.soundManagerPtr = &sounds;
-    app.controllerTemplates = &world.templates;
+    app.setSoundManager(std::make_unique<CSoundManager>());
+    CSoundManager& sounds = *app.soundManager();
+    app.setControllerTemplates(std::make_unique<CControllerList>());
     sounds.addMusic(testing_support::buildDir() + "/data/sfx/Airplane.ogg", "classic");
     CAudioOptions* audio = CAudioOptions::getInstance();
     const int32_t volume = audio->musicVolume();
     audio->setMusicVolume(37);
     {
         TestLevelScreen level(true, &app);
-        EXPECT_EQ(level.templates(), &world.templates) << "the application's controller templates";
+        EXPECT_EQ(level.templates(), app.controllerTemplateList())
+            << "the application's controller templates";
         level.load("ward");
         ASSERT_NE(sounds.musicClip(), nullptr) << "\"classic\" started";
         EXPECT_EQ(sounds.musicClip()->volume(), 37);

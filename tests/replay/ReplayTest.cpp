@@ -77,12 +77,9 @@ public:
         CEventLog::setSink({});
         CGameApp::frameObserver = nullptr;
         CGameApp::stepObserver = nullptr;
-        CTimerList::markShutDown(false);
-        // The kit window and the shared picture object live until the process ends in the game.
+        // The kit window lives until the process ends in the game.
         delete gameWindow;
         gameWindow = nullptr;
-        delete sharedGraphic;
-        sharedGraphic = nullptr;
         KPaths::setModulePath(testing_support::buildDir());
     }
 

@@ -19,16 +19,16 @@ std::vector<LevelSpec> oneLevel() {
 
 TEST_F(LevelGame, MoneyNeverGoesBelowZero) {
     startGame(oneLevel());
-    app.currentLevel->addMoney(30);
-    app.currentLevel->addMoney(-50);
-    EXPECT_EQ(app.currentLevel->money(), 0);
-    app.currentLevel->addMoney(20);
-    EXPECT_EQ(app.currentLevel->money(), 20);
+    app.level()->addMoney(30);
+    app.level()->addMoney(-50);
+    EXPECT_EQ(app.level()->money(), 0);
+    app.level()->addMoney(20);
+    EXPECT_EQ(app.level()->money(), 20);
 }
 
 TEST_F(LevelGame, EveryLevelGetsTheActionQueue) {
     startGame(oneLevel());
-    CMapEntity* queue = app.currentLevel->entities()->findByTypeId(73);
+    CMapEntity* queue = app.level()->entities()->findByTypeId(73);
     ASSERT_NE(queue, nullptr);
     EXPECT_EQ(queue->name(), "FRONTAAKCI");
 }
@@ -63,10 +63,10 @@ TEST_F(LevelGame, LoadReadsTheFourTextsOfTheDifficultysFolder) {
     program.write("data/maps/medium/ward_entitydesc.txt", "Jumps on beds.");
     program.write("data/maps/easy/ward_outro.txt", "not this difficulty");
     startGame(oneLevel());
-    EXPECT_EQ(app.currentLevel->introText(), "Welcome|to the ward\n");
-    EXPECT_EQ(app.currentLevel->outroText(), "");
-    EXPECT_EQ(app.currentLevel->introEntityName(), "OPICKA");
-    EXPECT_EQ(app.currentLevel->entityDescription(), "Jumps on beds.");
+    EXPECT_EQ(app.level()->introText(), "Welcome|to the ward\n");
+    EXPECT_EQ(app.level()->outroText(), "");
+    EXPECT_EQ(app.level()->introEntityName(), "OPICKA");
+    EXPECT_EQ(app.level()->entityDescription(), "Jumps on beds.");
 }
 
 TEST_F(LevelGame, TimeIsUpOnlyPastTheLevelLength) {
@@ -76,12 +76,12 @@ TEST_F(LevelGame, TimeIsUpOnlyPastTheLevelLength) {
                   "</leveldef>");
     KPaths::setModulePath(program.path());
     app.startNewGame();
-    EXPECT_FALSE(app.currentLevel->isTimeUp());
+    EXPECT_FALSE(app.level()->isTimeUp());
     CFakeTime::getInstance()->ms += 1000;
-    EXPECT_FALSE(app.currentLevel->isTimeUp());
+    EXPECT_FALSE(app.level()->isTimeUp());
     CFakeTime::getInstance()->ms += 1;
-    EXPECT_TRUE(app.currentLevel->isTimeUp());
-    EXPECT_FLOAT_EQ(app.currentLevel->timeFraction(), 1.0f);
+    EXPECT_TRUE(app.level()->isTimeUp());
+    EXPECT_FLOAT_EQ(app.level()->timeFraction(), 1.0f);
 }
 
 TEST_F(LevelGame, LevelWithoutTimerIsNeverTimeUp) {
@@ -91,8 +91,8 @@ TEST_F(LevelGame, LevelWithoutTimerIsNeverTimeUp) {
     KPaths::setModulePath(program.path());
     app.startNewGame();
     CFakeTime::getInstance()->ms += 100000;
-    EXPECT_FALSE(app.currentLevel->isTimeUp());
-    EXPECT_FLOAT_EQ(app.currentLevel->timeFraction(), 0.0f);
+    EXPECT_FALSE(app.level()->isTimeUp());
+    EXPECT_FLOAT_EQ(app.level()->timeFraction(), 0.0f);
 }
 
 TEST_F(LevelGame, EventLogFollowsTheMoneyAndTheDaysCounts) {
@@ -112,15 +112,15 @@ TEST_F(LevelGame, EventLogFollowsTheMoneyAndTheDaysCounts) {
 
 TEST_F(LevelGame, ImportantPatientLossIsOnlyStored) {
     startGame(oneLevel());
-    EXPECT_FALSE(app.currentLevel->importantPatientLost());
-    app.currentLevel->setImportantPatientLost(true);
-    EXPECT_TRUE(app.currentLevel->importantPatientLost());
-    EXPECT_FALSE(app.currentLevel->isFinished());
+    EXPECT_FALSE(app.level()->importantPatientLost());
+    app.level()->setImportantPatientLost(true);
+    EXPECT_TRUE(app.level()->importantPatientLost());
+    EXPECT_FALSE(app.level()->isFinished());
 }
 
 TEST_F(LevelGame, WorkingDayShowsItsMoneyAndTheNextGoalInTheirColours) {
-    app.fontManagerPtr = new CFontManager();
-    registerGameFonts(*app.fontManagerPtr);
+    app.setFontManager(std::make_unique<CFontManager>());
+    registerGameFonts(*app.fontManager());
     writeProgramFolder(program, oneLevel());
     program.write("data/maps/medium/ward_defs.xml",
                   "<leveldef><level tiledef=\"tiles.xml\" name=\"ward\" time=\"60000\" moneyLimit=\"100\" "
@@ -137,10 +137,10 @@ TEST_F(LevelGame, WorkingDayShowsItsMoneyAndTheNextGoalInTheirColours) {
     const Case cases[] = {{50, 0.22f, 0.3f, '1'}, {100, 0.3f, 0.5f, '2'}, {250, 0.5f, 0.5f, '2'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
-        app.currentLevel->addMoney(c.money - app.currentLevel->money());
+        app.level()->addMoney(c.money - app.level()->money());
         std::vector<CBitmapFont::GlyphDraw> glyphs;
         CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
-        app.currentLevel->frameLogic();
+        app.level()->frameLogic();
         CBitmapFont::setDrawRecorder(nullptr);
         // The money first, then the goal; each drawn from its right end.
         const size_t digits = std::to_string(c.money).size();
@@ -157,15 +157,14 @@ TEST_F(LevelGame, WorkingDayShowsItsMoneyAndTheNextGoalInTheirColours) {
         EXPECT_FLOAT_EQ(goal[0].g, c.goalGreen);
         EXPECT_LT(goal.back().x, 273);
     }
-    EXPECT_EQ(app.fontManagerPtr->currentFontName(), "bed");
+    EXPECT_EQ(app.fontManager()->currentFontName(), "bed");
 
     // Screens without a clock draw no numbers.
     startGame(oneLevel());
     std::vector<CBitmapFont::GlyphDraw> glyphs;
     CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
-    app.currentLevel->frameLogic();
+    app.level()->frameLogic();
     CBitmapFont::setDrawRecorder(nullptr);
     EXPECT_TRUE(glyphs.empty());
-    delete app.fontManagerPtr;
-    app.fontManagerPtr = nullptr;
+    app.setFontManager(nullptr);
 }
