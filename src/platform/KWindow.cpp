@@ -11,6 +11,16 @@
 
 namespace {
 KWindow* theWindow = nullptr;
+
+bool isHeadlessDriver(const char* name) {
+    return name && (SDL_strcasecmp(name, "dummy") == 0 || SDL_strcasecmp(name, "offscreen") == 0);
+}
+
+// Headless running is asked for by naming a headless video driver; without that, a game that finds no
+// display must say so rather than run where nobody sees it.
+bool headlessAskedFor() {
+    return isHeadlessDriver(SDL_getenv("SDL_VIDEODRIVER"));
+}
 } // namespace
 
 void KWindowImpl::destroy() {
@@ -86,11 +96,14 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
     // The click that brings the window to the front also counts as a click in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     w.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool headless = headlessAskedFor();
+    // SDL falls back to a headless driver of its own accord where no display answers.
+    const bool usable = w.videoUp && (headless || !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
 
     kit::RenderContext& c = kit::renderContext();
     c.width = width;
     c.height = height;
-    if (w.videoUp) {
+    if (usable) {
         Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         c.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, flags);
@@ -103,7 +116,7 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
             c.window = nullptr;
         }
     }
-    if (!c.renderer) {
+    if (!c.renderer && headless) {
         c.fallbackSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (c.fallbackSurface) c.renderer = SDL_CreateSoftwareRenderer(c.fallbackSurface);
     }

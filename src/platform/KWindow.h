@@ -15,7 +15,7 @@ using KMessageHook = bool (*)(KWindow* window, uint32_t message, uint32_t wParam
 
 // The one game window. The playfield is always 800 x 600 logical pixels; the window may be resized and
 // shown full screen (desktop full screen), letter-boxed, and mouse positions are playfield pixels.
-// Headless (SDL_VIDEODRIVER=dummy or offscreen) the same code draws into a software target.
+// Headless (SDL_VIDEODRIVER=dummy or offscreen set explicitly) the same code draws into a software target.
 // Main thread only.
 class KWindow {
 public:
@@ -25,8 +25,9 @@ public:
     KWindow& operator=(const KWindow&) = delete;
 
     // Opens the window (resizable; full screen = desktop full screen when not windowed) with a renderer whose
-    // playfield is width x height logical pixels. Where no window can be made (no video driver), draws go to
-    // an off-screen software target of that size instead. bitsPerPixel is accepted and ignored.
+    // playfield is width x height logical pixels. Headless running happens only when SDL_VIDEODRIVER names
+    // "dummy" or "offscreen": then, where no window can be made, draws go to an off-screen software target
+    // of that size. Otherwise no display means false. bitsPerPixel is accepted and ignored.
     bool createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
     void setEventCallback(KEventCallback callback);
     void setMessageHook(KMessageHook hook);

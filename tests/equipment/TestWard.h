@@ -19,9 +19,10 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         KPaths::setModulePath(testing_support::buildDir());
-        fonts = std::make_unique<CFontManager>();
-        registerGameFonts(*fonts);
-        app.fontManagerPtr = fonts.get();
+        auto owned = std::make_unique<CFontManager>();
+        registerGameFonts(*owned);
+        fonts = owned.get();
+        app.setFontManager(std::move(owned));
         KMouse::setScripted(true);
         KMouse::setScriptedLeftButton(false);
         std::srand(5);
@@ -31,7 +32,8 @@ protected:
     void TearDown() override {
         KMouse::setScripted(false);
         GameWorld::TearDown();
-        app.fontManagerPtr = nullptr;
+        app.setFontManager(nullptr);
+        fonts = nullptr;
     }
     // The shipped test ward (level 1 of the medium list).
     void loadTestWard() {
@@ -88,5 +90,5 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<CFontManager> fonts;
+    CFontManager* fonts = nullptr; // owned by the application
 };
