@@ -1,3 +1,4 @@
+#include "GridMap.h"
 #include "LevelTestSupport.h"
 
 #include <KPaths.h>
@@ -351,6 +352,22 @@ TEST_F(Scene, ContactsSkipOneTreeExceptBetweenItsTopAndItsDeeperEntities) {
     EXPECT_FALSE(cup->hasContact(lamp));
     for (CMapEntity* e : {table, tray, cup, lamp})
         EXPECT_TRUE(touches(cursor, e)) << e->name();
+}
+
+TEST_F(Scene, TileContactsReachTheLastColumnAndTheLastRow) {
+    // Floor everywhere but two walls: one in the last column, one in the last row.
+    std::vector<std::string> rows(kMapRows, std::string(kMapColumns, '.'));
+    rows[5][24] = '#';
+    rows[18][5] = '#';
+    GridMap grid(rows);
+    level.collisionPass()->init(&grid.map(), level.entities());
+    CMapEntity* right = add("PLANT", 24 * 32, 5 * 32);
+    CMapEntity* bottom = add("PLANT", 5 * 32, 18 * 32);
+    CMapEntity* inside = add("PLANT", 10 * 32, 10 * 32);
+    level.collisionPass()->run();
+    EXPECT_EQ(right->tileContacts(), std::vector<uint16_t>{2});
+    EXPECT_EQ(bottom->tileContacts(), std::vector<uint16_t>{2});
+    EXPECT_TRUE(inside->tileContacts().empty());
 }
 
 TEST(CollisionPass, RectanglesOverlapOnSharedPixelsOnly) {
