@@ -400,3 +400,34 @@ TEST_F(TestWard, EveryRailWritesAtItsStylesPlace) {
         }
     }
 }
+
+// While a bed fades, a style 1 skin fades with its blanket; a style 4 skin stays fully opaque.
+TEST_F(TestWard, FadingBedFadesTheSkinOfStyleOneButNotOfStyleFour) {
+    loadTestWard();
+    KGraphic skin;
+    ASSERT_TRUE(skin.loadPicture(KPaths::makeFilePath("data\\gfx\\spr_postel1prikryvka_skin.png")));
+    std::vector<uint32_t> picture;
+    ASSERT_TRUE(skin.readPixels(picture));
+    for (CMapEntity_PostelClass* bed : beds())
+        bed->setAlpha(0.5f, true);
+    frame();
+    const std::vector<uint32_t> pixels = screen();
+    auto shownWhiteShare = [&](CMapEntity_PostelClass* bed) {
+        const CMapEntity* blanket = bed->findChildByKind(14);
+        const int left = static_cast<int>(blanket->x()), top = static_cast<int>(blanket->y()) - 37;
+        int white = 0, shownWhite = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 112; ++x) {
+                if (picture[static_cast<size_t>(y) * skin.width() + x] != 0xFFFFFFFF) continue;
+                ++white;
+                const uint32_t p = pixels[static_cast<size_t>(top + y) * 800 + left + x];
+                shownWhite += ((p >> 16) & 0xFF) > 245 && ((p >> 8) & 0xFF) > 245 && (p & 0xFF) > 245;
+            }
+        EXPECT_GT(white, 100);
+        return static_cast<float>(shownWhite) / static_cast<float>(white);
+    };
+    ASSERT_EQ(beds()[0]->name(), "POSTEL1");
+    ASSERT_EQ(beds()[4]->name(), "POSTEL4");
+    EXPECT_LT(shownWhiteShare(beds()[0]), 0.1f);
+    EXPECT_GT(shownWhiteShare(beds()[4]), 0.5f);
+}
