@@ -388,6 +388,15 @@ TEST_F(WardClicks, GaugeClampsBeforeDrawingAndItsFillFollowsTheValue) {
     EXPECT_FALSE(gauge->full);
     EXPECT_TRUE(gauge->rising);
 
+    // Rising exactly to 1 is not past it: not full, still rising.
+    gauge->setPressure(0.0f);
+    gauge->value = 0.5f;
+    gauge->rising = true;
+    gauge->riseStep = 0.5f;
+    frame();
+    EXPECT_EQ(gauge->value, 1.0f);
+    EXPECT_FALSE(gauge->full);
+    EXPECT_TRUE(gauge->rising);
     // Rising: a step that overshoots 1 leaves the clip at 0, full, rising stopped.
     gauge->setPressure(0.0f);
     gauge->value = 0.99f;
