@@ -1,5 +1,6 @@
 #include "EntityController.h"
 
+#include "EntitiesCollection.h"
 #include "EntityBoxes.h"
 #include "MapEntity.h"
 
@@ -8,8 +9,8 @@
 
 #include <algorithm>
 
-CEntityController::CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameContext* game,
-                                     std::string name)
+CEntityController::CEntityController(CMapEntity* entity, CMapEntitiesCollection* collection,
+                                     CGameContext* game, std::string name)
     : controllerName(std::move(name)), appContext(game), controlledEntity(entity) {
     // The collection is stored at binding, not here.
     (void)collection;
@@ -73,7 +74,7 @@ void CControllerList::clear() {
     controllers.shrink_to_fit();
 }
 
-void CControllerList::bindNewEntities(CControllerList& active, std::vector<CMapEntity*>& entities,
+void CControllerList::bindNewEntities(CControllerList& active, std::vector<CListedEntity>& entities,
                                       CMapEntitiesCollection* collection) {
     CLogger* logger = CLogger::getInstance();
     logger->log("Entering binding method");

@@ -162,7 +162,7 @@ TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
 
 TEST_F(Scene, AnEmptySlotInTheEntityListEndsTheBinding) {
     add("PATIENT", 100, 300);
-    level.entities()->entities().push_back(nullptr);
+    level.entities()->entities().emplace_back(nullptr);
     testing_support::expectFatal([&] { level.update(); }, "Error pri bindu!", -1);
     level.entities()->entities().pop_back();
 }
