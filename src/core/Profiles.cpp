@@ -112,8 +112,21 @@ void CProfileManager::save() {
         if (i > 0) list += "\r\n";
         list += names[i];
     }
-    writeOrDie(userFilePath("profiles.txt"), list);
-    writeOrDie(userFilePath("lastprofile.txt"), activeProfileName());
+    const std::string listPath = userFilePath("profiles.txt");
+    const std::string lastPath = userFilePath("lastprofile.txt");
+    const std::string last = activeProfileName();
+    // The two files change as a pair: a list whose names no longer hold the last profile would end every
+    // later start. When the last profile cannot be written, the list goes back to what it was.
+    std::string oldList;
+    const bool hadList = KFile::readAll(listPath, oldList);
+    writeOrDie(listPath, list);
+    if (!KFile::writeAtomic(lastPath, last)) {
+        if (hadList)
+            KFile::writeAtomic(listPath, oldList);
+        else
+            KFile::remove(listPath);
+        fatalExit("Can't open " + nativePath(lastPath), -1);
+    }
 }
 
 void CProfileManager::resetProfile(const std::string& name) {
@@ -147,8 +160,11 @@ bool CProfileManager::renameProfileAt(int32_t position, const std::string& name)
 
 void CProfileManager::clearProfileFiles(int32_t position) {
     std::string folder = userFolderPath() + "\\" + signedIntToString(position) + "\\";
+    // The readers find these files without regard to letter case ("Save.dat" copied from Windows): delete
+    // what they would read, until nothing of that name is left.
     for (const char* file : {"audio.cfg", "video.cfg", "save.dat"})
-        KFile::remove(folder + file);
+        while (KFile::remove(KPaths::makeFilePath(folder + file))) {
+        }
     names[static_cast<size_t>(position)] = "player" + signedIntToString(position + 1);
 }
 

@@ -23,6 +23,7 @@ public:
     // Makes the first profile of that name active (ends the program when there is none).
     void SetAktivniProfil(const std::string& name);
     // Writes profiles.txt and lastprofile.txt from memory; a file that cannot be written ends the program.
+    // The two change as a pair: when lastprofile.txt fails, profiles.txt is first put back as it was.
     void save();
     // Resets every profile of that name: deletes its audio.cfg, video.cfg and save.dat, names it
     // "player" + its position counted from 1, saves, and reloads the active profile's settings.

@@ -144,16 +144,21 @@ std::string CMapEntitiesCollection::describe(const CMapEntity* entity) {
 }
 
 bool CMapEntitiesCollection::holdsListedEntity(const CMapEntity* entity) const {
-    for (size_t i = 1; i < entity->contentCount(); ++i)
-        if (std::find(list.begin(), list.end(), entity->contentAt(i)) != list.end()) return true;
+    // At any depth: a listed entity below an unlisted one would otherwise be deleted with the tree while
+    // still listed, alive or not.
+    for (size_t i = 1; i < entity->contentCount(); ++i) {
+        const CMapEntity* content = entity->contentAt(i);
+        if (std::find(list.begin(), list.end(), content) != list.end() || holdsListedEntity(content))
+            return true;
+    }
     return false;
 }
 
 void CMapEntitiesCollection::removeDead() {
-    // Leaves first: a dead container waits until its listed contents are gone, and the walk repeats while
-    // that happens. A dead container whose listed contents are not dead (added after it was flagged) waits
-    // for a later frame instead of being walked for ever. Contents that are not listed go with their
-    // container's destructor.
+    // Leaves first: a dead container waits until the listed entities of its whole tree are gone, and the
+    // walk repeats while that happens. A dead container whose listed contents are not dead (added after it
+    // was flagged) waits for a later frame instead of being walked for ever. Contents that are not listed go
+    // with their container's destructor.
     bool again = true;
     while (again) {
         bool deadHolder = false, removed = false;

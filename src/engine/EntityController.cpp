@@ -79,15 +79,16 @@ void CControllerList::bindNewEntities(CControllerList& active, std::vector<CList
     CLogger* logger = CLogger::getInstance();
     logger->log("Entering binding method");
     // The count is read again on every step: an init may add entities, and they are bound in this pass.
-    for (uint16_t i = 0; i < entities.size(); ++i) {
+    // A full-width index: a narrower one would wrap before the end of a long list and never finish.
+    for (size_t i = 0; i < entities.size(); ++i) {
         CMapEntity* entity = entities[i];
         if (!entity) fatalExit("Error pri bindu!", -1);
         if (entity->hasController()) continue;
         const std::string name = entity->name();
         std::unique_ptr<CEntityController> controller = cloneByName(name);
         if (!controller) continue;
-        logger->log("Binding from vzory controller " + name + " [" + unsignedIntToString(i) + "]" + name +
-                    " to entity " + name);
+        logger->log("Binding from vzory controller " + name + " [" + unsignedIntToString(uint32_t(i)) + "]" +
+                    name + " to entity " + name);
         CEntityController* bound = controller.get();
         bound->setEntity(entity);
         entity->setController(bound);

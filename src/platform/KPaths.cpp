@@ -163,7 +163,12 @@ bool KFile::readText(const std::string& path, std::string& out) {
 
 namespace {
 KFile::WriteObserver writeObserver = nullptr;
+KFile::WriteFault writeFault = nullptr;
 } // namespace
+
+void KFile::setWriteFault(WriteFault fault) {
+    writeFault = fault;
+}
 
 void KFile::setWriteObserver(WriteObserver observer) {
     writeObserver = observer;
@@ -187,6 +192,7 @@ bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
         }
         done += static_cast<size_t>(w);
     }
+    if (writeFault && writeFault(target)) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(name.data(), target.c_str()) != 0) ok = false;

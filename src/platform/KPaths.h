@@ -37,6 +37,11 @@ bool writeAtomic(const std::string& path, const std::string& bytes);
 // Test seam: told the path and bytes of every file writeAtomic has put in place (nullptr: nobody).
 using WriteObserver = void (*)(const std::string& path, const std::string& bytes);
 void setWriteObserver(WriteObserver observer);
+// Test seam: a write whose target path (with "/") the fault names fails after its temporary file was
+// written, as on a full disk; the old file stays and the temporary goes. Tests run as root, where file
+// permissions stop nothing. nullptr: no fault.
+using WriteFault = bool (*)(const std::string& path);
+void setWriteFault(WriteFault fault);
 bool exists(const std::string& path);
 // Deletes a file; false when it did not exist or could not be deleted.
 bool remove(const std::string& path);

@@ -2,10 +2,24 @@
 // reached, when save.dat is written, jumps, new games and the finish that never decides by money.
 #include "GameWorld.h"
 
+#include <core/EventLog.h>
+
 namespace {
 const std::vector<LevelSpec> kCampaign = {
     {"menu", 0},   {"map", 0},    {"day1", 100}, {"day2", 100, true}, {"day3", 100},
     {"day4", 100}, {"day5", 100}, {"day6", 100}, {"last", 0},
+};
+
+// Counts the levels built, from the level switches the event log reports: a new level is told from the old
+// one even where the allocator gives it the old one's address.
+struct LevelBuilds {
+    int count = 0;
+    LevelBuilds() {
+        CEventLog::setSink([this](const std::string& line) {
+            if (line.rfind("level ", 0) == 0) ++count;
+        });
+    }
+    ~LevelBuilds() { CEventLog::setSink(nullptr); }
 };
 } // namespace
 
@@ -53,11 +67,11 @@ TEST_F(LevelSwitch, FinishedLevelPassesOrReplaysByItsMoney) {
         goTo(c.from);
         app.setMaxLevel(c.furthest);
         KFile::remove(saveGamePath());
-        CLevel_Game* before = app.level();
         CGlobals::getInstance()->paused = true;
         finishLevel(c.money);
+        LevelBuilds builds;
         app.checkLevelChange();
-        EXPECT_NE(app.level(), before);
+        EXPECT_EQ(builds.count, 1);
         EXPECT_EQ(app.levelIndex(), c.to);
         EXPECT_EQ(app.maxLevel, c.furthestAfter);
         EXPECT_EQ(levelName(), kCampaign[c.to].name);
@@ -82,11 +96,12 @@ TEST_F(LevelSwitch, LevelRebuiltAtIndexZeroWritesNoSave) {
 
 TEST_F(LevelSwitch, UnfinishedLevelStaysAsItIs) {
     startGame(kCampaign);
-    CLevel_Game* before = app.level();
     app.level()->addMoney(500);
+    LevelBuilds builds;
     app.checkLevelChange();
     app.applyPendingLevel();
-    EXPECT_EQ(app.level(), before);
+    EXPECT_EQ(builds.count, 0);
+    EXPECT_EQ(app.level()->money(), 500);
     EXPECT_EQ(app.levelIndex(), 0);
 }
 

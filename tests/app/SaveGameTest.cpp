@@ -192,9 +192,18 @@ TEST(SaveGameFile, LivesInTheActiveProfilesFolder) {
     ASSERT_TRUE(readSaveGameFile(saveGamePath(), read));
     expectSame(read, fullData());
 
-    // A write that fails leaves the old file as it was.
-    EXPECT_FALSE(writeSaveGameFile(files.path("9/save.dat"), SaveGameData{}));
+    // A write that fails at the file's own path (a full disk) leaves the old file as it was, and nothing
+    // else behind in the folder.
+    {
+        testing_support::FailingWrites fail("save.dat");
+        EXPECT_FALSE(writeSaveGameFile(saveGamePath(), SaveGameData{}));
+        app.levelIndexValue = 2;
+        app.saveGame();
+        EXPECT_EQ(fail.failures(), 2);
+    }
     EXPECT_EQ(files.read("4/save.dat"), encodeSaveGame(fullData()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path("4")), {}), 1);
+    EXPECT_FALSE(writeSaveGameFile(files.path("9/save.dat"), SaveGameData{})); // no such folder
     SaveGameData none;
     EXPECT_FALSE(readSaveGameFile(files.path("5/save.dat"), none));
     gameApp = nullptr;

@@ -196,6 +196,13 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheOldFileAndNoTemporaryBehind) {
     std::filesystem::create_directories(files.path("0/video.cfg/inside"));
     EXPECT_FALSE(CVideoOptions::getInstance()->saveTo(files.path("0/video.cfg")));
     EXPECT_FALSE(audio()->saveTo(files.path("9/audio.cfg"))); // no such folder
+    {
+        // A write that fails at the file's own path (a full disk).
+        testing_support::FailingWrites fail("audio.cfg");
+        audio()->setSoundVolume(77);
+        EXPECT_FALSE(audio()->saveTo(files.path("0/audio.cfg")));
+        EXPECT_EQ(fail.failures(), 1);
+    }
     EXPECT_EQ(files.read("0/audio.cfg"), "SOUNDVOL 5");
     size_t entries = 0;
     for (auto& e : std::filesystem::directory_iterator(files.path("0"))) {

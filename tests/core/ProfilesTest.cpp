@@ -136,6 +136,18 @@ TEST_F(ProfilesTest, ResetDeletesTheProfilesFilesAndGivesBackItsName) {
     EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
 }
 
+TEST_F(ProfilesTest, ResetDeletesTheFilesTheReadersWouldReadWhateverTheirCase) {
+    // Files copied from Windows keep the letter case they had there; the readers find them all the same.
+    ASSERT_EQ(profiles.load(), 0);
+    for (const char* f : {"0/Save.dat", "0/SAVE.DAT", "0/Audio.CFG", "0/VIDEO.cfg", "1/Save.dat"})
+        files.write(f, "SOUNDVOL 9");
+    profiles.resetProfileAt(0);
+    for (const char* f : {"0/Save.dat", "0/SAVE.DAT", "0/Audio.CFG", "0/VIDEO.cfg"})
+        EXPECT_FALSE(files.exists(f)) << f;
+    EXPECT_TRUE(files.exists("1/Save.dat"));
+    EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 100);
+}
+
 TEST_F(ProfilesTest, ResettingAnotherProfileRereadsTheActiveProfilesSettings) {
     writeList("ann\nbob\ncid", "bob");
     ASSERT_EQ(profiles.load(), 0);
@@ -179,6 +191,34 @@ TEST_F(ProfilesTest, FilesThatCannotBeWrittenEndTheProgram) {
     expectFatal([&] { profiles.save(); }, "Can't open " + native, -1);
     expectFatal([&] { profiles.setActiveProfileAt(1); }, "Can't open " + files.clinic() + "/lastprofile.txt",
                 -1);
+}
+
+TEST_F(ProfilesTest, AFailedWriteOfTheListKeepsTheOldListAndEndsTheProgram) {
+    writeList("ann\r\nbob", "bob");
+    ASSERT_EQ(profiles.load(), 0);
+    testing_support::FailingWrites fail("profiles.txt");
+    expectFatal([&] { profiles.renameProfileAt(0, "cid"); }, "Can't open " + files.path("profiles.txt"), -1);
+    EXPECT_EQ(fail.failures(), 1);
+    EXPECT_EQ(files.read("profiles.txt"), "ann\r\nbob");
+    EXPECT_EQ(files.read("lastprofile.txt"), "bob");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.clinic()), {}),
+              8); // 2 files, 6 folders
+}
+
+TEST_F(ProfilesTest, TheListAndTheLastProfileChangeAsAPair) {
+    writeList("ann\r\nbob", "bob");
+    ASSERT_EQ(profiles.load(), 0);
+    testing_support::FailingWrites fail("lastprofile.txt");
+    // Renaming the active profile rewrites both; the list must not name "cid" while the last profile
+    // still says "bob".
+    expectFatal([&] { profiles.renameProfileAt(1, "cid"); }, "Can't open " + files.path("lastprofile.txt"),
+                -1);
+    EXPECT_EQ(fail.failures(), 1);
+    EXPECT_EQ(files.read("profiles.txt"), "ann\r\nbob");
+    EXPECT_EQ(files.read("lastprofile.txt"), "bob");
+    CProfileManager again;
+    ASSERT_EQ(again.load(), 0);
+    EXPECT_EQ(again.activeProfileName(), "bob");
 }
 
 TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {

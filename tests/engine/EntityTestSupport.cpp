@@ -78,15 +78,13 @@ TestLevel::TestLevel() {
 }
 
 TestLevel::~TestLevel() {
+    // The collection deletes the entities after this, with no level in play.
     CMapEntity::setLevelLink(nullptr);
-    std::erase_if(entities, [](CMapEntity* e) { return e->container() != nullptr; });
-    for (CMapEntity* e : entities)
-        delete e;
 }
 
 CMapEntity* TestLevel::add(std::unique_ptr<CMapEntity> entity) {
     CMapEntity* e = entity.release();
-    entities.push_back(e);
+    collection.addEntity(e);
     return e;
 }
 
@@ -95,43 +93,25 @@ CMapEntity* TestLevel::create(const std::string& name) {
 }
 
 void TestLevel::addToLevel(CMapEntity* entity) {
-    entities.push_back(entity);
+    collection.addEntity(entity);
 }
 
 void TestLevel::entityDestroyed(CMapEntity* entity) {
     destroyed.push_back(entity);
 }
 
-void TestLevel::removeDead() {
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < entities.size();) {
-            CMapEntity* e = entities[i];
-            if (e->hasContents()) {
-                again = again || e->isDead();
-                ++i;
-                continue;
-            }
-            if (!e->isDead()) {
-                ++i;
-                continue;
-            }
-            for (CMapEntity* other : entities) {
-                other->forgetOverlap(e);
-                other->forgetContact(e);
-            }
-            if (CMapEntity* c = e->container())
-                c->removeEntity(e);
-            else
-                delete e;
-            entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-}
-
 bool TestLevel::lists(const CMapEntity* entity) const {
     return std::find(entities.begin(), entities.end(), entity) != entities.end();
+}
+
+std::vector<CMapEntity*> TestLevel::listed() const {
+    return {entities.begin(), entities.end()};
+}
+
+void TestLevel::unlist(const CMapEntity* entity) {
+    for (CListedEntity& entry : entities)
+        if (entry.get() == entity) entry.release();
+    std::erase_if(entities, [](const CListedEntity& entry) { return entry.get() == nullptr; });
 }
 
 namespace {

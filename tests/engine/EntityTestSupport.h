@@ -4,6 +4,7 @@
 // collection does.
 #include "EngineTestSupport.h"
 
+#include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntityGame.h>
 #include <engine/Sprite.h>
@@ -67,8 +68,9 @@ private:
     float previousSpeed_;
 };
 
-// The level's side of the entity core as the entity collection builds it: lists entities, owns the
-// top-level ones, removes the dead at the end of a frame (leaves first) and deletes everything with itself.
+// The level's side of the entity core around a real entity collection: lists entities, owns the top-level
+// ones, removes the dead at the end of a frame with the collection's own pass, and deletes everything with
+// itself. Records every entity destroyed while it is the level in play.
 class TestLevel : public CEntityLevelLink {
 public:
     TestLevel();
@@ -79,10 +81,15 @@ public:
     CMapEntity* create(const std::string& name);
     void addToLevel(CMapEntity* entity) override;
     void entityDestroyed(CMapEntity* entity) override;
-    void removeDead();
+    void removeDead() { collection.removeDead(); }
     bool lists(const CMapEntity* entity) const;
+    // The listed entities in list order.
+    std::vector<CMapEntity*> listed() const;
+    // Takes the entity's entries out of the list without deleting it: the test deletes it, or its container.
+    void unlist(const CMapEntity* entity);
 
-    std::vector<CMapEntity*> entities;
+    CMapEntitiesCollection collection;
+    std::vector<CListedEntity>& entities = collection.entities();
     std::vector<const CMapEntity*> destroyed;
 };
 

@@ -151,6 +151,62 @@ TEST_F(Scene, AControllerGoesTheFrameAfterItsEntityWithoutAnotherUpdate) {
     EXPECT_EQ(level.activeControllers()->size(), 1u);
 }
 
+// Binds the first entity of the list; should the pass come round to it again, it binds it again and empties
+// the list, so a pass that wraps its index ends instead of running for ever.
+// Lets go of entities that the test owns, before the list that names them goes.
+void releaseAll(std::vector<CListedEntity>& list) {
+    for (CListedEntity& entry : list)
+        entry.release();
+}
+
+class WrapWatch : public CEntityController {
+public:
+    using CEntityController::CEntityController;
+    std::unique_ptr<CEntityController> clone() const override { return std::make_unique<WrapWatch>(*this); }
+    void init() override {
+        ++inits;
+        entity()->setHasController(false);
+        if (inits > 1) {
+            releaseAll(*list);
+            list->clear();
+        }
+    }
+    static inline int inits = 0;
+    static inline std::vector<CListedEntity>* list = nullptr;
+};
+
+TEST(ControllerBinding, ThePassReachesEntitiesPastSixtyFiveThousand) {
+    LevelWorld world;
+    level_test::LevelThing::Setup setup;
+    setup.name = "WATCHED";
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    factory->registerEntity(std::make_unique<level_test::LevelThing>(setup));
+    world.templates.add(std::make_unique<WrapWatch>(nullptr, nullptr, nullptr, "WATCHED"));
+    std::unique_ptr<CMapEntity> watched = factory->createEntity("WATCHED");
+    std::unique_ptr<CMapEntity> bound = factory->createEntity("PLANT");
+    std::unique_ptr<CMapEntity> last = factory->createEntity("BUTTERFLY1");
+    bound->setHasController(true);
+
+    // One entity listed 65535 times stands in for as many bound ones.
+    std::vector<CListedEntity> list;
+    list.reserve(65537);
+    list.emplace_back(watched.get());
+    for (int i = 0; i < 65535; ++i)
+        list.emplace_back(bound.get());
+    list.emplace_back(last.get());
+    WrapWatch::inits = 0;
+    WrapWatch::list = &list;
+    CControllerList active;
+    world.templates.bindNewEntities(active, list, nullptr);
+
+    EXPECT_EQ(WrapWatch::inits, 1) << "the pass came round to its first entity again";
+    ASSERT_NE(last->controller(), nullptr) << "the entity at index 65536 got its controller";
+    EXPECT_EQ(last->controller()->entity(), last.get());
+    EXPECT_EQ(active.size(), 2u);
+    active.clear();
+    releaseAll(list);
+}
+
 TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
     ASSERT_TRUE(level.map()->layers().empty());
     CMapEntity* bed = add("BED", 64, 64);
@@ -305,6 +361,70 @@ TEST_F(Scene, DeadContainerWaitsForALivingListedContentAndTakesUnlistedOnesAlong
     level.entities()->removeDead();
     EXPECT_EQ(level.find("BED"), nullptr);
     EXPECT_FALSE(hidden);
+}
+
+TEST_F(Scene, DeadContainerWaitsForAListedContentAtAnyDepthAndTheWalkGoesOn) {
+    // A living patient, listed before the bed, sits on a tray that the bed holds without listing it.
+    CMapEntity* patient = add("PATIENT", 50, 50);
+    CMapEntity* bed = add("BED", 400, 100);
+    CMapEntity* plant = add("PLANT", 600, 400);
+    bed->setDead(true);
+    plant->setDead(true);
+    CMapEntity* tray = CMapEntitiesFactory::getInstance()->createEntity("PLANT").release();
+    bed->addEntity(tray, false, false);
+    tray->addEntity(patient, false, false);
+    ASSERT_FALSE(patient->isDead()) << "it came after the bed was flagged";
+    EntityRef<CMapEntity> patientRef = patient, trayRef = tray, plantRef = plant;
+
+    level.entities()->removeDead();
+    ASSERT_TRUE(patientRef) << "a living listed grandchild keeps its dead bed waiting";
+    EXPECT_EQ(level.find("BED"), bed);
+    EXPECT_EQ(level.find("PATIENT"), patient);
+    EXPECT_EQ(level.find("PILLOW"), nullptr) << "the bed's dead pillow goes meanwhile";
+    EXPECT_FALSE(plantRef) << "a dead entity after the waiting bed is still reached";
+
+    patient->setDead(true);
+    level.entities()->removeDead();
+    EXPECT_FALSE(patientRef);
+    EXPECT_FALSE(trayRef) << "the unlisted tray goes with its bed";
+    EXPECT_EQ(level.find("BED"), nullptr);
+}
+
+// Takes the first content of the first bed out of the level in the middle of the controller pass.
+class PluckingController : public CEntityController {
+public:
+    using CEntityController::CEntityController;
+    std::unique_ptr<CEntityController> clone() const override {
+        return std::make_unique<PluckingController>(*this);
+    }
+    void update() override {
+        CMapEntity* bed = collection()->findByTypeId(level_test::kBedType);
+        if (bed && bed->hasContents()) bed->removeEntity(bed->contentAt(1));
+    }
+};
+
+TEST_F(Scene, AListedContentRemovedInMidFrameLeavesTheList) {
+    level_test::LevelThing::Setup setup;
+    setup.name = "PLUCKER";
+    CMapEntitiesFactory::getInstance()->registerEntity(std::make_unique<level_test::LevelThing>(setup));
+    world.templates.add(std::make_unique<PluckingController>(nullptr, nullptr, nullptr, "PLUCKER"));
+    CMapEntity* cursor = add("CURSOR", 405, 105);
+    CMapEntity* bed = add("BED", 400, 100);
+    EntityRef<CMapEntity> pillow = bed->contentAt(1);
+    const CMapEntity* pillowAddress = pillow.get();
+    add("PLUCKER", 10, 10);
+
+    level.frame();
+    EXPECT_FALSE(pillow);
+    EXPECT_FALSE(bed->hasContents());
+    const std::vector<CListedEntity>& list = level.entities()->entities();
+    EXPECT_EQ(std::count(list.begin(), list.end(), pillowAddress), 0) << "a deleted content stays in no list";
+    // The frames that follow walk the list: binding, collision pass, controller pass, remove-dead pass.
+    cursor->setPosition(406, 105);
+    level.frame();
+    level.frame();
+    EXPECT_TRUE(cursor->hasContact(bed));
+    EXPECT_EQ(level.names(), (std::vector<std::string>{"PLUCKER", "BED", "FRONTAAKCI", "CURSOR"}));
 }
 
 TEST_F(Scene, FindsAndActivationFollowTheListOrder) {

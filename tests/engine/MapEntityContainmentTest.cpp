@@ -119,7 +119,7 @@ TEST_F(ContainmentTest, RemoveDeletesOnlyAContentAndDropKeepsItAlive) {
     h->removeEntity(h);
     EXPECT_EQ(h->contentCount(), 3u) << "neither a stranger nor the entity itself is removed";
 
-    level.entities.erase(std::find(level.entities.begin(), level.entities.end(), first.get()));
+    level.unlist(first.get());
     h->removeEntity(first.get());
     EXPECT_FALSE(first) << "deleted";
     EXPECT_EQ(h->contentCount(), 2u);
@@ -334,7 +334,7 @@ TEST_F(ContainmentTest, DeadTreesLeaveLeavesFirstAndReferencesReadNoneAfterwards
     EXPECT_EQ(gameRef.get(), nullptr);
     EXPECT_TRUE(cursor->contacts().empty()) << "the pass forgets dead entities in every contact list";
     EXPECT_EQ(cursor->findOverlapByTypeId(kThingType), nullptr);
-    EXPECT_EQ(level.entities, (std::vector<CMapEntity*>{cursor}));
+    EXPECT_EQ(level.listed(), (std::vector<CMapEntity*>{cursor}));
     // Leaves first (pillow, aura, patient), the bed once it holds nothing.
     EXPECT_EQ(level.destroyed, (std::vector<const CMapEntity*>{pillowRaw, auraRaw, patient, bedRaw}));
 }
@@ -344,13 +344,13 @@ TEST_F(ContainmentTest, ReferencesReadNoneWhateverDeletesTheEntity) {
     CMapEntity* h = holder(10, 2);
     EntityRef<CMapEntity> removed = h->contentAt(1);
     EntityRef<CMapEntity> withContainer = h->contentAt(2);
-    std::erase(level.entities, removed.get());
+    level.unlist(removed.get());
     h->removeEntity(removed.get());
     EXPECT_FALSE(removed);
     EXPECT_TRUE(withContainer);
 
-    std::erase(level.entities, h);
-    std::erase(level.entities, withContainer.get());
+    level.unlist(h);
+    level.unlist(withContainer.get());
     delete h;
     EXPECT_FALSE(withContainer);
 

@@ -43,8 +43,10 @@ TempUserFolder::TempUserFolder() : path_(makeTempDir("plumora-user-")) {
 }
 
 TempUserFolder::~TempUserFolder() {
-    if (hadPrevious_) ::setenv("XDG_DATA_HOME", previous_.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (hadPrevious_)
+        ::setenv("XDG_DATA_HOME", previous_.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
@@ -69,6 +71,33 @@ std::string TempDir::read(const std::string& name) const {
     return s.str();
 }
 
+namespace {
+std::string failingName;
+int failedWrites = 0;
+
+bool failThisWrite(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (path.substr(slash == std::string::npos ? 0 : slash + 1) != failingName) return false;
+    ++failedWrites;
+    return true;
+}
+} // namespace
+
+FailingWrites::FailingWrites(const std::string& fileName) {
+    failingName = fileName;
+    failedWrites = 0;
+    KFile::setWriteFault(failThisWrite);
+}
+
+FailingWrites::~FailingWrites() {
+    KFile::setWriteFault(nullptr);
+    failingName.clear();
+}
+
+int FailingWrites::failures() const {
+    return failedWrites;
+}
+
 FakeClock::FakeClock(uint64_t startMs, uint32_t stepPerPresent) {
     KClock::useFakeClock(true);
     KClock::setFakeMilliseconds(startMs);
@@ -80,9 +109,15 @@ FakeClock::~FakeClock() {
     KClock::useFakeClock(false);
 }
 
-void FakeClock::advance(uint64_t ms) { KClock::advanceFake(ms); }
+void FakeClock::advance(uint64_t ms) {
+    KClock::advanceFake(ms);
+}
 
-std::string buildDir() { return PLUMORA_BUILD_DIR; }
-std::string testDataDir() { return PLUMORA_TEST_DATA_DIR; }
+std::string buildDir() {
+    return PLUMORA_BUILD_DIR;
+}
+std::string testDataDir() {
+    return PLUMORA_TEST_DATA_DIR;
+}
 
 } // namespace testing_support

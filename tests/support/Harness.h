@@ -54,6 +54,18 @@ public:
     void advance(uint64_t ms);
 };
 
+// While alive, every atomic write to a file of this name (the last component of the path) fails after
+// its temporary file was written, as on a full disk. One at a time.
+class FailingWrites {
+public:
+    explicit FailingWrites(const std::string& fileName);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+    // Writes that failed so far.
+    int failures() const;
+};
+
 // Where the generated data set lies (the build tree) and where the test fixtures lie.
 std::string buildDir();
 std::string testDataDir();
