@@ -104,4 +104,32 @@ void BM_SaveGameRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameRead)->Unit(benchmark::kMicrosecond);
 
+// A damaged save.dat: 2 MB of fixed pseudo-random bytes behind a count that claims every pair, so some
+// 260000 result pairs of mostly different levels are decoded and merged into the record.
+void BM_SaveGameReadDamaged(benchmark::State& state) {
+    SaveFolder folder;
+    std::string bytes(8, '\xff');
+    uint32_t seed = 11;
+    while (bytes.size() < (2u << 20)) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes += static_cast<char>(seed >> 24);
+    }
+    if (folder.path.empty() || !KFile::writeAtomic(folder.file(), bytes)) {
+        state.SkipWithError("save.dat not written");
+        return;
+    }
+    for (auto _ : state) {
+        SaveGameData read;
+        if (!readSaveGameFile(folder.file(), read)) {
+            state.SkipWithError("save.dat not read");
+            return;
+        }
+        CPlayerProgress record;
+        saveGameToRecord(read, record);
+        benchmark::DoNotOptimize(record.levelResults().size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_SaveGameReadDamaged)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the data generator and the tests need.
-# Only what is missing is installed, so a machine that has everything needs no network.
+# Only what is missing is installed, so a machine that has everything needs no network. As root it runs
+# apt-get itself, otherwise through sudo; with neither it stops and names the packages to install.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -10,14 +11,27 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps ccache
 )
+# A package removed but not purged still has a status ("deinstall ok config-files"): only "installed" counts.
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = "installed" ]
+}
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "These Debian packages are missing, and installing them needs root or sudo:" >&2
+    echo "    ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+    exit 1
 fi
+echo "installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+# sudo does not pass the environment on: the setting goes on the command itself.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

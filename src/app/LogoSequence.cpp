@@ -1,9 +1,9 @@
 #include "LogoSequence.h"
 
 #include "GameApp.h"
-#include <core/SharedFlags.h>
 #include "GameStates.h"
 #include <core/Options.h>
+#include <core/SharedFlags.h>
 #include <core/Timing.h>
 
 #include <KGraphic.h>
@@ -77,17 +77,25 @@ bool CLogoSequence::pass() {
     app.beginFrameTiming();
     gameWindow->processEvents();
     const float step = 0.05f * CGlobals::getInstance()->speedFactor;
+    // Before the frame loop the window skips a present that comes too soon; a pass that would not be shown
+    // draws nothing, or the passes pile up their draws and every shown frame gets slow. The fades and the
+    // timers go on either way.
+    const bool draw = gameWindow->presentDue();
     switch (phase) {
     case 0:
-        publisherLogo->draw(1.0f, -1, -1, -1, -1);
-        fillBlack(overlayAlpha);
+        if (draw) {
+            publisherLogo->draw(1.0f, -1, -1, -1, -1);
+            fillBlack(overlayAlpha);
+        }
         overlayAlpha -= step;
         if (overlayAlpha < 0.0f) overlayAlpha = 0.0f;
         if (timer1->elapsed()) phase = 1;
         break;
     case 1:
-        publisherLogo->draw(1.0f, -1, -1, -1, -1);
-        studioLogo->drawBlended(overlayAlpha, 1.0f, -1, -1, -1, -1);
+        if (draw) {
+            publisherLogo->draw(1.0f, -1, -1, -1, -1);
+            studioLogo->drawBlended(overlayAlpha, 1.0f, -1, -1, -1, -1);
+        }
         overlayAlpha += step;
         if (overlayAlpha > 1.0f) overlayAlpha = 1.0f;
         if (timer2->elapsed()) {
@@ -96,8 +104,10 @@ bool CLogoSequence::pass() {
         }
         break;
     default:
-        studioLogo->drawBlended(1.0f, 1.0f, -1, -1, -1, -1);
-        fillBlack(overlayAlpha);
+        if (draw) {
+            studioLogo->drawBlended(1.0f, 1.0f, -1, -1, -1, -1);
+            fillBlack(overlayAlpha);
+        }
         overlayAlpha += step;
         if (overlayAlpha >= 1.0f) {
             overlayAlpha = 1.0f;
@@ -105,7 +115,7 @@ bool CLogoSequence::pass() {
         }
         break;
     }
-    gameWindow->flipBackBuffer(true, true);
+    if (draw) gameWindow->flipBackBuffer(true, true);
     app.endFrameTiming();
     return goOn;
 }

@@ -158,8 +158,7 @@ void saveGameFromRecord(const CPlayerProgress& p, SaveGameData& d) {
 }
 
 void saveGameToRecord(const SaveGameData& d, CPlayerProgress& p) {
-    for (const auto& r : d.levelResults)
-        p.setLevelResult(r.first, r.second);
+    p.setLevelResults(d.levelResults);
     p.perkLevels().insert(p.perkLevels().end(), d.perkLevels.begin(), d.perkLevels.end());
     p.reservedList().insert(p.reservedList().end(), d.reservedList.begin(), d.reservedList.end());
     p.setMoney(d.money);
@@ -197,8 +196,12 @@ void CGameApp::loadGame() {
     maxLevel = data.maxLevel;
     if (progress_) saveGameToRecord(data, *progress_);
     // A damaged file, or one saved under a difficulty with a longer list: the last level, the game goes on.
-    if (levelList_ && levelIndexValue >= levelList_->size() && levelList_->size() > 0)
-        levelIndexValue = static_cast<uint16_t>(levelList_->size() - 1);
+    // The furthest level by the same rule ("none yet" stays): a passed day must not jump past the list.
+    if (levelList_ && levelList_->size() > 0) {
+        const uint16_t last = static_cast<uint16_t>(levelList_->size() - 1);
+        if (levelIndexValue > last) levelIndexValue = last;
+        if (maxLevel > last && maxLevel != 10000) maxLevel = last;
+    }
     rebuildLevel();
     levelSwitchFlag = false;
 }

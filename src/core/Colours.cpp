@@ -10,3 +10,11 @@ const ColourRGB miniGameColourTable[kMiniGameColourTableSize] = {
     {0.99f, 0.0f, 0.0f}, {0.0f, 0.99f, 0.0f}, {0.99f, 0.99f, 0.0f}, {0.0f, 0.0f, 0.99f}, {0.99f, 0.0f, 0.99f},
     {0.0f, 0.3f, 0.0f},  {0.99f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f},   {0.0f, 1.0f, 1.0f},
 };
+
+#include <algorithm>
+#include <cstdlib>
+
+uint16_t randomColourIndex(int32_t maxColors) {
+    const int32_t c = std::clamp(maxColors, 0, kColourTableSize - 1);
+    return static_cast<uint16_t>(std::rand() % (c + 1));
+}

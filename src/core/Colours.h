@@ -11,3 +11,8 @@ constexpr int kColourTableSize = 12;
 constexpr int kMiniGameColourTableSize = 9;
 extern const ColourRGB colourTable[kColourTableSize];
 extern const ColourRGB miniGameColourTable[kMiniGameColourTableSize];
+
+// "Any colour" of a level whose definition allows maxColors colours beyond the first: rand() % (c + 1) with c
+// kept inside the table (0..11). A definition without "maxcolors" (-1) gives colour 0, like a count of 0.
+// Beds and patients draw their colours through here alone.
+uint16_t randomColourIndex(int32_t maxColors);

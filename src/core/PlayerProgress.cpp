@@ -1,6 +1,7 @@
 #include "PlayerProgress.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 CPlayerProgress::~CPlayerProgress() {
     deleteOwnedItems();
@@ -22,6 +23,21 @@ void CPlayerProgress::setLevelResult(int32_t level, int32_t result) {
         }
     }
     results.emplace_back(level, result);
+}
+
+void CPlayerProgress::setLevelResults(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+    // Where each level first stands: setLevelResult updates that place.
+    std::unordered_map<int32_t, size_t> place;
+    place.reserve(results.size() + pairs.size());
+    for (size_t i = 0; i < results.size(); ++i)
+        place.emplace(results[i].first, i);
+    for (const auto& pair : pairs) {
+        auto [it, added] = place.emplace(pair.first, results.size());
+        if (added)
+            results.push_back(pair);
+        else
+            results[it->second].second = pair.second;
+    }
 }
 
 int32_t CPlayerProgress::levelResult(int32_t level) const {

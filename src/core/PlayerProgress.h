@@ -53,6 +53,9 @@ public:
     // Day results: 0 the money goal was reached, 1 the expert goal. At most one pair per level index.
     void setLevelResult(int32_t level, int32_t result);
     // The result of the last pair with this index, -1 when the day never reached a goal.
+    // setLevelResult for every pair in order, in one pass: a damaged save.dat with hundreds of thousands of
+    // pairs costs time in proportion to their number, not to its square.
+    void setLevelResults(const std::vector<std::pair<int32_t, int32_t>>& pairs);
     int32_t levelResult(int32_t level) const;
     int32_t levelResultAt(size_t i) const;
     int32_t resultLevelAt(size_t i) const;

@@ -1,5 +1,6 @@
 #include "ActionQueue.h"
 
+#include "EntitiesCollection.h"
 #include "EntityController.h"
 
 #include <core/Logger.h>
@@ -62,4 +63,11 @@ void CMapEntity_FrontaAkci::removeOwnedBy(const CMapEntity* entity) {
 void CMapEntity_FrontaAkci::clearAll() {
     queue.clear();
     pending.clear();
+}
+
+CMapEntity_FrontaAkci* CMapEntity_FrontaAkci::require(const CMapEntitiesCollection* collection) {
+    CMapEntity* found = collection ? collection->findByTypeId(kTypeId) : nullptr;
+    auto* queue = dynamic_cast<CMapEntity_FrontaAkci*>(found);
+    if (!queue) fatalExit("Entita nemuze pracovat bez FRONTAAKCI, exit", -1);
+    return queue;
 }

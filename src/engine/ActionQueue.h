@@ -6,6 +6,7 @@
 #include <vector>
 
 class CEntityController;
+class CMapEntitiesCollection;
 
 // The only action codes in use, with the priority each is queued with.
 enum : int16_t {
@@ -62,6 +63,10 @@ public:
     void clearAll();
     void setClearRequest(bool on) { clearRequest = on; }
     bool clearRequested() const { return clearRequest; }
+
+    // The level's queue, for the init of every controller that queues actions: the first entity of type id
+    // 73 in the collection. Without one the program ends ("Entita nemuze pracovat bez FRONTAAKCI, exit").
+    static CMapEntity_FrontaAkci* require(const CMapEntitiesCollection* collection);
 
     const std::vector<std::unique_ptr<CQueuedAction>>& queued() const { return queue; }
     const std::vector<std::unique_ptr<CQueuedAction>>& pendingActions() const { return pending; }

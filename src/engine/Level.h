@@ -109,6 +109,8 @@ public:
     int32_t customerWorker() const { return customerWorkerValue; }
     int32_t customerCelebrity1() const { return customerCelebrity1Value; }
     const std::vector<CLevelPacientEntry>& pacients() const { return pacientList; }
+    // The patient scheduler counts the day's arrivals down in the list itself.
+    std::vector<CLevelPacientEntry>& pacients() { return pacientList; }
     // The game-clock timer of the level's "time", or nullptr when the definition has none.
     CTimer* levelTimer() const { return timer.get(); }
 

@@ -73,6 +73,12 @@ CMapEntity* CMapEntitiesFactory::findPrototypeByTypeId(uint16_t typeId) const {
     fatalExit("Entity " + ushortToString(typeId) + " not found in global entity object!", -1);
 }
 
+bool CMapEntitiesFactory::hasPrototypeByTypeId(uint16_t typeId) const {
+    for (const auto& prototype : prototypes_)
+        if (prototype->typeId() == typeId) return true;
+    return false;
+}
+
 std::unique_ptr<CMapEntity> CMapEntitiesFactory::createEntity(const std::string& name) const {
     std::unique_ptr<CMapEntity> entity = findPrototype(name)->clone();
     if (!entity) fatalExit("Entity " + name + "not found in global entity object while cloning!", -1);

@@ -35,6 +35,8 @@ public:
     // The first prototype of that name or type id; none ends the program.
     CMapEntity* findPrototype(const std::string& name) const;
     CMapEntity* findPrototypeByTypeId(uint16_t typeId) const;
+    // Whether a prototype of that type id is registered; asking never ends the program.
+    bool hasPrototypeByTypeId(uint16_t typeId) const;
     // A clone of that prototype, belonging to the caller: in no level or tree yet.
     std::unique_ptr<CMapEntity> createEntity(const std::string& name) const;
     std::unique_ptr<CMapEntity> createEntityByTypeId(uint16_t typeId) const;

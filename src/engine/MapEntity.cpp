@@ -131,6 +131,12 @@ CMapEntity* CMapEntity::root() const {
     return const_cast<CMapEntity*>(top);
 }
 
+bool CMapEntity::isInTreeOf(const CMapEntity* top) const {
+    for (const CMapEntity* e = this; e; e = e->container_)
+        if (e == top) return true;
+    return false;
+}
+
 bool CMapEntity::contains(const CMapEntity* entity) const {
     for (const auto& child : children_)
         if (child.get() == entity) return true;
@@ -162,7 +168,8 @@ CMapEntity* CMapEntity::spawnChild(const std::string& name) {
 }
 
 void CMapEntity::addEntity(CMapEntity* entity, bool addToLevel, bool followFrameset) {
-    if (!entity || entity == this) return;
+    // Into its own tree the entity would contain itself.
+    if (!entity || isInTreeOf(entity)) return;
     std::unique_ptr<CMapEntity> owned;
     if (entity->container_) {
         // Still contained elsewhere: move it over, so it is never in two trees nor lost between them.
@@ -243,7 +250,8 @@ CMapEntity* CMapEntity::takeByTypeId(uint16_t typeId) {
 }
 
 bool CMapEntity::giveEntityTo(CMapEntity* receiver, CMapEntity* entity, bool followFrameset) {
-    if (!receiver || receiver == entity) return false;
+    // A receiver inside the entity's own tree is refused before anything moves.
+    if (!receiver || receiver->isInTreeOf(entity)) return false;
     if (receiver->isFull()) return false;
     if (!dropEntity(entity)) return false;
     receiver->addEntity(entity, false, followFrameset);
@@ -252,6 +260,10 @@ bool CMapEntity::giveEntityTo(CMapEntity* receiver, CMapEntity* entity, bool fol
 
 bool CMapEntity::giveEntityTo(CMapEntity* receiver, uint16_t typeId, bool swap) {
     if (!receiver) return false;
+    // Every content of that type id is taken out: a receiver inside the tree of any of them is refused
+    // before anything moves.
+    for (const auto& child : children_)
+        if (child->typeId_ == typeId && receiver->isInTreeOf(child.get())) return false;
     if (receiver->isFull()) {
         if (!swap) return false;
         receiver->giveFirstEntityTo(this);
@@ -265,6 +277,10 @@ bool CMapEntity::giveEntityTo(CMapEntity* receiver, uint16_t typeId, bool swap) 
 bool CMapEntity::giveFirstEntityTo(CMapEntity* receiver) {
     // Without a receiver nothing is taken out, so nothing is left hanging outside every tree.
     if (!receiver) {
+        updateContainedCopies();
+        return false;
+    }
+    if (hasContents() && receiver->isInTreeOf(contentAt(1))) {
         updateContainedCopies();
         return false;
     }

@@ -57,7 +57,8 @@ public:
     // the program for an unknown name.
     virtual CMapEntity* spawnChild(const std::string& name);
     // Takes ownership of the entity (fresh from the factory, or top-level in the level) and contains it.
-    // An entity still in another container is taken out of it first.
+    // An entity still in another container is taken out of it first. Nothing happens when this entity lies
+    // in the given one's tree.
     virtual void addEntity(CMapEntity* entity, bool addToLevel, bool followFrameset);
     // Deletes the given content; nothing when it is not contained (or is this entity itself).
     virtual void removeEntity(CMapEntity* entity);
@@ -70,12 +71,14 @@ public:
     virtual void drawOverlay(KGraphic* graphic);
     virtual void setFrameset(const std::string& name);
     virtual void playAnimation();
-    // Hands the entity over to the receiver: false (and nothing changed) when the receiver is full or the
-    // entity is not a content of this one.
+    // Hands the entity over to the receiver: false (and nothing changed) when the receiver is full, lies in
+    // the entity's own tree, or the entity is not a content of this one.
     virtual bool giveEntityTo(CMapEntity* receiver, CMapEntity* entity, bool followFrameset);
     // Hands the content of that type id over (reset to "FRAMESET1", offset 0, 0); with swap, a full receiver
-    // first gives its first content to this entity.
+    // first gives its first content to this entity. Refused when the receiver lies in the tree of a content
+    // of that type id.
     virtual bool giveEntityTo(CMapEntity* receiver, uint16_t typeId, bool swap);
+    // Hands the first content over, whatever the receiver's room; refused when the receiver lies in its tree.
     virtual bool giveFirstEntityTo(CMapEntity* receiver);
     virtual std::unique_ptr<CMapEntity> clone() const;
     virtual ~CMapEntity();
@@ -138,6 +141,8 @@ public:
     }
     bool hasContents() const { return !children_.empty(); }
     bool contains(const CMapEntity* entity) const;
+    // This entity is the given one or lies anywhere in its tree.
+    bool isInTreeOf(const CMapEntity* top) const;
     // The contents sorted by depth (stable: this entity first among its own depth); empty in a prototype.
     const std::vector<CMapEntity*>& drawList() const { return drawList_; }
     void updateContainedCopies();

@@ -1,5 +1,6 @@
 #include "MapEntityGame.h"
 
+#include <core/Colours.h>
 #include <core/Logger.h>
 #include <core/Timing.h>
 
@@ -62,4 +63,10 @@ void CMapEntity_Game::drawOverlay(KGraphic*) {
 void CMapEntity_Game::setPenalty(int16_t n) {
     pathPenalty_ = n;
     CLogger::getInstance()->log("setting penalty for " + name_ + ": " + shortToString(n));
+}
+
+void CMapEntity_Game::tintByColourIndex(uint16_t index) {
+    if (index >= kColourTableSize) return;
+    const ColourRGB& c = colourTable[index];
+    setColor(c.r, c.g, c.b, false);
 }

@@ -54,6 +54,10 @@ public:
     CMapEntity* glowChild() const { return glowChild_.get(); }
     void setGlowChild(CMapEntity* child) { glowChild_ = child; }
 
+    // Tints this entity alone (not its contents) with that entry of the shared colour table; an index past
+    // the table leaves the tint as it is.
+    void tintByColourIndex(uint16_t index);
+
     // The path penalty, with its log line: 200 for ordinary things, 1000 for furniture walked around.
     void setPenalty(int16_t n);
 

@@ -57,6 +57,8 @@ struct Movie {
     const AVCodec* codec = nullptr;
     uintptr_t window = 0;
     bool played = false;
+    // The last play's result: a movie that opened but showed nothing must not close as if it had played.
+    uint32_t playResult = 0;
     ~Movie() { avformat_close_input(&format); }
 };
 
@@ -270,13 +272,15 @@ uint32_t runCommand(const std::vector<std::string>& w) {
     if (same(verb, "play")) {
         if (w.size() != 3 || !same(w[2], "wait")) return kUnrecognizedKeyword;
         if (!same(w[1], "movie") || !openMovie()) return kDeviceNotOpen;
-        return Player(*openMovie()).run();
+        openMovie()->playResult = Player(*openMovie()).run();
+        return openMovie()->playResult;
     }
     if (same(verb, "close")) {
         if (w.size() != 2) return kUnrecognizedKeyword;
         if (!same(w[1], "movie") || !openMovie()) return kDeviceNotOpen;
+        const uint32_t result = openMovie()->playResult;
         openMovie().reset();
-        return 0;
+        return result;
     }
     return kUnrecognizedCommand;
 }

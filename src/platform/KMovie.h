@@ -10,6 +10,8 @@
 // ends or the window's quit flag is set; with no window or a headless video driver it decodes through
 // without showing or waiting. The movie's sound is ignored. Returns 0 on success and an error number
 // otherwise: a missing or unreadable file, a command on a movie that is not open, any other command.
+// "Close Movie" closes the movie and returns its last play's result, so a movie that opened but showed no
+// frame does not close as if it had played.
 uint32_t mciSendStringA(const char* command, char* returnBuffer, unsigned returnLength,
                         uintptr_t callbackWindow);
 // The text of an error number into buffer (cut to length); false (and an empty text) when the number is

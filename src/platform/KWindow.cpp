@@ -11,6 +11,16 @@
 
 namespace {
 KWindow* theWindow = nullptr;
+
+bool isHeadlessDriver(const char* name) {
+    return name && (SDL_strcasecmp(name, "dummy") == 0 || SDL_strcasecmp(name, "offscreen") == 0);
+}
+
+// Headless running is asked for by naming a headless video driver; without that, a game that finds no
+// display must say so rather than run where nobody sees it.
+bool headlessAskedFor() {
+    return isHeadlessDriver(SDL_getenv("SDL_VIDEODRIVER"));
+}
 } // namespace
 
 void KWindowImpl::destroy() {
@@ -86,11 +96,14 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
     // The click that brings the window to the front also counts as a click in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     w.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool headless = headlessAskedFor();
+    // SDL falls back to a headless driver of its own accord where no display answers.
+    const bool usable = w.videoUp && (headless || !isHeadlessDriver(SDL_GetCurrentVideoDriver()));
 
     kit::RenderContext& c = kit::renderContext();
     c.width = width;
     c.height = height;
-    if (w.videoUp) {
+    if (usable) {
         Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         c.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, flags);
@@ -103,7 +116,7 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
             c.window = nullptr;
         }
     }
-    if (!c.renderer) {
+    if (!c.renderer && headless) {
         c.fallbackSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (c.fallbackSurface) c.renderer = SDL_CreateSoftwareRenderer(c.fallbackSurface);
     }
@@ -131,6 +144,8 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
     w.fullScreen = !windowed;
     w.quit = false;
     w.shownAny = false;
+    w.fakeShownAny = false;
+    w.stateScripted = false;
     // Characters arrive as text input events; keep them on for the whole run.
     SDL_StartTextInput();
     theWindow = this;
@@ -164,10 +179,17 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
         while (!w.quit && w.isBackground()) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 50)) w.dispatch(event);
+            // Some window managers restore a window without a restore event; the window's own state tells.
+            w.readRealState();
         }
     }
     if (KClock::isFake()) {
-        w.present();
+        const uint64_t now = KClock::getMilliseconds();
+        if (!w.fakeSkips(now)) {
+            w.present();
+            w.fakeShownAny = true;
+            w.fakeLastShown = now;
+        }
         KClock::advanceFake(KClock::fakeStepPerPresent());
     } else {
         using Ms = std::chrono::duration<double, std::milli>;
@@ -192,9 +214,13 @@ void KWindow::setLoadingPhase(bool loading) {
 }
 bool KWindow::presentDue() const {
     const KWindowImpl& w = *impl_;
-    if (KClock::isFake() || !w.loadingPhase || !w.shownAny) return true;
+    if (KClock::isFake()) return !w.fakeSkips(KClock::getMilliseconds());
+    if (!w.loadingPhase || !w.shownAny) return true;
     using Ms = std::chrono::duration<double, std::milli>;
     return Ms(KWindowImpl::Clock::now() - w.lastShown).count() >= w.refreshMs;
+}
+void KWindow::setFakeClockPresentSkipping(bool on) {
+    impl_->fakeSkipping = on;
 }
 uint64_t KWindow::presentedFrames() const {
     return impl_->presented;

@@ -15,7 +15,7 @@ using KMessageHook = bool (*)(KWindow* window, uint32_t message, uint32_t wParam
 
 // The one game window. The playfield is always 800 x 600 logical pixels; the window may be resized and
 // shown full screen (desktop full screen), letter-boxed, and mouse positions are playfield pixels.
-// Headless (SDL_VIDEODRIVER=dummy or offscreen) the same code draws into a software target.
+// Headless (SDL_VIDEODRIVER=dummy or offscreen set explicitly) the same code draws into a software target.
 // Main thread only.
 class KWindow {
 public:
@@ -25,8 +25,9 @@ public:
     KWindow& operator=(const KWindow&) = delete;
 
     // Opens the window (resizable; full screen = desktop full screen when not windowed) with a renderer whose
-    // playfield is width x height logical pixels. Where no window can be made (no video driver), draws go to
-    // an off-screen software target of that size instead. bitsPerPixel is accepted and ignored.
+    // playfield is width x height logical pixels. Headless running happens only when SDL_VIDEODRIVER names
+    // "dummy" or "offscreen": then, where no window can be made, draws go to an off-screen software target
+    // of that size. Otherwise no display means false. bitsPerPixel is accepted and ignored.
     bool createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
     void setEventCallback(KEventCallback callback);
     void setMessageHook(KMessageHook hook);
@@ -39,19 +40,24 @@ public:
     void setQuit(bool quit);
 
     // Presents the back buffer. While the window is minimised or has lost the focus after having had it,
-    // first waits pumping messages until it is back or quit is set (waitWhileBackground). Then clears the
+    // first waits pumping messages until it is back (by its events, or by its real state where a window
+    // manager restores it without an event) or quit is set (waitWhileBackground). Then clears the
     // back buffer to black (clear) and dispatches the messages that are pending.
     // Presents are paced to the display (vsync, else its refresh rate, 60 Hz when unknown), so a frame never
     // takes 0 ms. While loading (see setLoadingPhase), a present that comes within one refresh interval of
     // the last one shown is skipped, so loading is not slowed down by the display.
-    // With the fake clock (KClock::isFake) a present advances it by KClock::fakeStepPerPresent() ms and
-    // never waits for the display.
+    // With the fake clock (KClock::isFake) a present advances it by KClock::fakeStepPerPresent() ms, shown
+    // or skipped, and never waits for the display.
     void flipBackBuffer(bool waitWhileBackground = true, bool clear = true);
     // true (the default) until the frame loop starts.
     void setLoadingPhase(bool loading);
     // False only while loading when a present now would be skipped: a loader that redraws often can leave
     // out drawing what would never be shown.
     bool presentDue() const;
+    // Test seam: with the fake clock, presents while loading are skipped as on a display (the interval
+    // measured on the fake clock, one refresh of 60 Hz when the display tells none), so that what the
+    // loaders and the logo sequence do with a skipped present can be seen. Off: every present is shown.
+    void setFakeClockPresentSkipping(bool on);
     // Frames presented so far (skipped presents do not count).
     uint64_t presentedFrames() const;
 
@@ -87,6 +93,10 @@ public:
     void injectText(const std::string& utf8);
     enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored };
     void injectWindowChange(WindowChange change);
+    // The window's real state changes as injectWindowChange says, but no event tells of it (a window
+    // manager that restores a window without a word). Once a test injected a window change, the window's
+    // real state is the one the injections made, since a headless window never changes its own.
+    void changeWindowStateSilently(WindowChange change);
     // The window closed by the player (or SIGTERM).
     void injectQuit();
 

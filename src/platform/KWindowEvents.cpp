@@ -470,7 +470,47 @@ void KWindow::injectText(const std::string& utf8) {
     }
 }
 
+Uint32 KWindowImpl::realFlags() const {
+    if (stateScripted) return scriptedFlags;
+    SDL_Window* window = kit::renderContext().window;
+    return window ? SDL_GetWindowFlags(window) : 0;
+}
+
+void KWindowImpl::scriptChange(KWindow::WindowChange change) {
+    if (!stateScripted) scriptedFlags = realFlags();
+    stateScripted = true;
+    switch (change) {
+    case KWindow::WindowChange::FocusGained:
+        scriptedFlags |= SDL_WINDOW_INPUT_FOCUS;
+        break;
+    case KWindow::WindowChange::FocusLost:
+        scriptedFlags &= ~static_cast<Uint32>(SDL_WINDOW_INPUT_FOCUS);
+        break;
+    case KWindow::WindowChange::Minimized:
+        scriptedFlags = (scriptedFlags | SDL_WINDOW_MINIMIZED) & ~static_cast<Uint32>(SDL_WINDOW_MAXIMIZED);
+        break;
+    case KWindow::WindowChange::Maximized:
+        scriptedFlags = (scriptedFlags | SDL_WINDOW_MAXIMIZED) & ~static_cast<Uint32>(SDL_WINDOW_MINIMIZED);
+        break;
+    case KWindow::WindowChange::Restored:
+        scriptedFlags &= ~static_cast<Uint32>(SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED);
+        break;
+    }
+}
+
+void KWindowImpl::readRealState() {
+    // Only what says the window is back is taken: the events stay the word on leaving.
+    const Uint32 flags = realFlags();
+    if (!(flags & SDL_WINDOW_MINIMIZED)) minimized = false;
+    if (flags & SDL_WINDOW_INPUT_FOCUS) hadFocus = hasFocus = true;
+}
+
+void KWindow::changeWindowStateSilently(WindowChange change) {
+    impl_->scriptChange(change);
+}
+
 void KWindow::injectWindowChange(WindowChange change) {
+    impl_->scriptChange(change);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = impl_->windowId();

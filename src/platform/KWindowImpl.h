@@ -55,6 +55,15 @@ struct KWindowImpl {
     bool shownAny = false;
     Clock::time_point lastShown{};
     uint64_t presented = 0;
+    // The fake clock's present skipping (a test seam) and when it last showed a present.
+    bool fakeSkipping = false;
+    bool fakeShownAny = false;
+    uint64_t fakeLastShown = 0;
+    // True when a present at this fake time would be skipped.
+    bool fakeSkips(uint64_t now) const {
+        return fakeSkipping && loadingPhase && fakeShownAny &&
+               static_cast<double>(now - fakeLastShown) < refreshMs;
+    }
 
     // Polled mouse state in playfield pixels, from the events pumped so far.
     int mouseX = 0;
@@ -69,6 +78,13 @@ struct KWindowImpl {
     std::deque<Message> injectedMessages;
 
     bool isBackground() const { return created && (minimized || (hadFocus && !hasFocus)); }
+    // The window's real state (SDL's window flags), or the one tests scripted by their window changes.
+    bool stateScripted = false;
+    Uint32 scriptedFlags = 0;
+    Uint32 realFlags() const;
+    void scriptChange(KWindow::WindowChange change);
+    // A window that its real state shows back (not minimised, focused) is back, with or without an event.
+    void readRealState();
     void destroy();
     void queryRefreshRate();
     void present();

@@ -1,7 +1,15 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/OK.h>
+#include <equipment/PostelController.h>
+#include <equipment/Tlakomer.h>
+#include <equipment/Zidle.h>
+#include <screens/DayDisplay.h>
+#include <screens/DayWindows.h>
+#include <screens/StatusBar.h>
 
 #include <map>
 #include <memory>
@@ -251,6 +259,30 @@ const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
         {"KURZOR", build<CKurzorController>},
         {"KURZOR2", build<CKurzor2Controller>},
+        {"BARRUCICKA", build<CBarRucickaController>},
+        {"HODINYRUCICKA", build<CHodinyRucickaController>},
+        {"HELPWINDOW", build<CHelpWindowController>},
+        {"SUMMARYWINDOW", build<CHelpWindowController>},
+        {"BONUSTEXT", build<CBonusTextController>},
+        {"CLOSED", build<CClosedController>},
+        {"NAPISCURED", build<CNapisController>},
+        {"NAPISLOST", build<CNapisController>},
+        {"STATUSMENU", build<CStatusMenuController>},
+        {"TLAKOMER", build<CTlakomerController>},
+        {"ZIDLE", build<CDiagnosticToolController>},
+        {"ZIDLE2", build<CDiagnosticToolController>},
+        {"ZIDLE3", build<CDiagnosticToolController>},
+        {"ZIDLE4", build<CDiagnosticToolController>},
+        {"OK", build<COKController>},
+        {"POSTEL1", build<CPostelController>},
+        {"POSTEL2", build<CPostelController>},
+        {"POSTEL3", build<CPostelController>},
+        {"POSTEL3B", build<CPostelController>},
+        {"POSTEL4", build<CPostelController>},
+        {"POSTEL4B", build<CPostelController>},
+        {"POSTEL5", build<CPostelController>},
+        {"POSTEL5B", build<CPostelController>},
+        {"POSTEL5C", build<CPostelController>},
     };
     return table;
 }

@@ -3,8 +3,23 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Captions.h>
 #include <equipment/EventProps.h>
+#include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
+#include <equipment/OK.h>
+#include <equipment/Postel.h>
+#include <equipment/PostelParts.h>
+#include <equipment/Tlakomer.h>
+#include <equipment/Zidle.h>
+#include <screens/DarkScreen.h>
+#include <screens/DayDisplay.h>
+#include <screens/DayWindows.h>
+#include <screens/MenuButton.h>
+#include <screens/StatusBar.h>
+#include <ward/PacientClass.h>
+#include <ward/PacientKinds.h>
+#include <ward/PatientParts.h>
 
 #include <algorithm>
 #include <map>
@@ -434,6 +449,141 @@ const std::map<std::string_view, Builder>& builders() {
         {"Opicka", build<CMapEntity_Opicka>},
         {"OdpadkyGenerator", build<CMapEntity_OdpadkyGenerator>},
         {"OpickaGenerator", build<CMapEntity_OpickaGenerator>},
+        {"PostelClass", build<CMapEntity_PostelClass>},
+        {"Postel1", build<CMapEntity_Postel1>},
+        {"Postel1DolniMriz", build<CMapEntity_Postel1DolniMriz>},
+        {"Postel1Prikryvka", build<CMapEntity_Postel1Prikryvka>},
+        {"Postel1Polstar", build<CMapEntity_Postel1Polstar>},
+        {"Postel1Aura", build<CMapEntity_Postel1Aura>},
+        {"Postel2", build<CMapEntity_Postel2>},
+        {"Postel2DolniMriz", build<CMapEntity_Postel2DolniMriz>},
+        {"Postel2Prikryvka", build<CMapEntity_Postel2Prikryvka>},
+        {"Postel2Polstar", build<CMapEntity_Postel2Polstar>},
+        {"Postel3", build<CMapEntity_Postel3>},
+        {"Postel3DolniMriz", build<CMapEntity_Postel3DolniMriz>},
+        {"Postel3Prikryvka", build<CMapEntity_Postel3Prikryvka>},
+        {"Postel3Polstar", build<CMapEntity_Postel3Polstar>},
+        {"Postel3Aura", build<CMapEntity_Postel3Aura>},
+        {"Postel3b", build<CMapEntity_Postel3b>},
+        {"Postel3bDolniMriz", build<CMapEntity_Postel3bDolniMriz>},
+        {"Postel3bPrikryvka", build<CMapEntity_Postel3bPrikryvka>},
+        {"Postel3bPolstar", build<CMapEntity_Postel3bPolstar>},
+        {"Postel4", build<CMapEntity_Postel4>},
+        {"Postel4DolniMriz", build<CMapEntity_Postel4DolniMriz>},
+        {"Postel4Prikryvka", build<CMapEntity_Postel4Prikryvka>},
+        {"Postel4Polstar", build<CMapEntity_Postel4Polstar>},
+        {"Postel4Aura", build<CMapEntity_Postel4Aura>},
+        {"Postel4b", build<CMapEntity_Postel4b>},
+        {"Postel4bDolniMriz", build<CMapEntity_Postel4bDolniMriz>},
+        {"Postel4bPrikryvka", build<CMapEntity_Postel4bPrikryvka>},
+        {"Postel4bPolstar", build<CMapEntity_Postel4bPolstar>},
+        {"Postel4bAura", build<CMapEntity_Postel4bAura>},
+        {"Postel5", build<CMapEntity_Postel5>},
+        {"Postel5DolniMriz", build<CMapEntity_Postel5DolniMriz>},
+        {"Postel5Prikryvka", build<CMapEntity_Postel5Prikryvka>},
+        {"Postel5Polstar", build<CMapEntity_Postel5Polstar>},
+        {"Postel5Aura", build<CMapEntity_Postel5Aura>},
+        {"Postel5b", build<CMapEntity_Postel5b>},
+        {"Postel5bDolniMriz", build<CMapEntity_Postel5bDolniMriz>},
+        {"Postel5bPrikryvka", build<CMapEntity_Postel5bPrikryvka>},
+        {"Postel5bPolstar", build<CMapEntity_Postel5bPolstar>},
+        {"Postel5bAura", build<CMapEntity_Postel5bAura>},
+        {"Postel5c", build<CMapEntity_Postel5c>},
+        {"Postel5cDolniMriz", build<CMapEntity_Postel5cDolniMriz>},
+        {"Postel5cPrikryvka", build<CMapEntity_Postel5cPrikryvka>},
+        {"Postel5cPolstar", build<CMapEntity_Postel5cPolstar>},
+        {"Postel5cAura", build<CMapEntity_Postel5cAura>},
+        {"RedLight", build<CMapEntity_RedLight>},
+        {"GreenLight", build<CMapEntity_GreenLight>},
+        {"OK", build<CMapEntity_OK>},
+        {"Zidle", build<CMapEntity_Zidle>},
+        {"ZidleAura", build<CMapEntity_ZidleAura>},
+        {"Zidle2", build<CMapEntity_Zidle2>},
+        {"Zidle2Aura", build<CMapEntity_Zidle2Aura>},
+        {"Zidle3", build<CMapEntity_Zidle3>},
+        {"Zidle3Aura", build<CMapEntity_Zidle3Aura>},
+        {"Zidle4", build<CMapEntity_Zidle4>},
+        {"Zidle4Aura", build<CMapEntity_Zidle4Aura>},
+        {"Tlakomer", build<CMapEntity_Tlakomer>},
+        {"TlakomerFull", build<CMapEntity_TlakomerFull>},
+        {"CedulkaStavy", build<CMapEntity_CedulkaStavy>},
+        {"GaucClass", build<CMapEntity_GaucClass>},
+        {"Gauc1", build<CMapEntity_Gauc1>},
+        {"Gauc1b", build<CMapEntity_Gauc1b>},
+        {"Gauc2", build<CMapEntity_Gauc2>},
+        {"Gauc3", build<CMapEntity_Gauc3>},
+        {"Gauc4", build<CMapEntity_Gauc4>},
+        {"GaucColors", build<CMapEntity_GaucColors>},
+        {"HelpWindow", build<CMapEntity_HelpWindow>},
+        {"SummaryWindow", build<CMapEntity_SummaryWindow>},
+        {"Sesit", build<CMapEntity_Sesit>},
+        {"SummarySesit", build<CMapEntity_SummarySesit>},
+        {"BonusText", build<CMapEntity_BonusText>},
+        {"DarkScreen", build<CMapEntity_DarkScreen>},
+        {"TextBox", build<CMapEntity_TextBox>},
+        {"Bar", build<CMapEntity_Bar>},
+        {"BarPozadi", build<CMapEntity_BarPozadi>},
+        {"PacientClass", build<CMapEntity_PacientClass>},
+        {"Nemocnej1", build<CMapEntity_Nemocnej1>},
+        {"Nemocnej1Hlava", build<CMapEntity_Nemocnej1Hlava>},
+        {"Pacient1", build<CMapEntity_Pacient1>},
+        {"Pacient1Hlava", build<CMapEntity_Pacient1Hlava>},
+        {"Pacient2", build<CMapEntity_Pacient2>},
+        {"Pacient2Hlava", build<CMapEntity_Pacient2Hlava>},
+        {"Pacient3", build<CMapEntity_Pacient3>},
+        {"Pacient3Hlava", build<CMapEntity_Pacient3Hlava>},
+        {"Pacient4", build<CMapEntity_Pacient4>},
+        {"Pacient4Hlava", build<CMapEntity_Pacient4Hlava>},
+        {"Pacient5", build<CMapEntity_Pacient5>},
+        {"Pacient5Hlava", build<CMapEntity_Pacient5Hlava>},
+        {"Pacient9", build<CMapEntity_Pacient9>},
+        {"Pacient9Hlava", build<CMapEntity_Pacient9Hlava>},
+        {"Pacient10", build<CMapEntity_Pacient10>},
+        {"Pacient10Hlava", build<CMapEntity_Pacient10Hlava>},
+        {"Pacient11", build<CMapEntity_Pacient11>},
+        {"Pacient11Hlava", build<CMapEntity_Pacient11Hlava>},
+        {"Pacient12", build<CMapEntity_Pacient12>},
+        {"Pacient12Hlava", build<CMapEntity_Pacient12Hlava>},
+        {"Pacient13", build<CMapEntity_Pacient13>},
+        {"Pacient13Hlava", build<CMapEntity_Pacient13Hlava>},
+        {"PacientStarosta", build<CMapEntity_PacientStarosta>},
+        {"PacientStarostaHlava", build<CMapEntity_PacientStarostaHlava>},
+        {"PacientSaman", build<CMapEntity_PacientSaman>},
+        {"PacientSamanHlava", build<CMapEntity_PacientSamanHlava>},
+        {"Blazen1", build<CMapEntity_Blazen1>},
+        {"Blazen1Hlava", build<CMapEntity_Blazen1Hlava>},
+        {"Blazen2", build<CMapEntity_Blazen2>},
+        {"Blazen2Hlava", build<CMapEntity_Blazen2Hlava>},
+        {"Blazen3", build<CMapEntity_Blazen3>},
+        {"Blazen3Hlava", build<CMapEntity_Blazen3Hlava>},
+        {"Blazen4", build<CMapEntity_Blazen4>},
+        {"Blazen4Hlava", build<CMapEntity_Blazen4Hlava>},
+        {"BlazenCelebrita", build<CMapEntity_BlazenCelebrita>},
+        {"BlazenCelebritaHlava", build<CMapEntity_BlazenCelebritaHlava>},
+        {"DitePacient1", build<CMapEntity_DitePacient1>},
+        {"DitePacient1Hlava", build<CMapEntity_DitePacient1Hlava>},
+        {"DitePacient2", build<CMapEntity_DitePacient2>},
+        {"DitePacient2Hlava", build<CMapEntity_DitePacient2Hlava>},
+        {"DitePacient3", build<CMapEntity_DitePacient3>},
+        {"DitePacient3Hlava", build<CMapEntity_DitePacient3Hlava>},
+        {"DitePacient4", build<CMapEntity_DitePacient4>},
+        {"DitePacient4Hlava", build<CMapEntity_DitePacient4Hlava>},
+        {"DiteHelmut", build<CMapEntity_DiteHelmut>},
+        {"DiteHelmutHlava", build<CMapEntity_DiteHelmutHlava>},
+        {"NapisCured", build<CMapEntity_NapisCured>},
+        {"NapisLost", build<CMapEntity_NapisLost>},
+        {"Srdicka", build<CMapEntity_Srdicka>},
+        {"Closed", build<CMapEntity_Closed>},
+        {"MenuButton", build<CMapEntity_MenuButton>},
+        {"Magnet", build<CMapEntity_Magnet>},
+        {"PyzamoRuka", build<CMapEntity_PyzamoRuka>},
+        {"StatusBar", build<CMapEntity_StatusBar>},
+        {"StatusBar2", build<CMapEntity_StatusBar2>},
+        {"BarRucicka", build<CMapEntity_BarRucicka>},
+        {"StatusMenu", build<CMapEntity_StatusMenu>},
+        {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
+        {"Hodiny", build<CMapEntity_Hodiny>},
+        {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
     };
     return table;
 }
@@ -464,5 +614,6 @@ std::unique_ptr<CMapEntity> buildPrototype(std::string_view row) {
 
 void registerPrototypes(CMapEntitiesFactory& factory) {
     for (std::string_view row : kOrder)
-        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row)) factory.registerEntity(std::move(prototype));
+        if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row))
+            factory.registerEntity(std::move(prototype));
 }

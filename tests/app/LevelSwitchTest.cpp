@@ -277,6 +277,48 @@ TEST_F(LevelSwitch, ContinueWithAnIndexPastTheListBuildsTheLastLevelAndPlaysOn) 
     EXPECT_TRUE(app.running);
 }
 
+TEST_F(LevelSwitch, ContinueLimitsTheFurthestLevelLikeTheIndex) {
+    struct Case {
+        uint16_t savedIndex, savedFurthest;
+        uint16_t index, furthest;
+    } cases[] = {
+        {3, 40, 3, 8},        // a damaged file, or a save of a difficulty with a longer list
+        {3, 9, 3, 8},         // one past the end
+        {3, 8, 3, 8},         // the last level stays
+        {3, 5, 3, 5},         // within the list: as saved
+        {3, 10000, 3, 10000}, // none reached yet is not a level
+        {40, 65535, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.savedFurthest);
+        startGame(kCampaign);
+        SaveGameData data;
+        data.levelIndex = c.savedIndex;
+        data.maxLevel = c.savedFurthest;
+        ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+        app.continueRequest = true;
+        app.checkLevelChange();
+        EXPECT_EQ(app.levelIndex(), c.index);
+        EXPECT_EQ(app.maxLevel, c.furthest);
+        EXPECT_TRUE(app.running);
+    }
+    // A replayed day passed after such a continue goes to the furthest level that exists, and the game
+    // goes on there.
+    startGame(kCampaign);
+    SaveGameData data;
+    data.levelIndex = 3;
+    data.maxLevel = 40;
+    ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+    app.continueRequest = true;
+    app.checkLevelChange();
+    goTo(2);
+    finishLevel(100);
+    app.checkLevelChange();
+    EXPECT_EQ(app.levelIndex(), 8);
+    EXPECT_EQ(app.maxLevel, 8);
+    EXPECT_TRUE(app.running);
+}
+
 TEST_F(LevelSwitch, ContinueWithoutASaveGameIsFatal) {
     startGame(kCampaign);
     app.continueRequest = true;

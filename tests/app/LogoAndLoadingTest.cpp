@@ -143,6 +143,22 @@ TEST_F(StartupScreens, AfterThePlayedMovieThePublisherLogoStandsAtOnceForTwoSeco
     logo.finish();
 }
 
+TEST_F(StartupScreens, AMovieThatOpensButShowsNoFrameCountsAsNoMovie) {
+    // Its header stands, its frames are cut off: the logo fades in from black as without a movie.
+    std::string movie;
+    ASSERT_TRUE(KFile::readAll(testing_support::testDataDir() + "/movies/colours.avi", movie));
+    testing_support::TempDir programFolder;
+    programFolder.write("data/gfx/vlogo.avi", movie.substr(0, movie.find("movi") + 4));
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    const uint32_t result = logo.playMovie();
+    EXPECT_NE(result, 0u);
+    logo.start(result == 0);
+    EXPECT_FLOAT_EQ(logo.overlayAlpha, 1.0f);
+    logo.finish();
+}
+
 TEST_F(StartupScreens, SlowFramesStillEndTheSequenceOnTime) {
     // 60 ms a frame (under 17 frames a second): the timers run on game time and the fades scale with the
     // speed factor, so the phases keep their length, within a frame.
@@ -161,6 +177,78 @@ TEST_F(StartupScreens, SlowFramesStillEndTheSequenceOnTime) {
     EXPECT_LE(run.end, run.phase2 + 480u);
     EXPECT_LT(run.passes, 200);
     logo.finish();
+}
+
+// Blits of pictures recorded while alive.
+struct Blits {
+    std::vector<SurfaceKitCall> calls;
+    Blits() { CSurfaceManager::setCallRecorder(&calls); }
+    ~Blits() { CSurfaceManager::setCallRecorder(nullptr); }
+    size_t count() const {
+        size_t n = 0;
+        for (const SurfaceKitCall& c : calls)
+            n += c.op == SurfaceKitCall::BlitRect || c.op == SurfaceKitCall::BlitAlphaRect ||
+                 c.op == SurfaceKitCall::BlitAlphaRectFx;
+        return n;
+    }
+};
+
+TEST_F(StartupScreens, LogoPassesDrawOnlyWhenTheirPresentIsShown) {
+    // The window skips presents within a refresh of the last one shown (the fake clock moves 4 ms a
+    // present and 1 ms a pass without one): a pass draws exactly when it presents, and the sequence still
+    // keeps its game-clock lengths.
+    KClock::setFakeStepPerPresent(4);
+    window->setFakeClockPresentSkipping(true);
+    testing_support::TempDir programFolder;
+    KPaths::setModulePath(programFolder.path());
+    CLogoSequence logo(app);
+    logo.prepare();
+    logo.start(logo.playMovie() == 0);
+    Blits blits;
+    int passes = 0, shown = 0, phase1 = 0;
+    const uint32_t start = CFakeTime::getInstance()->ms;
+    for (bool more = true; more && passes < 100000; ++passes) {
+        const size_t drawn = blits.count();
+        const uint64_t presented = window->presentedFrames();
+        more = logo.pass();
+        const bool drew = blits.count() > drawn;
+        const uint64_t presents = window->presentedFrames() - presented;
+        ASSERT_EQ(presents, drew ? 1u : 0u) << "pass " << passes << " phase " << logo.phase;
+        shown += static_cast<int>(presents);
+        if (logo.phase == 1 && phase1 == 0) phase1 = static_cast<int>(CFakeTime::getInstance()->ms - start);
+    }
+    EXPECT_FALSE(logo.goOn);
+    EXPECT_GT(passes, 4 * shown); // most passes came too soon to be shown
+    EXPECT_GT(shown, 300);        // about one per 17 ms of the 6.4 s
+    EXPECT_GE(phase1, 3000);
+    EXPECT_LE(phase1, 3020);
+    window->setFakeClockPresentSkipping(false);
+    logo.finish();
+}
+
+TEST_F(StartupScreens, LoadingScreenDrawsOnlyTheRedrawsTheWindowShows) {
+    addLoadingSpriteTemplates(*collection);
+    CLoadingScreen screen;
+    screen.init();
+    // The loaders report progress every 2 ms; the window shows one present per refresh (16.7 ms).
+    KClock::setFakeStepPerPresent(4);
+    window->setFakeClockPresentSkipping(true);
+    Blits blits;
+    const uint64_t before = window->presentedFrames();
+    for (int i = 0; i < 100; ++i) {
+        screen.setProgress(static_cast<float>(i) / 100.0f);
+        clock.advance(2);
+    }
+    const uint64_t presents = window->presentedFrames() - before;
+    EXPECT_GE(presents, 10u);
+    EXPECT_LE(presents, 20u);
+    EXPECT_EQ(blits.count(), 4 * presents); // the four pictures for each shown redraw, nothing otherwise
+    // In the frame loop every redraw is shown.
+    window->setLoadingPhase(false);
+    screen.setProgress(0.5f);
+    EXPECT_EQ(window->presentedFrames() - before, presents + 2);
+    EXPECT_EQ(blits.count(), 4 * (presents + 2));
+    window->setFakeClockPresentSkipping(false);
 }
 
 TEST_F(StartupScreens, ClosingTheWindowEndsTheLogoSequenceWithinOnePass) {

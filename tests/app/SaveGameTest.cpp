@@ -2,8 +2,11 @@
 
 #include <app/GameApp.h>
 #include <app/SaveGame.h>
+
 #include <core/PlayerProgress.h>
 #include <core/Profiles.h>
+#include <cstdlib>
+#include <unordered_set>
 
 namespace {
 
@@ -162,6 +165,62 @@ TEST(SaveGameFormat, TheRecordRoundTripsExceptTheValuesThatAreNotStored) {
     EXPECT_EQ(restored.levelResults().size(), 2u);
     EXPECT_EQ(restored.levelResult(3), 1);
     EXPECT_EQ(restored.perkLevels(), (std::vector<int32_t>{3, 3}));
+}
+
+TEST(SaveGameFormat, RestoringMergesResultsAsOneAtATimeWould) {
+    // Results already held, then pairs read: a level seen before (held or read) takes the later result in
+    // its first place; a new level is appended.
+    const std::vector<std::pair<int32_t, int32_t>> held = {{4, 0}, {9, 1}};
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> reads = {
+        {},
+        {{4, 1}},
+        {{5, 1}, {5, 0}, {4, 1}, {6, 1}, {9, 0}, {6, 0}},
+        {{-1, 1}, {0, 0}, {INT32_MIN, 1}, {-1, 0}},
+    };
+    for (const auto& read : reads) {
+        CPlayerProgress oneByOne;
+        CPlayerProgress restored;
+        for (const auto& h : held) {
+            oneByOne.setLevelResult(h.first, h.second);
+            restored.setLevelResult(h.first, h.second);
+        }
+        for (const auto& r : read)
+            oneByOne.setLevelResult(r.first, r.second);
+        SaveGameData data;
+        data.levelResults = read;
+        saveGameToRecord(data, restored);
+        EXPECT_EQ(restored.levelResults(), oneByOne.levelResults()) << read.size() << " pairs";
+    }
+}
+
+TEST(SaveGameFormat, AFewMegabytesOfGarbageLoadInOnePassOverTheFile) {
+    // A damaged count over 2 MB of random bytes: some 260000 result pairs of mostly different levels. A
+    // restore that searches the record for every pair does tens of billions of comparisons here and never
+    // gets to the checks; one pass over the pairs reads them all.
+    std::string bytes = u16(5) + u16(7) + u32(0xffffffff);
+    std::srand(11);
+    while (bytes.size() < (2u << 20))
+        bytes += static_cast<char>(std::rand() & 0xff);
+    // Two pairs of one level far apart: the later result lands in the earlier place.
+    const size_t first = 8 + 8 * 1000, second = 8 + 8 * 200000;
+    bytes.replace(first, 8, u32(123456789) + u32(0));
+    bytes.replace(second, 8, u32(123456789) + u32(1));
+
+    SaveGameData data;
+    decodeSaveGame(bytes, data);
+    ASSERT_EQ(data.levelResults.size(), (bytes.size() - 8) / 8);
+    CPlayerProgress record;
+    saveGameToRecord(data, record);
+
+    std::vector<int32_t> firstSeen;
+    std::unordered_set<int32_t> levels;
+    for (const auto& pair : data.levelResults)
+        if (levels.insert(pair.first).second) firstSeen.push_back(pair.first);
+    ASSERT_EQ(record.levelResults().size(), firstSeen.size());
+    for (size_t i = 0; i < firstSeen.size(); i += 997)
+        EXPECT_EQ(record.resultLevelAt(i), firstSeen[i]);
+    EXPECT_EQ(record.levelResult(123456789), 1);
+    EXPECT_EQ(record.money(), 0); // the pairs took the whole file
 }
 
 TEST(SaveGameFormat, RestoredUpgradeLevelsStayWithinThePriceList) {

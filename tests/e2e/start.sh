@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game under Xvfb with a fresh per-user folder: it starts, gets past the logo and the loading
 # screen into level 0 (the main menu, whose cursor follows the mouse), draws a picture that is not one flat
-# colour, ends with exit code 0 when asked to close, and leaves its per-user folder behind.
+# colour, takes a click, ends with exit code 0 when asked to close, and leaves its per-user folder behind.
 # Usage: start.sh PATH_TO_GAME   (XWDCHECK may name the screenshot checker; default: beside the game)
 set -u
 GAME=$(readlink -f "$1")
@@ -84,6 +84,22 @@ for _ in $(seq 60); do
 done
 [ -n "$REACHED" ] || fail "the cursor never followed the mouse: level 0 was not reached"
 "$XWDCHECK" flat "$WORK/b.xwd" || fail "the window shows one flat colour"
+
+# A click reaches the game: while the left button is held the cursor shows its pressed frame, and its
+# first frame again once the button is released.
+xdotool mousemove --window "$WIN" 300 300
+sleep 0.7
+shot "$WORK/up.xwd"
+xdotool mousedown 1
+sleep 0.7
+shot "$WORK/down.xwd"
+xdotool mouseup 1
+sleep 0.7
+shot "$WORK/released.xwd"
+"$XWDCHECK" differ "$WORK/up.xwd" "$WORK/down.xwd" 300 300 24 24 2>/dev/null ||
+    fail "the cursor did not change while the button was held: the click did not reach the game"
+! "$XWDCHECK" differ "$WORK/up.xwd" "$WORK/released.xwd" 300 300 24 24 2>/dev/null ||
+    fail "the cursor did not return to its first frame when the button was released"
 
 # SIGTERM is how SDL reports a close request, like the window's close button.
 kill -TERM "$GPID"

@@ -312,6 +312,60 @@ TEST_F(Scene, CollisionPassFindsOverlapsContactsAndWallTiles) {
     EXPECT_TRUE(cursor->hasContact(bed));
 }
 
+TEST_F(Scene, OverlapScanOfABoxStopsAtTheFirstPartnerBelowItsLastRow) {
+    // In draw order: box A, box B lower by dy, then C (a higher depth, so later) on A's very place. The scan
+    // of A's partners goes on past a box that shares A's last row or starts right below it, and stops at one
+    // that starts further down, so C is then not reached.
+    struct Case {
+        int dy;
+        bool aMeetsB, aMeetsC;
+    } cases[] = {{31, true, true}, {32, false, true}, {33, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dy " + std::to_string(c.dy));
+        CMapEntity* a = add("PLANT", 100, 100);
+        CMapEntity* b = add("PLANT", 100, float(100 + c.dy));
+        CMapEntity* onA = add("BUTTERFLY1", 100, 100);
+        level.draw(false, nullptr);
+        level.collisionPass()->run();
+        EXPECT_EQ(overlaps(a, b), c.aMeetsB);
+        EXPECT_EQ(overlaps(a, onA), c.aMeetsC);
+        for (CMapEntity* e : {a, b, onA})
+            e->setDead(true);
+        level.entities()->removeDead();
+    }
+}
+
+TEST_F(Scene, ContactsSkipOneTreeExceptBetweenItsTopAndItsDeeperEntities) {
+    // A tray on a table holds a cup; a lamp stands on the table too. The tray keeps the table's depth and
+    // sits higher, so it comes before its container in the list.
+    CMapEntity* table = add("PLANT", 200, 200);
+    auto* factory = CMapEntitiesFactory::getInstance();
+    CMapEntity* tray = factory->createEntity("BUTTERFLY1").release();
+    CMapEntity* cup = factory->createEntity("BUTTERFLY2").release();
+    CMapEntity* lamp = factory->createEntity("BUTTERFLY3").release();
+    tray->addEntity(cup, true, true);
+    table->addEntity(tray, true, true);
+    table->addEntity(lamp, true, true);
+    tray->setDepth(0, false);
+    tray->setRelativeY(-8, false);
+    CMapEntity* cursor = add("CURSOR", 210, 210);
+    level.draw(false, nullptr);
+    const std::vector<CListedEntity>& list = level.entities()->entities();
+    ASSERT_LT(std::find(list.begin(), list.end(), tray), std::find(list.begin(), list.end(), table));
+    level.collisionPass()->run();
+
+    EXPECT_TRUE(touches(table, cup)) << "the top of the tree and a grandchild";
+    EXPECT_FALSE(tray->hasContact(cup)) << "nor its own container";
+    EXPECT_FALSE(cup->hasContact(tray));
+    EXPECT_FALSE(table->hasContact(tray)) << "nor a direct content listed before its container";
+    EXPECT_FALSE(tray->hasContact(table));
+    EXPECT_FALSE(table->hasContact(lamp)) << "nor a direct content listed after it";
+    EXPECT_FALSE(tray->hasContact(lamp)) << "nor two entities further down one tree";
+    EXPECT_FALSE(cup->hasContact(lamp));
+    for (CMapEntity* e : {table, tray, cup, lamp})
+        EXPECT_TRUE(touches(cursor, e)) << e->name();
+}
+
 TEST(CollisionPass, RectanglesOverlapOnSharedPixelsOnly) {
     struct Case {
         int16_t a[4], b[4];

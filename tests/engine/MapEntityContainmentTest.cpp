@@ -209,6 +209,68 @@ TEST_F(ContainmentTest, GiveOperationsNeverLoseAnItemAndKeepBothSidesLinked) {
     }
 }
 
+// A receiver inside the given entity's own tree would make the tree contain itself: every give refuses it
+// and leaves both where they were.
+TEST_F(ContainmentTest, AGiveIntoTheEntitysOwnTreeIsRefused) {
+    enum Op { GiveEntity, GiveType, GiveTypeSwap, GiveFirst, AddDirectly };
+    struct Case {
+        const char* what;
+        Op op;
+        bool deep; // the receiver is a grandchild of the item rather than a child
+    } cases[] = {
+        {"give the item into its own content", GiveEntity, false},
+        {"give the item into its own grandchild", GiveEntity, true},
+        {"give by type id into the item's content", GiveType, false},
+        {"give by type id with swap into the item's grandchild", GiveTypeSwap, true},
+        {"give the first content into its own content", GiveFirst, false},
+        {"add the item to its own grandchild", AddDirectly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapEntity* giver = make("TTHING");
+        CMapEntity* item = make("TITEM", 0, 0);
+        giver->addEntity(item, false, true);
+        item->setRelativeX(6, false);
+        item->setFrameset("CARRIED");
+        CMapEntity* receiver = make("TTHING");
+        item->addEntity(receiver, false, true);
+        if (c.deep) {
+            CMapEntity* inner = make("TTHING");
+            receiver->addEntity(inner, false, true);
+            receiver = inner;
+        }
+        receiver->setCapacity(1);
+        if (c.op == GiveTypeSwap) receiver->addEntity(make("TPILLOW"), false, true); // full: would swap
+
+        bool result = true;
+        switch (c.op) {
+        case GiveEntity:
+            result = giver->giveEntityTo(receiver, item, true);
+            break;
+        case GiveType:
+            result = giver->giveEntityTo(receiver, static_cast<uint16_t>(kItemType), false);
+            break;
+        case GiveTypeSwap:
+            result = giver->giveEntityTo(receiver, static_cast<uint16_t>(kItemType), true);
+            break;
+        case GiveFirst:
+            result = giver->giveFirstEntityTo(receiver);
+            break;
+        case AddDirectly:
+            receiver->addEntity(item, false, true);
+            result = false;
+            break;
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(item->container(), giver) << "the item stays where it was";
+        EXPECT_EQ(item->relativeX(), 6);
+        EXPECT_EQ(item->currentFrameset()->name(), "CARRIED");
+        EXPECT_EQ(receiver->root(), giver);
+        EXPECT_EQ(receiver->contentCount(), c.op == GiveTypeSwap ? 2u : 1u) << "nothing swapped either";
+        EXPECT_TRUE(treeIsConsistent(giver));
+    }
+}
+
 TEST_F(ContainmentTest, SwapMovesTheReceiversFirstContentBackBeforeTheTypedOneGoes) {
     CMapEntity* giver = make("TTHING");
     CMapEntity* hand = make("TTHING", 50, 0);

@@ -19,19 +19,26 @@ TEST_F(GameEntityTest, GlowPulsesOverFortyNineDrawsWithoutShowingTheTop) {
 
     bed->setGlowOn(true);
     EXPECT_TRUE(aura->isVisible());
+    // Two whole pulses: exactly 0 after the 49th and the 98th draw and at no other.
     std::vector<float> shown;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 99; ++i) {
         bed->draw(nullptr);
         shown.push_back(aura->alpha());
         EXPECT_FLOAT_EQ(aura->alpha(), bed->glowValue());
     }
-    EXPECT_NEAR(shown[0], 0.04f, 1e-4f);
-    EXPECT_NEAR(shown[23], 0.96f, 1e-4f) << "24th draw";
-    EXPECT_NEAR(shown[24], 0.96f, 1e-4f) << "25th draw: the top turns down at once";
-    EXPECT_NEAR(shown[48], 0.0f, 1e-4f) << "49th draw";
-    for (float v : shown)
-        EXPECT_LT(v, 1.0f);
-    EXPECT_LE(shown[49], 0.04f + 1e-4f) << "then it rises again";
+    EXPECT_FLOAT_EQ(shown[0], 0.04f);
+    EXPECT_NEAR(shown[23], 0.96f, 1e-6f) << "24th draw";
+    EXPECT_NEAR(shown[24], 0.96f, 1e-6f) << "25th draw: the top turns down at once";
+    EXPECT_NEAR(shown[47], 0.04f, 1e-6f) << "48th draw";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_LT(shown[i], 1.0f) << "draw " << i + 1;
+        if (i == 48 || i == 97)
+            EXPECT_EQ(shown[i], 0.0f) << "draw " << i + 1;
+        else
+            EXPECT_GT(shown[i], 0.0f) << "draw " << i + 1;
+    }
+    EXPECT_FLOAT_EQ(shown[49], 0.04f) << "then it rises again from 0";
+    EXPECT_FLOAT_EQ(shown[98], 0.04f);
 
     // Off: hidden and frozen; on again: goes on from there.
     bed->setGlowOn(false);
@@ -56,6 +63,19 @@ TEST_F(GameEntityTest, GlowWithoutChildChangesNothingAndFollowsTheSpeedFactor) {
     CGlobals::getInstance()->speedFactor = 0.0f;
     bed->draw(nullptr);
     EXPECT_NEAR(bed->glowValue(), 0.02f, 1e-6f) << "no pulse during a pause";
+}
+
+TEST_F(GameEntityTest, GlowTurnsOnReachingOneAndOnReachingZero) {
+    auto* bed = static_cast<CMapEntity_Game*>(level.create("TBED"));
+    bed->setGlowOn(true);
+    CGlobals::getInstance()->speedFactor = 6.25f;
+    ASSERT_EQ(0.04f * CGlobals::getInstance()->speedFactor, 0.25f) << "steps of exactly a quarter";
+    std::vector<float> shown;
+    for (int i = 0; i < 8; ++i) {
+        bed->draw(nullptr);
+        shown.push_back(bed->glowChild()->alpha());
+    }
+    EXPECT_EQ(shown, (std::vector<float>{0.25f, 0.5f, 0.75f, 0.75f, 0.5f, 0.25f, 0.0f, 0.25f}));
 }
 
 TEST_F(GameEntityTest, GlowChildRemovedFromTheTreeReadsNone) {

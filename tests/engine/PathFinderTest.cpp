@@ -63,6 +63,15 @@ TEST(PathFinder, NoCornerCuttingPastAWallOrAnOccupiedCell) {
     }
 }
 
+TEST(PathFinder, AnOpenCellReachedMoreCheaplyLaterTakesTheCheaperWay) {
+    // The diagonal to d looks best first (f 34 against 40), and its expansion opens c at cost 28. Then a
+    // reaches c at cost 20: c must take a as its parent, so the step is a (path cost 34 through a, c; through
+    // d it is 42 at least).
+    GridMap grid({"######", "#....#", "#.dPT#", "#Sac.#", "######"});
+    grid.setPenalty('P', 20);
+    EXPECT_TRUE(stepsTo(ask(grid, 'S', 'T'), grid.find('a')));
+}
+
 TEST(PathFinder, PenaltiesSendThePathTheLongWayRound) {
     // Short way along the top row through P, long way round the bottom (80 against 40 + P's penalty).
     struct Case {

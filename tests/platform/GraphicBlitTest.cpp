@@ -208,30 +208,24 @@ TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     EXPECT_EQ(s[7 * 800 + 8], G);
 }
 
-TEST(GraphicLifetime, WithoutAnyVideoDriverTheWindowDrawsOffScreen) {
-    // No driver of that name: SDL's video cannot start, and the window falls back to a software target.
+TEST(GraphicLifetime, WithoutAUsableVideoDriverNoWindowIsMade) {
+    // SDL's video cannot start: the game is told, rather than drawing where nobody sees it. Headless
+    // running is only for a headless driver named explicitly (every other test here runs so).
     std::string previous = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     {
         KWindow window;
         bool created = window.createGameWindow(800, 600, 32, true, "Plumora");
         ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
-        ASSERT_TRUE(created);
-        EXPECT_NE(window.getWindowHandle(), 0u);
-        auto dot = pictureOf(1, 1, {G});
-        dot->blitRect(0, 0, 1, 1, 799, 599);
-        testing_support::FakeClock clock;
-        window.flipBackBuffer(true, false);
+        EXPECT_FALSE(created);
+        EXPECT_EQ(window.getWindowHandle(), 0u);
         std::vector<uint32_t> s;
-        ASSERT_TRUE(window.readPixels(s));
-        EXPECT_EQ(s[599 * 800 + 799], G);
-        EXPECT_EQ(s[0], K);
-        // Input still flows through the event queue.
-        window.injectQuit();
-        window.processEvents();
-        EXPECT_TRUE(window.isQuit());
+        EXPECT_FALSE(window.readPixels(s));
+        EXPECT_EQ(KWindow::current(), nullptr);
     }
     if (previous.empty()) ::unsetenv("SDL_VIDEODRIVER");
+    KWindow window;
+    EXPECT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora"));
 }
 
 TEST_F(GraphicBlit, APictureThatFailedToLoadDrawsNothing) {

@@ -2,8 +2,10 @@
 #include "support/Harness.h"
 
 #include <KMovie.h>
+#include <KPaths.h>
 #include <KWindow.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,6 +100,33 @@ TEST_F(Movie, MissingOrUnreadableFileFailsEveryCommand) {
     // The file that is missing and the file that is not a movie are told apart.
     EXPECT_NE(send("Open \"" + dir.file("missing.avi") + "\" Alias Movie"),
               send("Open \"" + dir.file("vlogo.avi") + "\" Alias Movie"));
+}
+
+TEST_F(Movie, AMovieThatOpensButShowsNoFrameFailsItsPlayAndItsClose) {
+    // The header stands, the frames do not: cut off after the header, or the frames' bytes wiped.
+    testing_support::TempDir dir;
+    std::string movie;
+    ASSERT_TRUE(KFile::readAll(colourMovie(), movie));
+    const size_t frames = movie.find("movi") + 4;
+    ASSERT_GT(frames, 4u);
+    dir.write("cut.avi", movie.substr(0, frames));
+    std::string wiped = movie;
+    std::fill(wiped.begin() + static_cast<std::ptrdiff_t>(frames), wiped.end(), '\0');
+    dir.write("wiped.avi", wiped);
+    FrameLog log;
+    for (const char* name : {"cut.avi", "wiped.avi"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(send("Open \"" + dir.file(name) + "\" Alias Movie"), 0u);
+        EXPECT_NE(send("Play Movie Wait"), 0u);
+        // The logo sequence learns from the close whether the movie played.
+        EXPECT_NE(send("Close Movie"), 0u);
+        EXPECT_NE(send("Close Movie"), 0u); // and it is closed all the same
+    }
+    EXPECT_TRUE(log.frames.empty());
+    // A movie that played closes with success, also after an earlier one failed.
+    ASSERT_EQ(send("Open \"" + colourMovie() + "\" Alias Movie"), 0u);
+    EXPECT_EQ(send("Play Movie Wait"), 0u);
+    EXPECT_EQ(send("Close Movie"), 0u);
 }
 
 TEST_F(Movie, OnlyTheFourFormsAreUnderstood) {

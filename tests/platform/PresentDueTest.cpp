@@ -33,4 +33,29 @@ TEST_F(PresentDue, AlwaysDueInTheFrameLoopAndOnTheFakeClock) {
     EXPECT_TRUE(window.presentDue());
 }
 
+TEST_F(PresentDue, WhileLoadingPresentsWithinARefreshOfTheLastShownAreSkipped) {
+    // On the fake clock with the display's skipping turned on: 4 ms a present against a refresh of
+    // 16.7 ms shows every fifth; the question and the present always agree.
+    testing_support::FakeClock clock(1000, 4);
+    window.setFakeClockPresentSkipping(true);
+    const uint64_t before = window.presentedFrames();
+    std::string shown;
+    for (int i = 0; i < 20; ++i) {
+        const bool due = window.presentDue();
+        const uint64_t presented = window.presentedFrames();
+        window.flipBackBuffer();
+        EXPECT_EQ(window.presentedFrames() - presented, due ? 1u : 0u) << i;
+        shown += due ? 'x' : '.';
+    }
+    EXPECT_EQ(shown, "x....x....x....x....");
+    // The frame loop shows every present.
+    window.setLoadingPhase(false);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(window.presentDue());
+        window.flipBackBuffer();
+    }
+    EXPECT_EQ(window.presentedFrames() - before, 9u);
+    window.setFakeClockPresentSkipping(false);
+}
+
 } // namespace

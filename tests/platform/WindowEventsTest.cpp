@@ -306,6 +306,50 @@ TEST_F(WindowEvents, PresentWaitsInTheBackgroundUntilTheWindowIsBack) {
     bringBackWith = KWindow::WindowChange::FocusGained;
 }
 
+// The window comes back without a word: the first marker changes the window's state silently; the second,
+// queued behind it, records whether it came before the present and ends a wait that would go on.
+uint64_t presentsAtSecondMarker = 0;
+bool quietlyBackOnMarker(InputEventRecord* event) {
+    records.push_back(*event);
+    if (event->type != K_EVENT_OTHER) return true;
+    if (event->message == 0x4242) {
+        waitingWindow->changeWindowStateSilently(bringBackWith);
+    } else if (event->message == 0x4243) {
+        presentsAtSecondMarker = waitingWindow->presentedFrames();
+        waitingWindow->setQuit(true);
+    }
+    return true;
+}
+
+TEST_F(WindowEvents, TheBackgroundWaitEndsWhenTheWindowIsBackWithoutAnEvent) {
+    testing_support::FakeClock clock(1000, 20);
+    waitingWindow = &window;
+    window.setEventCallback(&quietlyBackOnMarker);
+    struct Case {
+        KWindow::WindowChange away, back;
+    } cases[] = {
+        {KWindow::WindowChange::FocusLost, KWindow::WindowChange::FocusGained},
+        {KWindow::WindowChange::Minimized, KWindow::WindowChange::Restored},
+        {KWindow::WindowChange::Minimized, KWindow::WindowChange::Maximized},
+    };
+    for (const Case& c : cases) {
+        window.setQuit(false);
+        window.injectWindowChange(KWindow::WindowChange::FocusGained);
+        window.injectWindowChange(c.away);
+        window.processEvents();
+        bringBackWith = c.back;
+        const uint64_t before = window.presentedFrames();
+        window.injectMessage(0x4242, 0, 0);
+        window.injectMessage(0x4243, 0, 0);
+        window.flipBackBuffer();
+        // Presented once the window was back, before the second marker was pumped.
+        EXPECT_EQ(presentsAtSecondMarker, before + 1);
+        EXPECT_EQ(window.presentedFrames(), before + 1);
+    }
+    window.setQuit(false);
+    bringBackWith = KWindow::WindowChange::FocusGained;
+}
+
 TEST_F(WindowEvents, QuitEndsTheBackgroundWait) {
     testing_support::FakeClock clock(1000, 20);
     window.injectWindowChange(KWindow::WindowChange::FocusGained);

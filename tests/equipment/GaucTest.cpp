@@ -1,0 +1,153 @@
+// Couches and the bed-waiting bench: seating by index, freeing, the free-seat count and the seat offsets.
+#include "support/Harness.h"
+
+#include <KPaths.h>
+#include <engine/MapEntityGame.h>
+#include <engine/Sprite.h>
+#include <equipment/Gauc.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Couches : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!spriteCollection) {
+            spriteCollection = new TSSpriteCollection("kolekce");
+            spriteCollection->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
+        }
+    }
+    // Working copies are clones, as the factory makes them.
+    template <class T> static std::unique_ptr<CMapEntity> placed() {
+        T prototype(0, 0, false);
+        return prototype.clone();
+    }
+    static CSeatTable& seats(const std::unique_ptr<CMapEntity>& e) {
+        return *dynamic_cast<CSeatTable*>(e.get());
+    }
+
+    CMapEntity* patient() {
+        patients.push_back(std::make_unique<CMapEntity_Game>(0, 0, false));
+        return patients.back().get();
+    }
+    std::vector<std::unique_ptr<CMapEntity>> patients;
+};
+
+} // namespace
+
+TEST_F(Couches, EachModelSeatsItsCountInIndexOrderAtItsOffsets) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<CMapEntity> couch;
+        int32_t typeId;
+        int32_t kind;
+        int32_t seatCount;
+    };
+    Case cases[] = {
+        {"GAUC1", placed<CMapEntity_Gauc1>(), 110, 22, 5},
+        {"GAUC1B", placed<CMapEntity_Gauc1b>(), 242, 22, 6},
+        {"GAUC2", placed<CMapEntity_Gauc2>(), 128, 22, 5},
+        {"GAUC3", placed<CMapEntity_Gauc3>(), 277, 22, 5},
+        {"GAUC4", placed<CMapEntity_Gauc4>(), 287, 22, 5},
+        {"GAUCCOLORS", placed<CMapEntity_GaucColors>(), 172, 24, 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.couch->name(), c.name);
+        EXPECT_EQ(c.couch->typeId(), c.typeId);
+        EXPECT_EQ(c.couch->kind(), c.kind);
+        EXPECT_EQ(c.couch->pathPenalty(), 1000);
+        CSeatTable& table = seats(c.couch);
+        EXPECT_EQ(table.seatCount(), c.seatCount);
+        for (int32_t i = 0; i < c.seatCount; ++i) {
+            EXPECT_EQ(table.freeSeatCount(), c.seatCount - i);
+            EXPECT_TRUE(table.hasFreeSeat());
+            const int32_t seat = table.takeSeat(patient());
+            EXPECT_EQ(seat, i);
+            EXPECT_EQ(table.seatOffset(seat).x, 55 * i);
+            EXPECT_EQ(table.seatOffset(seat).y, 0);
+        }
+        // One more finds no seat.
+        EXPECT_FALSE(table.hasFreeSeat());
+        EXPECT_EQ(table.freeSeatCount(), 0);
+        EXPECT_EQ(table.takeSeat(patient()), -1);
+    }
+}
+
+TEST_F(Couches, FreedSeatIsTakenAgainBeforeLaterOnes) {
+    std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc1>();
+    CSeatTable& table = seats(couch);
+    CMapEntity* first = patient();
+    CMapEntity* second = patient();
+    table.takeSeat(first);
+    table.takeSeat(second);
+    table.takeSeat(patient());
+    table.freeSeats(second);
+    EXPECT_EQ(table.occupantAt(1), nullptr);
+    EXPECT_EQ(table.freeSeatCount(), 3);
+    EXPECT_EQ(table.takeSeat(patient()), 1);
+    EXPECT_EQ(table.occupantAt(0), first);
+    // Freeing someone who sits nowhere changes nothing.
+    table.freeSeats(second);
+    EXPECT_EQ(table.freeSeatCount(), 2);
+}
+
+TEST_F(Couches, FreeingAnEntityFreesEverySeatItHolds) {
+    std::unique_ptr<CMapEntity> bench = placed<CMapEntity_GaucColors>();
+    CSeatTable& table = seats(bench);
+    CMapEntity* twice = patient();
+    table.takeSeat(twice);
+    table.takeSeat(patient());
+    table.takeSeat(twice);
+    table.freeSeats(twice);
+    EXPECT_EQ(table.freeSeatCount(), 3);
+    EXPECT_EQ(table.takeSeat(patient()), 0);
+    EXPECT_EQ(table.takeSeat(patient()), 2);
+}
+
+TEST_F(Couches, OffsetOfAnIndexOutsideTheListIsMinusOne) {
+    std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc1b>();
+    std::unique_ptr<CMapEntity> bench = placed<CMapEntity_GaucColors>();
+    struct Case {
+        const std::unique_ptr<CMapEntity>& furniture;
+        int32_t index;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {couch, 5, 275, 0},
+        {couch, 6, -1, -1},
+        {couch, -1, -1, -1},
+        // The bench keeps the base's fifth offset that none of its four seats uses.
+        {bench, 3, 165, 0},
+        {bench, 4, 220, 0},
+        {bench, 5, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(seats(c.furniture).seatOffset(c.index).x, c.x);
+        EXPECT_EQ(seats(c.furniture).seatOffset(c.index).y, c.y);
+    }
+}
+
+TEST_F(Couches, DeletedOccupantLeavesItsSeatFree) {
+    std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc2>();
+    CSeatTable& table = seats(couch);
+    table.takeSeat(patient());
+    auto leaving = std::make_unique<CMapEntity_Game>(0, 0, false);
+    EXPECT_EQ(table.takeSeat(leaving.get()), 1);
+    table.takeSeat(patient());
+    leaving.reset();
+    EXPECT_EQ(table.occupantAt(1), nullptr);
+    EXPECT_EQ(table.freeSeatCount(), 3);
+    EXPECT_EQ(table.takeSeat(patient()), 1);
+}
+
+TEST_F(Couches, NewCopyStartsWithEverySeatFree) {
+    std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc1>();
+    seats(couch).takeSeat(patient());
+    std::unique_ptr<CMapEntity> copy = couch->clone();
+    EXPECT_EQ(seats(copy).freeSeatCount(), 5);
+    EXPECT_EQ(seats(copy).seatOffset(4).x, 220);
+}
