@@ -109,6 +109,19 @@ TEST_F(ContainmentTest, FindsReturnTheLastMatchOrTheEntityItself) {
     EXPECT_EQ(h->findChildByKind(kAuraKind), nullptr);
 }
 
+TEST_F(ContainmentTest, AListEntryOwnsItsEntityOnlyWhileItHasNoContainer) {
+    CMapEntity* h = holder(10, 1);
+    EntityRef<CMapEntity> content = h->contentAt(1);
+    EntityRef<CMapEntity> lone = make("TITEM");
+    ASSERT_TRUE(level.lists(content.get()));
+    // Entries taken out of the list as a container's erase does: overwritten, then destroyed.
+    std::erase(level.entities, content.get());
+    EXPECT_TRUE(content) << "a contained entity is its container's";
+    EXPECT_TRUE(treeIsConsistent(h));
+    std::erase(level.entities, lone.get());
+    EXPECT_FALSE(lone) << "a top-level entity is the list's";
+}
+
 TEST_F(ContainmentTest, RemoveDeletesOnlyAContentAndDropKeepsItAlive) {
     CMapEntity* h = holder(10, 2);
     CMapEntity* stranger = make("TITEM");
