@@ -26,7 +26,7 @@ void CCollisionPass::run() {
 }
 
 void CCollisionPass::findOverlaps() {
-    const std::vector<CMapEntity*>& list = entities->entities();
+    const std::vector<CListedEntity>& list = entities->entities();
     std::vector<PlacedBox> boxes;
     boxes.reserve(list.size());
     for (CMapEntity* e : list)
@@ -51,7 +51,7 @@ void CCollisionPass::findOverlaps() {
 }
 
 void CCollisionPass::findContacts() {
-    const std::vector<CMapEntity*>& list = entities->entities();
+    const std::vector<CListedEntity>& list = entities->entities();
     std::vector<PlacedBox> boxes;
     boxes.reserve(list.size());
     for (CMapEntity* e : list)

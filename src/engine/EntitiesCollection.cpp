@@ -81,15 +81,20 @@ std::unique_ptr<CMapEntity> CEntityGenerator::release() {
     return entity;
 }
 
+void CListedEntity::deleteIfOwned() {
+    if (entity_ && !entity_->container()) delete entity_;
+    entity_ = nullptr;
+}
+
 CMapEntitiesCollection::CMapEntitiesCollection() {
     list.reserve(150);
 }
 
 CMapEntitiesCollection::~CMapEntitiesCollection() {
-    // Contained entities go with their containers.
-    std::erase_if(list, [](CMapEntity* e) { return e->container() != nullptr; });
-    for (CMapEntity* e : list)
-        delete e;
+    // Contained entities go with their containers, so their entries let go of them before any container
+    // is deleted.
+    for (CListedEntity& e : list)
+        if (e->container()) e.release();
     list.clear();
     generatorList.clear();
 }
@@ -173,6 +178,7 @@ void CMapEntitiesCollection::removeDead() {
                 other->forgetContact(e);
             }
             if (CEventLog::enabled()) CEventLog::record("remove " + describe(e));
+            list[i].release();
             list.erase(list.begin() + std::ptrdiff_t(i));
             if (CMapEntity* container = e->container())
                 container->removeEntity(e);

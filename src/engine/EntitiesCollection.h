@@ -40,10 +40,40 @@ private:
     std::vector<std::unique_ptr<CMapEntity>> prepared;
 };
 
+// An entry of the level's entity list. It owns its entity while the entity has no container; a contained
+// entity belongs to its container, which may take a listed entity over or give it back at any time, so the
+// entry decides when it is destroyed. Whatever takes an entry out of the list without deleting a top-level
+// entity releases it first.
+class CListedEntity {
+public:
+    explicit CListedEntity(CMapEntity* entity) : entity_(entity) {}
+    CListedEntity(CListedEntity&& other) noexcept : entity_(other.release()) {}
+    CListedEntity& operator=(CListedEntity&& other) noexcept {
+        if (this != &other) {
+            deleteIfOwned();
+            entity_ = other.release();
+        }
+        return *this;
+    }
+    ~CListedEntity() { deleteIfOwned(); }
+
+    CMapEntity* get() const { return entity_; }
+    operator CMapEntity*() const { return entity_; }
+    CMapEntity* operator->() const { return entity_; }
+    CMapEntity* release() {
+        CMapEntity* entity = entity_;
+        entity_ = nullptr;
+        return entity;
+    }
+
+private:
+    void deleteIfOwned();
+    CMapEntity* entity_ = nullptr;
+};
+
 // The level's entities: every top-level entity, and the contained ones that were added to the level as
-// well. The list owns the entities that have no container; a contained entity is owned by its container
-// even while listed here. Entities leave only through the remove-dead pass at the end of a frame.
-// Also holds the level's generators and reads the level's entities file.
+// well (see CListedEntity for which it owns). Entities leave only through the remove-dead pass at the end of
+// a frame. Also holds the level's generators and reads the level's entities file.
 class CMapEntitiesCollection {
 public:
     CMapEntitiesCollection();
@@ -54,12 +84,12 @@ public:
     // Every addition of an entity to a level goes through here; the next update binds its controller.
     void addEntity(CMapEntity* entity) {
         CGlobals::getInstance()->bindingPending = true;
-        list.push_back(entity);
+        list.emplace_back(entity);
         if (CEventLog::enabled()) CEventLog::record("add " + describe(entity));
     }
     // In insertion order, re-sorted into draw order by every level draw.
-    std::vector<CMapEntity*>& entities() { return list; }
-    const std::vector<CMapEntity*>& entities() const { return list; }
+    std::vector<CListedEntity>& entities() { return list; }
+    const std::vector<CListedEntity>& entities() const { return list; }
 
     // The first entity in list order with that type id, or nullptr.
     CMapEntity* findByTypeId(uint16_t typeId) const;
@@ -96,7 +126,7 @@ private:
     bool holdsListedEntity(const CMapEntity* entity) const;
     CMapEntity* addContainer(const char* name, int16_t x, int16_t y, const TiXmlElement* element);
 
-    std::vector<CMapEntity*> list;
+    std::vector<CListedEntity> list;
     std::vector<std::unique_ptr<CEntityGenerator>> generatorList;
     CMap* tileMap = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "EntityController.h"
 
+#include "EntitiesCollection.h"
 #include "EntityBoxes.h"
 #include "MapEntity.h"
 
@@ -73,7 +74,7 @@ void CControllerList::clear() {
     controllers.shrink_to_fit();
 }
 
-void CControllerList::bindNewEntities(CControllerList& active, std::vector<CMapEntity*>& entities,
+void CControllerList::bindNewEntities(CControllerList& active, std::vector<CListedEntity>& entities,
                                       CMapEntitiesCollection* collection) {
     CLogger* logger = CLogger::getInstance();
     logger->log("Entering binding method");

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CGameContext;
+class CListedEntity;
 class CMapEntity;
 class CMapEntitiesCollection;
 struct InputEventRecord;
@@ -75,7 +76,7 @@ public:
     // The binding pass, called on the template list: every entity of the list without a controller gets a
     // clone of the template of its name, initialised and appended to the active list. Entities added while
     // binding (by a controller's init) are bound in the same pass.
-    void bindNewEntities(CControllerList& active, std::vector<CMapEntity*>& entities,
+    void bindNewEntities(CControllerList& active, std::vector<CListedEntity>& entities,
                          CMapEntitiesCollection* collection);
     // The controller pass, called on the active list: deletes the controllers whose entity is gone,
     // updates the awake ones, then sorts the list so that the controllers of the entities drawn on top

@@ -96,8 +96,15 @@ CLevel::~CLevel() {
 
 void CLevel::entityDestroyed(CMapEntity* entity) {
     // An entity deleted outside the remove-dead pass (by its container) must not stay listed.
-    std::vector<CMapEntity*>& list = collection->entities();
-    list.erase(std::remove(list.begin(), list.end(), entity), list.end());
+    std::vector<CListedEntity>& list = collection->entities();
+    for (size_t i = 0; i < list.size();) {
+        if (list[i].get() != entity) {
+            ++i;
+            continue;
+        }
+        list[i].release();
+        list.erase(list.begin() + std::ptrdiff_t(i));
+    }
     if (auto* queue =
             dynamic_cast<CMapEntity_FrontaAkci*>(collection->findByTypeId(CMapEntity_FrontaAkci::kTypeId)))
         queue->removeOwnedBy(entity);
@@ -209,7 +216,7 @@ void CLevel::draw(bool logic, KGraphic* graphic) {
     tileMap->drawBackground(graphic);
     // Lower depths first; within a depth the smaller draw key (higher on the screen) first. Stable, so
     // equal entities keep their order from frame to frame. The list keeps this order after the frame.
-    std::vector<CMapEntity*>& list = collection->entities();
+    std::vector<CListedEntity>& list = collection->entities();
     std::stable_sort(list.begin(), list.end(),
                      [](const CMapEntity* a, const CMapEntity* b) { return compareByDrawKey(*a, *b); });
     std::stable_sort(list.begin(), list.end(),

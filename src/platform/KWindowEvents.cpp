@@ -27,6 +27,92 @@ bool keyMakesCharacter(int32_t vk) {
 
 } // namespace
 
+namespace {
+
+// One row per key that Windows names outside the letter, digit and function key runs: its virtual-key
+// code, and its PC keyboard scan code (0 for none) with the extended-key flag. A row with a symbol gives
+// its virtual key for that symbol (the layout's key); a row without one gives it for the key's position.
+// The scan code always goes by position.
+struct KeyRow {
+    SDL_Scancode scancode;
+    SDL_Keycode symbol;
+    int32_t virtualKey;
+    uint8_t pcScanCode;
+    bool extended;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    // By position: the keypad and the punctuation keys, as Windows names them on every layout.
+    {SDL_SCANCODE_KP_0, 0, 0x60, 0x52, false},
+    {SDL_SCANCODE_KP_1, 0, 0x61, 0x4F, false},
+    {SDL_SCANCODE_KP_2, 0, 0x62, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0, 0x63, 0x51, false},
+    {SDL_SCANCODE_KP_4, 0, 0x64, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0, 0x65, 0x4C, false},
+    {SDL_SCANCODE_KP_6, 0, 0x66, 0x4D, false},
+    {SDL_SCANCODE_KP_7, 0, 0x67, 0x47, false},
+    {SDL_SCANCODE_KP_8, 0, 0x68, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0, 0x69, 0x49, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 0, 0x6A, 0x37, false},
+    {SDL_SCANCODE_KP_PLUS, 0, 0x6B, 0x4E, false},
+    {SDL_SCANCODE_KP_MINUS, 0, 0x6D, 0x4A, false},
+    {SDL_SCANCODE_KP_PERIOD, 0, 0x6E, 0x53, false},
+    {SDL_SCANCODE_KP_DECIMAL, 0, 0x6E, 0, false},
+    {SDL_SCANCODE_KP_DIVIDE, 0, 0x6F, 0x35, true},
+    {SDL_SCANCODE_KP_ENTER, 0, 0x0D, 0x1C, true},
+    {SDL_SCANCODE_KP_CLEAR, 0, 0x0C, 0, false},
+    {SDL_SCANCODE_CLEAR, 0, 0x0C, 0, false},
+    {SDL_SCANCODE_SEMICOLON, 0, 0xBA, 0x27, false},
+    {SDL_SCANCODE_EQUALS, 0, 0xBB, 0x0D, false},
+    {SDL_SCANCODE_COMMA, 0, 0xBC, 0x33, false},
+    {SDL_SCANCODE_MINUS, 0, 0xBD, 0x0C, false},
+    {SDL_SCANCODE_PERIOD, 0, 0xBE, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0, 0xBF, 0x35, false},
+    {SDL_SCANCODE_GRAVE, 0, 0xC0, 0x29, false},
+    {SDL_SCANCODE_LEFTBRACKET, 0, 0xDB, 0x1A, false},
+    {SDL_SCANCODE_BACKSLASH, 0, 0xDC, 0x2B, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0, 0xDD, 0x1B, false},
+    {SDL_SCANCODE_APOSTROPHE, 0, 0xDE, 0x28, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0, 0xE2, 0x56, false},
+    // By symbol: the named keys. Key messages carry the side-neutral shift, control and alt codes, never
+    // the side-specific ones.
+    {SDL_SCANCODE_LEFT, SDLK_LEFT, 0x25, 0x4B, true},
+    {SDL_SCANCODE_UP, SDLK_UP, 0x26, 0x48, true},
+    {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0x27, 0x4D, true},
+    {SDL_SCANCODE_DOWN, SDLK_DOWN, 0x28, 0x50, true},
+    {SDL_SCANCODE_SPACE, SDLK_SPACE, 0x20, 0x39, false},
+    {SDL_SCANCODE_RETURN, SDLK_RETURN, 0x0D, 0x1C, false},
+    {SDL_SCANCODE_RETURN2, SDLK_RETURN2, 0x0D, 0, false},
+    {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0x08, 0x0E, false},
+    {SDL_SCANCODE_TAB, SDLK_TAB, 0x09, 0x0F, false},
+    {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0x1B, 0x01, false},
+    {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0x10, 0x2A, false},
+    {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 0x10, 0x36, false},
+    {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 0x11, 0x1D, false},
+    {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 0x11, 0x1D, true},
+    {SDL_SCANCODE_LALT, SDLK_LALT, 0x12, 0x38, false},
+    {SDL_SCANCODE_RALT, SDLK_RALT, 0x12, 0x38, true},
+    {SDL_SCANCODE_LGUI, SDLK_LGUI, 0x5B, 0x5B, true},
+    {SDL_SCANCODE_RGUI, SDLK_RGUI, 0x5C, 0x5C, true},
+    {SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, 0x5D, 0x5D, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, 0x90, 0x45, false},
+    {SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, 0x91, 0x46, false},
+    {SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, 0x14, 0x3A, false},
+    {SDL_SCANCODE_PAUSE, SDLK_PAUSE, 0x13, 0, false},
+    {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 0x2C, 0, false},
+    {SDL_SCANCODE_INSERT, SDLK_INSERT, 0x2D, 0x52, true},
+    {SDL_SCANCODE_DELETE, SDLK_DELETE, 0x2E, 0x53, true},
+    {SDL_SCANCODE_HOME, SDLK_HOME, 0x24, 0x47, true},
+    {SDL_SCANCODE_END, SDLK_END, 0x23, 0x4F, true},
+    {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0x21, 0x49, true},
+    {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0x22, 0x51, true},
+    // Only a scan code: the function keys past the run of F1 to F10.
+    {SDL_SCANCODE_F11, 0, 0, 0x57, false},
+    {SDL_SCANCODE_F12, 0, 0, 0x58, false},
+};
+
+} // namespace
+
 int32_t virtualKeyFromSdl(SDL_Keycode sym, SDL_Scancode sc) {
     if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
     // Digits and function keys by position: Windows gives '1' for the key left of '2' on every layout.
@@ -34,114 +120,10 @@ int32_t virtualKeyFromSdl(SDL_Keycode sym, SDL_Scancode sc) {
     if (sc == SDL_SCANCODE_0) return '0';
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
     if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24) return 0x7C + (sc - SDL_SCANCODE_F13);
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 0x61 + (sc - SDL_SCANCODE_KP_1);
-    switch (sc) {
-    case SDL_SCANCODE_KP_0:
-        return 0x60;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x6A;
-    case SDL_SCANCODE_KP_PLUS:
-        return 0x6B;
-    case SDL_SCANCODE_KP_MINUS:
-        return 0x6D;
-    case SDL_SCANCODE_KP_PERIOD:
-    case SDL_SCANCODE_KP_DECIMAL:
-        return 0x6E;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0x6F;
-    case SDL_SCANCODE_KP_ENTER:
-        return 0x0D;
-    case SDL_SCANCODE_KP_CLEAR:
-    case SDL_SCANCODE_CLEAR:
-        return 0x0C;
-    case SDL_SCANCODE_SEMICOLON:
-        return 0xBA;
-    case SDL_SCANCODE_EQUALS:
-        return 0xBB;
-    case SDL_SCANCODE_COMMA:
-        return 0xBC;
-    case SDL_SCANCODE_MINUS:
-        return 0xBD;
-    case SDL_SCANCODE_PERIOD:
-        return 0xBE;
-    case SDL_SCANCODE_SLASH:
-        return 0xBF;
-    case SDL_SCANCODE_GRAVE:
-        return 0xC0;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0xDB;
-    case SDL_SCANCODE_BACKSLASH:
-        return 0xDC;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0xDD;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0xDE;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0xE2;
-    default:
-        break;
-    }
-    switch (sym) {
-    case SDLK_LEFT:
-        return 0x25;
-    case SDLK_UP:
-        return 0x26;
-    case SDLK_RIGHT:
-        return 0x27;
-    case SDLK_DOWN:
-        return 0x28;
-    case SDLK_SPACE:
-        return 0x20;
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-        return 0x0D;
-    case SDLK_BACKSPACE:
-        return 0x08;
-    case SDLK_TAB:
-        return 0x09;
-    case SDLK_ESCAPE:
-        return 0x1B;
-    // Key messages carry the side-neutral shift, control and alt codes, never the side-specific ones.
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return 0x10;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return 0x11;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return 0x12;
-    case SDLK_LGUI:
-        return 0x5B;
-    case SDLK_RGUI:
-        return 0x5C;
-    case SDLK_APPLICATION:
-        return 0x5D;
-    case SDLK_NUMLOCKCLEAR:
-        return 0x90;
-    case SDLK_SCROLLLOCK:
-        return 0x91;
-    case SDLK_CAPSLOCK:
-        return 0x14;
-    case SDLK_PAUSE:
-        return 0x13;
-    case SDLK_PRINTSCREEN:
-        return 0x2C;
-    case SDLK_INSERT:
-        return 0x2D;
-    case SDLK_DELETE:
-        return 0x2E;
-    case SDLK_HOME:
-        return 0x24;
-    case SDLK_END:
-        return 0x23;
-    case SDLK_PAGEUP:
-        return 0x21;
-    case SDLK_PAGEDOWN:
-        return 0x22;
-    default:
-        break;
-    }
+    for (const KeyRow& row : kKeyRows)
+        if (row.symbol == 0 && row.virtualKey != 0 && row.scancode == sc) return row.virtualKey;
+    for (const KeyRow& row : kKeyRows)
+        if (row.symbol != 0 && row.symbol == sym) return row.virtualKey;
     // A letter key of a layout without Latin letters: by position.
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
     return 0;
@@ -160,130 +142,11 @@ uint32_t pcScanCodeFromSdl(SDL_Scancode sc, bool* extended) {
     }
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return 0x02 + (sc - SDL_SCANCODE_1);
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 0x3B + (sc - SDL_SCANCODE_F1);
-    switch (sc) {
-    case SDL_SCANCODE_ESCAPE:
-        return 0x01;
-    case SDL_SCANCODE_MINUS:
-        return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-        return 0x0D;
-    case SDL_SCANCODE_BACKSPACE:
-        return 0x0E;
-    case SDL_SCANCODE_TAB:
-        return 0x0F;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0x1B;
-    case SDL_SCANCODE_RETURN:
-        return 0x1C;
-    case SDL_SCANCODE_LCTRL:
-        return 0x1D;
-    case SDL_SCANCODE_SEMICOLON:
-        return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0x28;
-    case SDL_SCANCODE_GRAVE:
-        return 0x29;
-    case SDL_SCANCODE_LSHIFT:
-        return 0x2A;
-    case SDL_SCANCODE_BACKSLASH:
-        return 0x2B;
-    case SDL_SCANCODE_COMMA:
-        return 0x33;
-    case SDL_SCANCODE_PERIOD:
-        return 0x34;
-    case SDL_SCANCODE_SLASH:
-        return 0x35;
-    case SDL_SCANCODE_RSHIFT:
-        return 0x36;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x37;
-    case SDL_SCANCODE_LALT:
-        return 0x38;
-    case SDL_SCANCODE_SPACE:
-        return 0x39;
-    case SDL_SCANCODE_CAPSLOCK:
-        return 0x3A;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x45;
-    case SDL_SCANCODE_SCROLLLOCK:
-        return 0x46;
-    case SDL_SCANCODE_KP_7:
-        return 0x47;
-    case SDL_SCANCODE_KP_8:
-        return 0x48;
-    case SDL_SCANCODE_KP_9:
-        return 0x49;
-    case SDL_SCANCODE_KP_MINUS:
-        return 0x4A;
-    case SDL_SCANCODE_KP_4:
-        return 0x4B;
-    case SDL_SCANCODE_KP_5:
-        return 0x4C;
-    case SDL_SCANCODE_KP_6:
-        return 0x4D;
-    case SDL_SCANCODE_KP_PLUS:
-        return 0x4E;
-    case SDL_SCANCODE_KP_1:
-        return 0x4F;
-    case SDL_SCANCODE_KP_2:
-        return 0x50;
-    case SDL_SCANCODE_KP_3:
-        return 0x51;
-    case SDL_SCANCODE_KP_0:
-        return 0x52;
-    case SDL_SCANCODE_KP_PERIOD:
-        return 0x53;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0x56;
-    case SDL_SCANCODE_F11:
-        return 0x57;
-    case SDL_SCANCODE_F12:
-        return 0x58;
-    default:
-        break;
-    }
-    *extended = true;
-    switch (sc) {
-    case SDL_SCANCODE_KP_ENTER:
-        return 0x1C;
-    case SDL_SCANCODE_RCTRL:
-        return 0x1D;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0x35;
-    case SDL_SCANCODE_RALT:
-        return 0x38;
-    case SDL_SCANCODE_HOME:
-        return 0x47;
-    case SDL_SCANCODE_UP:
-        return 0x48;
-    case SDL_SCANCODE_PAGEUP:
-        return 0x49;
-    case SDL_SCANCODE_LEFT:
-        return 0x4B;
-    case SDL_SCANCODE_RIGHT:
-        return 0x4D;
-    case SDL_SCANCODE_END:
-        return 0x4F;
-    case SDL_SCANCODE_DOWN:
-        return 0x50;
-    case SDL_SCANCODE_PAGEDOWN:
-        return 0x51;
-    case SDL_SCANCODE_INSERT:
-        return 0x52;
-    case SDL_SCANCODE_DELETE:
-        return 0x53;
-    case SDL_SCANCODE_LGUI:
-        return 0x5B;
-    case SDL_SCANCODE_RGUI:
-        return 0x5C;
-    case SDL_SCANCODE_APPLICATION:
-        return 0x5D;
-    default:
-        break;
-    }
-    *extended = false;
+    for (const KeyRow& row : kKeyRows)
+        if (row.scancode == sc && row.pcScanCode != 0) {
+            *extended = row.extended;
+            return row.pcScanCode;
+        }
     return 0;
 }
 

@@ -104,6 +104,16 @@ bool TestLevel::lists(const CMapEntity* entity) const {
     return std::find(entities.begin(), entities.end(), entity) != entities.end();
 }
 
+std::vector<CMapEntity*> TestLevel::listed() const {
+    return {entities.begin(), entities.end()};
+}
+
+void TestLevel::unlist(const CMapEntity* entity) {
+    for (CListedEntity& entry : entities)
+        if (entry.get() == entity) entry.release();
+    std::erase_if(entities, [](const CListedEntity& entry) { return entry.get() == nullptr; });
+}
+
 namespace {
 ::testing::AssertionResult check(const CMapEntity* e, std::set<const CMapEntity*>& seen) {
     if (!seen.insert(e).second) return ::testing::AssertionFailure() << e->name() << " is in two places";

@@ -83,9 +83,13 @@ public:
     void entityDestroyed(CMapEntity* entity) override;
     void removeDead() { collection.removeDead(); }
     bool lists(const CMapEntity* entity) const;
+    // The listed entities in list order.
+    std::vector<CMapEntity*> listed() const;
+    // Takes the entity's entries out of the list without deleting it: the test deletes it, or its container.
+    void unlist(const CMapEntity* entity);
 
     CMapEntitiesCollection collection;
-    std::vector<CMapEntity*>& entities = collection.entities();
+    std::vector<CListedEntity>& entities = collection.entities();
     std::vector<const CMapEntity*> destroyed;
 };
 

@@ -154,6 +154,12 @@ TEST_F(Scene, AControllerGoesTheFrameAfterItsEntityWithoutAnotherUpdate) {
 
 // Binds the first entity of the list; should the pass come round to it again, it binds it again and empties
 // the list, so a pass that wraps its index ends instead of running for ever.
+// Lets go of entities that the test owns, before the list that names them goes.
+void releaseAll(std::vector<CListedEntity>& list) {
+    for (CListedEntity& entry : list)
+        entry.release();
+}
+
 class WrapWatch : public CEntityController {
 public:
     using CEntityController::CEntityController;
@@ -161,10 +167,13 @@ public:
     void init() override {
         ++inits;
         entity()->setHasController(false);
-        if (inits > 1) list->clear();
+        if (inits > 1) {
+            releaseAll(*list);
+            list->clear();
+        }
     }
     static inline int inits = 0;
-    static inline std::vector<CMapEntity*>* list = nullptr;
+    static inline std::vector<CListedEntity>* list = nullptr;
 };
 
 TEST(ControllerBinding, ThePassReachesEntitiesPastSixtyFiveThousand) {
@@ -180,9 +189,12 @@ TEST(ControllerBinding, ThePassReachesEntitiesPastSixtyFiveThousand) {
     bound->setHasController(true);
 
     // One entity listed 65535 times stands in for as many bound ones.
-    std::vector<CMapEntity*> list(65537, bound.get());
-    list.front() = watched.get();
-    list.back() = last.get();
+    std::vector<CListedEntity> list;
+    list.reserve(65537);
+    list.emplace_back(watched.get());
+    for (int i = 0; i < 65535; ++i)
+        list.emplace_back(bound.get());
+    list.emplace_back(last.get());
     WrapWatch::inits = 0;
     WrapWatch::list = &list;
     CControllerList active;
@@ -193,6 +205,7 @@ TEST(ControllerBinding, ThePassReachesEntitiesPastSixtyFiveThousand) {
     EXPECT_EQ(last->controller()->entity(), last.get());
     EXPECT_EQ(active.size(), 2u);
     active.clear();
+    releaseAll(list);
 }
 
 TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
@@ -206,7 +219,7 @@ TEST_F(Scene, AMapWithoutLayersTakesNoPenaltiesAndTouchesNoTile) {
 
 TEST_F(Scene, AnEmptySlotInTheEntityListEndsTheBinding) {
     add("PATIENT", 100, 300);
-    level.entities()->entities().push_back(nullptr);
+    level.entities()->entities().emplace_back(nullptr);
     testing_support::expectFatal([&] { level.update(); }, "Error pri bindu!", -1);
     level.entities()->entities().pop_back();
 }
@@ -338,7 +351,7 @@ TEST_F(Scene, ContactsSkipOneTreeExceptBetweenItsTopAndItsDeeperEntities) {
     tray->setRelativeY(-8, false);
     CMapEntity* cursor = add("CURSOR", 210, 210);
     level.draw(false, nullptr);
-    const std::vector<CMapEntity*>& list = level.entities()->entities();
+    const std::vector<CListedEntity>& list = level.entities()->entities();
     ASSERT_LT(std::find(list.begin(), list.end(), tray), std::find(list.begin(), list.end(), table));
     level.collisionPass()->run();
 
@@ -475,7 +488,7 @@ TEST_F(Scene, AListedContentRemovedInMidFrameLeavesTheList) {
     level.frame();
     EXPECT_FALSE(pillow);
     EXPECT_FALSE(bed->hasContents());
-    const std::vector<CMapEntity*>& list = level.entities()->entities();
+    const std::vector<CListedEntity>& list = level.entities()->entities();
     EXPECT_EQ(std::count(list.begin(), list.end(), pillowAddress), 0) << "a deleted content stays in no list";
     // The frames that follow walk the list: binding, collision pass, controller pass, remove-dead pass.
     cursor->setPosition(406, 105);

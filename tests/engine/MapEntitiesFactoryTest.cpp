@@ -57,7 +57,7 @@ TEST(FactoryTest, ClonesByNameAndTypeIdAreIndependentCopiesWithChildrenOfTheirOw
     // The children go with their clone; the prototype is untouched.
     for (auto* bed : {a, b})
         for (size_t i = 1; i < bed->contentCount(); ++i)
-            std::erase(level.entities, bed->contentAt(i));
+            level.unlist(bed->contentAt(i));
     byName.reset();
     byType.reset();
     EXPECT_EQ(factory->findPrototype("TBED"), prototype);

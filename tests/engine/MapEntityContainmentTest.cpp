@@ -109,6 +109,19 @@ TEST_F(ContainmentTest, FindsReturnTheLastMatchOrTheEntityItself) {
     EXPECT_EQ(h->findChildByKind(kAuraKind), nullptr);
 }
 
+TEST_F(ContainmentTest, AListEntryOwnsItsEntityOnlyWhileItHasNoContainer) {
+    CMapEntity* h = holder(10, 1);
+    EntityRef<CMapEntity> content = h->contentAt(1);
+    EntityRef<CMapEntity> lone = make("TITEM");
+    ASSERT_TRUE(level.lists(content.get()));
+    // Entries taken out of the list as a container's erase does: overwritten, then destroyed.
+    std::erase(level.entities, content.get());
+    EXPECT_TRUE(content) << "a contained entity is its container's";
+    EXPECT_TRUE(treeIsConsistent(h));
+    std::erase(level.entities, lone.get());
+    EXPECT_FALSE(lone) << "a top-level entity is the list's";
+}
+
 TEST_F(ContainmentTest, RemoveDeletesOnlyAContentAndDropKeepsItAlive) {
     CMapEntity* h = holder(10, 2);
     CMapEntity* stranger = make("TITEM");
@@ -119,7 +132,7 @@ TEST_F(ContainmentTest, RemoveDeletesOnlyAContentAndDropKeepsItAlive) {
     h->removeEntity(h);
     EXPECT_EQ(h->contentCount(), 3u) << "neither a stranger nor the entity itself is removed";
 
-    level.entities.erase(std::find(level.entities.begin(), level.entities.end(), first.get()));
+    level.unlist(first.get());
     h->removeEntity(first.get());
     EXPECT_FALSE(first) << "deleted";
     EXPECT_EQ(h->contentCount(), 2u);
@@ -396,7 +409,7 @@ TEST_F(ContainmentTest, DeadTreesLeaveLeavesFirstAndReferencesReadNoneAfterwards
     EXPECT_EQ(gameRef.get(), nullptr);
     EXPECT_TRUE(cursor->contacts().empty()) << "the pass forgets dead entities in every contact list";
     EXPECT_EQ(cursor->findOverlapByTypeId(kThingType), nullptr);
-    EXPECT_EQ(level.entities, (std::vector<CMapEntity*>{cursor}));
+    EXPECT_EQ(level.listed(), (std::vector<CMapEntity*>{cursor}));
     // Leaves first (pillow, aura, patient), the bed once it holds nothing.
     EXPECT_EQ(level.destroyed, (std::vector<const CMapEntity*>{pillowRaw, auraRaw, patient, bedRaw}));
 }
@@ -406,13 +419,13 @@ TEST_F(ContainmentTest, ReferencesReadNoneWhateverDeletesTheEntity) {
     CMapEntity* h = holder(10, 2);
     EntityRef<CMapEntity> removed = h->contentAt(1);
     EntityRef<CMapEntity> withContainer = h->contentAt(2);
-    std::erase(level.entities, removed.get());
+    level.unlist(removed.get());
     h->removeEntity(removed.get());
     EXPECT_FALSE(removed);
     EXPECT_TRUE(withContainer);
 
-    std::erase(level.entities, h);
-    std::erase(level.entities, withContainer.get());
+    level.unlist(h);
+    level.unlist(withContainer.get());
     delete h;
     EXPECT_FALSE(withContainer);
 

@@ -81,7 +81,7 @@ TEST_F(GameEntityTest, GlowTurnsOnReachingOneAndOnReachingZero) {
 TEST_F(GameEntityTest, GlowChildRemovedFromTheTreeReadsNone) {
     auto* bed = static_cast<CMapEntity_Game*>(level.create("TBED"));
     CMapEntity* aura = bed->glowChild();
-    std::erase(level.entities, aura);
+    level.unlist(aura);
     bed->removeEntity(aura);
     EXPECT_EQ(bed->glowChild(), nullptr);
     bed->setGlowOn(true);
