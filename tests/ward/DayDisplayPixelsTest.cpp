@@ -225,8 +225,10 @@ TEST_F(DayDisplay, ClockHandStepsThreeDegreesAFrameAndTurnsRound) {
         for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
             changed += before[size_t(y) * 800 + x] != after[size_t(y) * 800 + x];
     EXPECT_GT(changed, 4);
-    // A full turn later it shows the same picture again.
+    // A full turn later it shows the same picture again, its angle counted from 0 again, never 360.
     play(120);
+    EXPECT_GE(hand->currentFrameset()->angle(), 0.0f);
+    EXPECT_LT(hand->currentFrameset()->angle(), 360.0f);
     const std::vector<uint32_t> round = screen();
     for (int y = int(hand->y()); y < int(hand->y()) + 16; ++y)
         for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
