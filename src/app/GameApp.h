@@ -66,6 +66,7 @@ public:
     // What the application made; each is null before the start-up step that makes it and after the
     // shutdown step that deletes it.
     uint16_t levelIndex() const override { return levelIndexValue; }
+    float difficulty() const override { return difficultyFactor; }
     CLevel_Game* level() const { return currentLevel_.get(); }
     CLevelList* levelList() const { return levelList_.get(); }
     CSoundManager* soundManager() const override { return soundManager_.get(); }

@@ -25,6 +25,8 @@ public:
     // The named controller templates every new level binds its entities to.
     virtual CControllerList* controllerTemplateList() const = 0;
     virtual uint16_t levelIndex() const = 0;
+    // How hard the game is running now: patients lose patience and recover by it (0.85 at start-up).
+    virtual float difficulty() const { return 0.85f; }
     // A level's destructor tells the application, which must then forget it.
     virtual void levelDeleted(CLevel* level) = 0;
 };

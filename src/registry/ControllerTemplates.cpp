@@ -10,6 +10,7 @@
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
 #include <screens/StatusBar.h>
+#include <ward/PacientController.h>
 
 #include <map>
 #include <memory>
@@ -274,6 +275,31 @@ const std::map<std::string_view, Builder>& builders() {
         {"ZIDLE3", build<CDiagnosticToolController>},
         {"ZIDLE4", build<CDiagnosticToolController>},
         {"OK", build<COKController>},
+        {"NEMOCNEJ1", build<CPacientController>},
+        {"PACIENT1", build<CPacientController>},
+        {"PACIENT2", build<CPacientController>},
+        {"PACIENT3", build<CPacientController>},
+        {"PACIENT4", build<CPacientController>},
+        {"PACIENT5", build<CPacientController>},
+        {"PACIENT9", build<CPacientController>},
+        {"PACIENT10", build<CPacientController>},
+        {"PACIENT11", build<CPacientController>},
+        {"PACIENT12", build<CPacientController>},
+        {"PACIENT13", build<CPacientController>},
+        {"DITEPACIENT1", build<CPacientController>},
+        {"DITEPACIENT2", build<CPacientController>},
+        {"DITEPACIENT3", build<CPacientController>},
+        {"DITEPACIENT4", build<CPacientController>},
+        {"DITEHELMUT", build<CPacientController>},
+        {"PACIENTSTAROSTA", build<CPacientController>},
+        {"BLAZEN1", build<CPacientController>},
+        {"BLAZEN2", build<CPacientController>},
+        {"BLAZEN3", build<CPacientController>},
+        {"BLAZEN4", build<CPacientController>},
+        {"BLAZENCELEBRITA", build<CPacientController>},
+        {"PACIENTSAMAN", build<CPacientController>},
+        {"SRDCE", build<CNapisController>},
+        {"MODRESRDCE", build<CNapisController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},

@@ -572,6 +572,8 @@ const std::map<std::string_view, Builder>& builders() {
         {"DiteHelmutHlava", build<CMapEntity_DiteHelmutHlava>},
         {"NapisCured", build<CMapEntity_NapisCured>},
         {"NapisLost", build<CMapEntity_NapisLost>},
+        {"Srdce", build<CMapEntity_Srdce>},
+        {"ModreSrdce", build<CMapEntity_ModreSrdce>},
         {"Srdicka", build<CMapEntity_Srdicka>},
         {"Closed", build<CMapEntity_Closed>},
         {"MenuButton", build<CMapEntity_MenuButton>},
