@@ -10,6 +10,7 @@
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
 #include <screens/StatusBar.h>
+#include <ward/PlayerController.h>
 
 #include <map>
 #include <memory>
@@ -274,6 +275,7 @@ const std::map<std::string_view, Builder>& builders() {
         {"ZIDLE3", build<CDiagnosticToolController>},
         {"ZIDLE4", build<CDiagnosticToolController>},
         {"OK", build<COKController>},
+        {"PLAYER", build<CPlayerController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},
