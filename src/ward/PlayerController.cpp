@@ -4,6 +4,7 @@
 #include "PacientClass.h"
 
 #include <KInput.h>
+#include <core/EventLog.h>
 #include <core/Logger.h>
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
@@ -218,6 +219,10 @@ void CPlayerController::arrive() {
     d->stopAnimation();
     d->setFrameAt(0, gameNow());
     justArrived = 1;
+    if (CEventLog::enabled()) {
+        refreshFeet();
+        CEventLog::record("doctor at " + std::to_string(cellOf(feetX)) + " " + std::to_string(cellOf(feetY)));
+    }
     d->targetX = -1;
     d->targetY = -1;
     d->stopAnimation();
