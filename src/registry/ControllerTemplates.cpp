@@ -11,6 +11,7 @@
 #include <screens/DayWindows.h>
 #include <screens/StatusBar.h>
 #include <ward/PacientController.h>
+#include <ward/PlayerController.h>
 
 #include <map>
 #include <memory>
@@ -300,6 +301,7 @@ const std::map<std::string_view, Builder>& builders() {
         {"PACIENTSAMAN", build<CPacientController>},
         {"SRDCE", build<CNapisController>},
         {"MODRESRDCE", build<CNapisController>},
+        {"PLAYER", build<CPlayerController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},

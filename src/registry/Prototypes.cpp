@@ -17,6 +17,7 @@
 #include <screens/DayWindows.h>
 #include <screens/MenuButton.h>
 #include <screens/StatusBar.h>
+#include <ward/Doctor.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
@@ -444,6 +445,11 @@ const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
         {"Kurzor", build<CMapEntity_Kurzor>},
         {"Kurzor2", build<CMapEntity_Kurzor2>},
+        {"Player", build<CMapEntity_Player>},
+        {"PlayerLeftDown", build<CMapEntity_PlayerLeftDown>},
+        {"PlayerRightDown", build<CMapEntity_PlayerRightDown>},
+        {"PlayerRightUp", build<CMapEntity_PlayerRightUp>},
+        {"PlayerLeftUp", build<CMapEntity_PlayerLeftUp>},
         {"FrontaAkci", build<CMapEntity_FrontaAkci>},
         {"Fader", build<CMapEntity_Fader>},
         {"Opicka", build<CMapEntity_Opicka>},
