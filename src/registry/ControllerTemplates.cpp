@@ -9,6 +9,9 @@
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/MainMenu.h>
+#include <screens/MenuWidgets.h>
+#include <screens/MenuWindows.h>
 #include <screens/StatusBar.h>
 
 #include <map>
@@ -258,6 +261,23 @@ template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, 
 const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
         {"KURZOR", build<CKurzorController>},
+        {"PLAYERMENU", build<CFloatingController>},
+        {"MAPKALOGO", build<CFloatingController>},
+        {"MAINMENU", build<CFloatingController>},
+        {"MENUBUTTONMALE", build<CMenuButtonMaleController>},
+        {"MENUBUTTONFEMALE", build<CMenuButtonFemaleController>},
+        {"MENUBUTTONQYES", build<CMenuButtonQYesController>},
+        {"MENUBUTTONQNO", build<CMenuButtonQNoController>},
+        {"MENUBUTTONCONTINUE", build<CMenuButtonContinueController>},
+        {"MENUQUESTIONWINDOWQUIT", build<CMenuQuestionWindowQuitController>},
+        {"MENUQUESTIONWINDOWNEWGAME", build<CMenuQuestionWindowNewGameController>},
+        {"MENUBUTTONNEWGAME", build<CMenuButtonNewGameController>},
+        {"MENUBUTTONNEWGAMEBACK", build<CMenuButtonNewGameBackController>},
+        {"MENUBUTTONQUIT", build<CMenuButtonQuitController>},
+        {"SLIDERDRAG", build<CSliderDragController>},
+        {"MENUCHECKBOXTEST", build<CMenuCheckboxController>},
+        {"MENUCHECKBOXFULLSCREEN", build<CMenuCheckboxController>},
+        {"MENUCLOSE", build<CMenuCloseController>},
         {"KURZOR2", build<CKurzor2Controller>},
         {"BARRUCICKA", build<CBarRucickaController>},
         {"HODINYRUCICKA", build<CHodinyRucickaController>},
