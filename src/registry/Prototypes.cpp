@@ -15,6 +15,7 @@
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
 #include <screens/MenuButton.h>
 #include <screens/MenuWidgets.h>
@@ -581,6 +582,26 @@ const std::map<std::string_view, Builder>& builders() {
         {"Closed", build<CMapEntity_Closed>},
         {"MenuButton", build<CMapEntity_MenuButton>},
         {"Magnet", build<CMapEntity_Magnet>},
+        {"MenuButtonContinueIngame", build<CMapEntity_MenuButtonContinueIngame>},
+        {"MenuButtonRestart", build<CMapEntity_MenuButtonRestart>},
+        {"MenuButtonOptionsIngame", build<CMapEntity_MenuButtonOptionsIngame>},
+        {"IngameMenu", build<CMapEntity_IngameMenu>},
+        {"KeysIngame", build<CMapEntity_KeysIngame>},
+        {"OptionsMenu", build<CMapEntity_OptionsMenu>},
+        {"OptionsIngameMenu", build<CMapEntity_OptionsIngameMenu>},
+        {"VideoMenu", build<CMapEntity_VideoMenu>},
+        {"SoundMenu", build<CMapEntity_SoundMenu>},
+        {"MenuButtonVideo", build<CMapEntity_MenuButtonVideo>},
+        {"MenuButtonAudio", build<CMapEntity_MenuButtonAudio>},
+        {"MenuButtonVideoBack", build<CMapEntity_MenuButtonVideoBack>},
+        {"MenuButtonAudioBack", build<CMapEntity_MenuButtonAudioBack>},
+        {"MenuButtonTomain", build<CMapEntity_MenuButtonTomain>},
+        {"MenuButtonCredits", build<CMapEntity_MenuButtonCredits>},
+        {"MenuCheckboxTest", build<CMapEntity_MenuCheckboxTest>},
+        {"MenuCheckboxFullscreen", build<CMapEntity_MenuCheckboxFullscreen>},
+        {"VideoSliderBase", build<CMapEntity_VideoSliderBase>},
+        {"SoundSliderBase", build<CMapEntity_SoundSliderBase>},
+        {"MusicSliderBase", build<CMapEntity_MusicSliderBase>},
         {"MapkaLogo", build<CMapEntity_MapkaLogo>},
         {"MenuButtonQYes", build<CMapEntity_MenuButtonQYes>},
         {"MenuButtonQNo", build<CMapEntity_MenuButtonQNo>},
