@@ -413,7 +413,8 @@ TEST_F(WardClicks, GaugeClampsBeforeDrawingAndItsFillFollowsTheValue) {
         frame();
         biggest = std::max(biggest, lamp->scale());
     }
-    EXPECT_GT(biggest, 1.3f);
+    // Up to 1.6, in steps of 0.05.
+    EXPECT_NEAR(biggest, 1.6f, 0.06f);
     // A paused game stands still.
     gauge->setPressure(0.0f);
     gauge->rising = true;
