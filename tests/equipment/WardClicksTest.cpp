@@ -198,8 +198,12 @@ TEST_F(WardClicks, HoverBrightensBedAndRailAndDiesAwayAfterTheCursorLeaves) {
     EXPECT_EQ(beds()[1]->highlight(), 0.0f);
     KMouse::setScriptedPosition(560, 520);
     // 0.15 down to 0 at 0.02 a frame: eight frames, and one for the cursor's contacts to change.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         frame();
+        const float expected = std::max(0.0f, 0.15f - 0.02f * static_cast<float>(i));
+        EXPECT_NEAR(bed->highlight(), expected, 1e-4f) << i;
+        EXPECT_NEAR(rail->highlight(), expected, 1e-4f) << i;
+    }
     EXPECT_EQ(bed->highlight(), 0.0f);
     EXPECT_EQ(rail->highlight(), 0.0f);
 }
