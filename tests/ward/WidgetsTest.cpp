@@ -7,9 +7,11 @@
 #include <core/EventLog.h>
 #include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
+#include <screens/DayWindows.h>
 #include <screens/MenuButton.h>
 #include <screens/StatusBar.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -29,7 +31,10 @@ protected:
         std::string text;
         int x;
     };
-    static std::map<int, Line> lines(const std::vector<CBitmapFont::GlyphDraw>& glyphs) {
+    // Right-aligned text is drawn from its end: each line is read left to right.
+    static std::map<int, Line> lines(std::vector<CBitmapFont::GlyphDraw> glyphs) {
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const auto& a, const auto& b) { return a.x < b.x; });
         std::map<int, Line> byY;
         for (const CBitmapFont::GlyphDraw& g : glyphs) {
             auto [it, fresh] = byY.try_emplace(g.y, Line{"", g.x});
@@ -203,4 +208,58 @@ TEST_F(Widgets, StatusMenuButtonClosesAnOpenPanel) {
     EXPECT_EQ(sounds, std::vector<std::string>{"PANEL_DISAPPEAR"});
     CEventLog::setSink({});
     app.setSoundManager(nullptr);
+}
+
+// The summary page: its title centred between x + 15 and x + 280 at y + 90, four labels at x + 40 and
+// their values ending at x + 250, 20 pixels apart from y + 150, and "EXPERT SCORE!" only for an expert
+// result.
+TEST_F(Widgets, SummaryPageDrawsTitleFiguresAndTheExpertLine) {
+    app.startNewGame();
+    CMapEntity_SummarySesit prototype(0, 0, false);
+    std::unique_ptr<CMapEntity> owned = prototype.clone();
+    auto* page = dynamic_cast<CMapEntity_SummarySesit*>(owned.get());
+    ASSERT_NE(page, nullptr);
+    page->setPosition(260, 50);
+    page->setText("TRY AGAIN");
+    page->score = 45;
+    page->cured = 3;
+    page->lost = 12;
+    page->moneySaved = 0;
+    std::vector<CBitmapFont::GlyphDraw> glyphs = drawn(*page);
+    std::map<int, Line> got = lines(glyphs);
+    auto inked = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ') out += c;
+        return out;
+    };
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(inked(got.at(140).text), "TRYAGAIN");
+    EXPECT_EQ(got.at(140).x, 275 + (265 - widthIn("gamefont", "TRY AGAIN")) / 2);
+    const std::pair<std::string, std::string> rows[] = {
+        {"Scoretoday", "45"}, {"Patientscured", "3"}, {"Patientslost", "12"}, {"Moneysaved", "$0"}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(rows[row].first);
+        const Line& line = got.at(200 + 20 * row);
+        EXPECT_EQ(line.x, 300);
+        EXPECT_EQ(inked(line.text), rows[row].first + rows[row].second);
+        // The value's last glyph ends at x + 250, in the title's red; the label is teal.
+        const CBitmapFont::GlyphDraw* last = nullptr;
+        const CBitmapFont::GlyphDraw* label = nullptr;
+        for (const CBitmapFont::GlyphDraw& g : glyphs)
+            if (g.y == 200 + 20 * row) {
+                if (!label) label = &g;
+                if (!last || g.x > last->x) last = &g;
+            }
+        EXPECT_EQ(last->x + widthIn("gamefont", std::string(1, char(last->character))), 510);
+        EXPECT_FLOAT_EQ(last->r, 0.53f);
+        EXPECT_FLOAT_EQ(label->g, 0.39f);
+    }
+    page->expert = 1;
+    page->setText("");
+    got = lines(drawn(*page));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got.count(140), 0u);
+    EXPECT_EQ(inked(got.at(320).text), "EXPERTSCORE!");
+    EXPECT_EQ(got.at(320).x, 340);
 }
