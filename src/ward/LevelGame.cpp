@@ -1,5 +1,8 @@
 #include "LevelGame.h"
 
+#include "PacientController.h"
+
+#include "Doctor.h"
 #include "PacientClass.h"
 #include "PatientScheduler.h"
 
@@ -44,6 +47,7 @@ CLevel_Game::CLevel_Game(CGameContext* game)
       endTimer(std::make_unique<CTimer>(3000, false)) {
     // Every level numbers its beds from 1.
     CMapEntity_PostelClass::bedCounter = 0;
+    CPacientController::bedsFullBonusCount = 0;
 }
 
 CLevel_Game::~CLevel_Game() = default;
@@ -292,9 +296,12 @@ void CLevel_Game::frameLogic() {
     }
 }
 
-// Nothing to do until the doctor walks: its target is its own.
+// The queue has just been emptied: the doctor ends the cell step he is in and stops there.
 void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
-    (void)doctor;
+    if (auto* player = dynamic_cast<CMapEntity_Player*>(doctor)) {
+        player->targetX = -1;
+        player->targetY = -1;
+    }
 }
 
 // A bed waiting in an adder takes no running number: the next bed created draws it again.
