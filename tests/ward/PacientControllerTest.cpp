@@ -491,3 +491,50 @@ TEST_F(PatientLife, RunawayCaughtByADragOrEscapingUncounted) {
         bed(1)->occupied = 0;
     }
 }
+
+TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
+    loadTestWard();
+    // Matching drops into one bed that starts at chain 1 pay colorbonus x 2, 3, 4, 5, then x 2 again.
+    CMapEntity_PostelClass* b = bed(1);
+    for (int chain : {2, 3, 4, 5, 2}) {
+        SCOPED_TRACE(chain);
+        CMapEntity_PacientClass* p = arrive();
+        b->setColourIndex(p->colourIndex);
+        const int32_t money = day()->money();
+        first<CMapEntity_GaucClass>()->freeSeats(p);
+        auto* bench = first<CMapEntity_GaucColorsClass>();
+        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        p->setPosition(bench->x() + o.x, bench->y() + o.y);
+        p->phase = P::OnColourCouch;
+        frame();
+        int bx, by;
+        centreOf(b, bx, by);
+        grabAndCarry(p, bx, by);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::InBed);
+        EXPECT_EQ(b->colourBonus, chain);
+        EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * static_cast<float>(chain)));
+        p->changeMood(-1.0f);
+        frames(110);
+        b->setClean(true);
+    }
+    // Every bed taken: 9 beds pay 900, then 450, then 300 in the same level.
+    CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(stand);
+    for (int expected : {900, 450, 300}) {
+        SCOPED_TRACE(expected);
+        for (CMapEntity_PostelClass* other : beds())
+            if (other != bed(3)) other->patient = stand;
+        const int32_t money = day()->money();
+        CMapEntity_PacientClass* last = inBed("PACIENT2", 3);
+        const int32_t chainPay =
+            bed(3)->colourBonus > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourBonus) : 0;
+        EXPECT_EQ(day()->money(), money + expected + chainPay);
+        EXPECT_NE(
+            std::find(bonusTexts().begin(), bonusTexts().end(), "BEDS FULL +" + std::to_string(expected)),
+            bonusTexts().end());
+        last->changeMood(-1.0f);
+        frames(110);
+        bed(3)->setClean(true);
+    }
+}
