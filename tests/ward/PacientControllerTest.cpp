@@ -277,6 +277,27 @@ TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSlee
     EXPECT_NEAR(now() - calledAt, 6520, 40);
     EXPECT_NEAR(p->mood(), mood - 0.3f, 1e-5);
     EXPECT_NEAR(p->meter(), meter + p->recoveryspeed * 0.2f / 0.85f, 1e-5);
+    // Quiet time moved a minute ahead (as the doctor's healing touch does) keeps it asleep until then.
+    c->setQuietSince(now() + 60000);
+    frames(1000);
+    EXPECT_EQ(p->illness, P::Sleeping);
+}
+
+TEST_F(PatientLife, AThirdPatientNeverCallsWhileTwoAreCalling) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
+    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
+    for (CMapEntity_PacientClass* p : callers) {
+        p->illness = P::Calling;
+        controllerOf(p)->worseningTimer()->restart();
+    }
+    controllerOf(third)->setQuietSince(now() - 30000);
+    P::lastBusyTime = P::lastCallTime = now() - 30000;
+    frame();
+    EXPECT_EQ(third->illness, P::Sleeping);
+    // Held back by the two callers: its quiet time starts again.
+    EXPECT_EQ(controllerOf(third)->quietSinceTime(), now() - 20);
 }
 
 TEST_F(PatientLife, OnlyTwoPatientsCallAtOnceAndCallsAreSpacedByTheOutbreakDelay) {
