@@ -9,8 +9,14 @@
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/IngameMenu.h>
+#include <screens/MainMenu.h>
+#include <screens/MenuWidgets.h>
+#include <screens/MenuWindows.h>
+#include <screens/OptionsMenus.h>
 #include <screens/StatusBar.h>
 #include <ward/PacientController.h>
+#include <ward/PlayerController.h>
 
 #include <map>
 #include <memory>
@@ -259,6 +265,38 @@ template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, 
 const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
         {"KURZOR", build<CKurzorController>},
+        {"INGAMEMENU", build<CFloatingController>},
+        {"OPTIONSMENU", build<CFloatingController>},
+        {"OPTIONSINGAMEMENU", build<CFloatingController>},
+        {"KEYSINGAME", build<CKeysIngameController>},
+        {"MENUBUTTONRESTART", build<CMenuButtonRestartController>},
+        {"MENUQUESTIONWINDOWRESTART", build<CMenuQuestionWindowRestartController>},
+        {"MENUBUTTONCONTINUEINGAME", build<CMenuButtonContinueIngameController>},
+        {"MENUBUTTONOPTIONSINGAME", build<CMenuButtonOptionsIngameController>},
+        {"MENUBUTTONCREDITS", build<CMenuButtonCreditsController>},
+        {"MENUBUTTONTOMAIN", build<CMenuButtonTomainController>},
+        {"MENUBUTTONVIDEOBACK", build<CMenuButtonVideoBackController>},
+        {"MENUBUTTONAUDIOBACK", build<CMenuButtonAudioBackController>},
+        {"MENUBUTTONOPTIONS", build<CMenuButtonOptionsController>},
+        {"MENUBUTTONVIDEO", build<CMenuButtonVideoController>},
+        {"MENUBUTTONAUDIO", build<CMenuButtonAudioController>},
+        {"PLAYERMENU", build<CFloatingController>},
+        {"MAPKALOGO", build<CFloatingController>},
+        {"MAINMENU", build<CFloatingController>},
+        {"MENUBUTTONMALE", build<CMenuButtonMaleController>},
+        {"MENUBUTTONFEMALE", build<CMenuButtonFemaleController>},
+        {"MENUBUTTONQYES", build<CMenuButtonQYesController>},
+        {"MENUBUTTONQNO", build<CMenuButtonQNoController>},
+        {"MENUBUTTONCONTINUE", build<CMenuButtonContinueController>},
+        {"MENUQUESTIONWINDOWQUIT", build<CMenuQuestionWindowQuitController>},
+        {"MENUQUESTIONWINDOWNEWGAME", build<CMenuQuestionWindowNewGameController>},
+        {"MENUBUTTONNEWGAME", build<CMenuButtonNewGameController>},
+        {"MENUBUTTONNEWGAMEBACK", build<CMenuButtonNewGameBackController>},
+        {"MENUBUTTONQUIT", build<CMenuButtonQuitController>},
+        {"SLIDERDRAG", build<CSliderDragController>},
+        {"MENUCHECKBOXTEST", build<CMenuCheckboxController>},
+        {"MENUCHECKBOXFULLSCREEN", build<CMenuCheckboxController>},
+        {"MENUCLOSE", build<CMenuCloseController>},
         {"KURZOR2", build<CKurzor2Controller>},
         {"BARRUCICKA", build<CBarRucickaController>},
         {"HODINYRUCICKA", build<CHodinyRucickaController>},
@@ -300,6 +338,7 @@ const std::map<std::string_view, Builder>& builders() {
         {"PACIENTSAMAN", build<CPacientController>},
         {"SRDCE", build<CNapisController>},
         {"MODRESRDCE", build<CNapisController>},
+        {"PLAYER", build<CPlayerController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},

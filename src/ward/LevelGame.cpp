@@ -2,6 +2,7 @@
 
 #include "PacientController.h"
 
+#include "Doctor.h"
 #include "PacientClass.h"
 #include "PatientScheduler.h"
 
@@ -295,9 +296,12 @@ void CLevel_Game::frameLogic() {
     }
 }
 
-// Nothing to do until the doctor walks: its target is its own.
+// The queue has just been emptied: the doctor ends the cell step he is in and stops there.
 void CLevel_Game::resetDoctorTarget(CMapEntity* doctor) {
-    (void)doctor;
+    if (auto* player = dynamic_cast<CMapEntity_Player*>(doctor)) {
+        player->targetX = -1;
+        player->targetY = -1;
+    }
 }
 
 // A bed waiting in an adder takes no running number: the next bed created draws it again.

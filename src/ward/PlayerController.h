@@ -1,0 +1,58 @@
+#pragma once
+#include <core/Timing.h>
+#include <engine/EntityController.h>
+#include <engine/EntityRef.h>
+
+#include <cstdint>
+
+class CMapEntity_FrontaAkci;
+class CMapEntity_Player;
+
+// The doctor's controller: clicks become walk actions in the level's action queue; the walk at the head
+// of the queue is carried out cell by cell along the path finder's cells, with one idle frame between two
+// cell steps. Arrival is a handshake over two frames: the frame that reaches the target sets justArrived,
+// the next one deletes the finished walk, takes the next walk's target and lets the ward actions that
+// need an arrival run once.
+class CPlayerController : public CEntityController {
+public:
+    CPlayerController(CMapEntity* entity, CMapEntitiesCollection* collection, CGameContext* game,
+                      std::string name);
+    CPlayerController(const CPlayerController& other);
+    std::unique_ptr<CEntityController> clone() const override;
+    // Takes the doctor and the level's action queue (a level without one ends the program).
+    void init() override;
+    void handleEvent(const InputEventRecord& event) override;
+    void update() override;
+
+    bool hasArrived() const;
+    bool isAtUsePoint(const CMapEntity* entity);
+    void walkStep(int32_t cellX, int32_t cellY);
+
+    int32_t stepCellX = -1, stepCellY = -1;
+    int32_t feetCellX = -1, feetCellY = -1;
+    float feetX = 0.0f, feetY = 0.0f;
+    float savedX = 0.0f, savedY = 0.0f;
+    int16_t chainKind = 0;
+    uint16_t chainCount = 0;
+    uint8_t boredPlaying = 0;
+    uint8_t justArrived = 0;
+    uint8_t sprayReady = 0;
+
+    CTimer workTimer{1000, false};
+    CTimer doctorBoredTimer{2000, false};
+    CTimer sprayTimer{1000, false};
+
+    // The walking speed the walking-speed upgrade gives (-1: none owned).
+    static float walkSpeedForUpgrade(int32_t level);
+
+private:
+    CMapEntity_Player* doctor() const;
+    // The centre of the base box of the doctor's current frame, the position truncated first.
+    void computeFeet(float& x, float& y) const;
+    void refreshFeet();
+    void arrive();
+    void idleFrame();
+    void walkingFrame();
+
+    EntityRef<CMapEntity_FrontaAkci> actionQueue;
+};
