@@ -559,3 +559,41 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         bed(3)->setClean(true);
     }
 }
+
+TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALoss) {
+    loadTestWard();
+    CMapEntity_PacientClass* waiting = arrive();
+    auto* couch = first<CMapEntity_GaucClass>();
+    const int32_t lost = day()->lostCount();
+    const std::string angry1 = waiting->soundexitangry1, angry2 = waiting->soundexitangry2;
+    waiting->changeMood(-1.0f);
+    frame();
+    EXPECT_EQ(day()->lostCount(), lost + 1);
+    EXPECT_EQ(couch->occupantAt(0), nullptr);
+    EXPECT_EQ(count(angry1) + count(angry2), angry1 == angry2 ? 2u : 1u);
+    frame();
+
+    // Dragged from the bench over a bed when its patience runs out: the preview goes, the cursor lets go.
+    CMapEntity_PacientClass* p = arrive();
+    first<CMapEntity_GaucClass>()->freeSeats(p);
+    auto* bench = first<CMapEntity_GaucColorsClass>();
+    const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+    p->setPosition(bench->x() + o.x, bench->y() + o.y);
+    p->phase = P::OnColourCouch;
+    frame();
+    int bx, by;
+    centreOf(bed(1), bx, by);
+    grabAndCarry(p, bx, by);
+    ASSERT_EQ(p->container(), bed(1));
+    auto* cursor = first<CMapEntity_Kurzor>();
+    ASSERT_EQ(cursor->heldEntity.get(), p);
+    p->changeMood(-1.0f);
+    frame();
+    EXPECT_EQ(cursor->heldEntity.get(), nullptr);
+    EXPECT_EQ(day()->lostCount(), lost + 2);
+    EXPECT_EQ(bench->occupantAt(0), nullptr);
+    EXPECT_FALSE(bed(1)->occupied);
+    // The bed is whole again: its blanket is back.
+    EXPECT_NE(bed(1)->findChildByKind(14), bed(1));
+    button(false, 2);
+}
