@@ -593,7 +593,7 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
     EXPECT_EQ(day()->lostCount(), lost + 2);
     EXPECT_EQ(bench->occupantAt(0), nullptr);
     EXPECT_FALSE(bed(1)->occupied);
-    // The bed is whole again: its blanket is back.
-    EXPECT_NE(bed(1)->findChildByKind(14), bed(1));
     button(false, 2);
+    // The bed is whole again: its blanket came back before the patient went.
+    EXPECT_NE(bed(1)->findChildByKind(14), nullptr);
 }
