@@ -66,6 +66,10 @@ CGameApp::~CGameApp() {
     profiles_.reset();
 }
 
+CLevel* CGameApp::currentLevel() const {
+    return currentLevel_.get();
+}
+
 void CGameApp::levelDeleted(CLevel* level) {
     // Deleted by someone else: forget it without deleting it again.
     if (currentLevel_ && static_cast<CLevel*>(currentLevel_.get()) == level) (void)currentLevel_.release();

@@ -47,26 +47,30 @@ public:
     void checkLevelChange();
     void applyPendingLevel();
     void startNewGame();
-    void setPendingLevel(int16_t index) { requestedLevel = index; }
-    void resetProgressRecord();
-    void setLevelIndex(uint16_t index) { levelIndexValue = index; }
-    void setMaxLevel(uint16_t index) { maxLevel = index; }
+    void setPendingLevel(int16_t index) override { requestedLevel = index; }
+    void resetProgressRecord() override;
+    void setLevelIndex(uint16_t index) override { levelIndexValue = index; }
+    void setMaxLevel(uint16_t index) override { maxLevel = index; }
     // Set beside CLevel::setFinished by the restart and the return-to-main-menu questions: the next level
     // switch rebuilds the level at the index they chose, never deciding by money (so it neither advances
     // nor records the day), saves only when that index is above 0, and clears the request.
-    void setNoGoalFinish(bool on) { noGoalFinish = on; }
+    void setNoGoalFinish(bool on) override { noGoalFinish = on; }
     // Deletes the current level and the level list (the play state's deinit).
     void deleteLevelAndList();
 
     // The save game of the active profile.
     void saveGame();
     void loadGame();
-    bool saveGameExists();
+    bool saveGameExists() override;
+    void requestContinue() override { continueRequest = true; }
+    void stopRunning() override { running = false; }
 
     // What the application made; each is null before the start-up step that makes it and after the
     // shutdown step that deletes it.
     uint16_t levelIndex() const override { return levelIndexValue; }
+    float difficulty() const override { return difficultyFactor; }
     CLevel_Game* level() const { return currentLevel_.get(); }
+    CLevel* currentLevel() const override;
     CLevelList* levelList() const { return levelList_.get(); }
     CSoundManager* soundManager() const override { return soundManager_.get(); }
     CPlayerProgress* playerProgress() const override { return progress_.get(); }

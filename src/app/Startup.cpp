@@ -6,6 +6,7 @@
 #include <core/BitmapFont.h>
 #include <core/FontManager.h>
 #include <core/GlyphTables.h>
+#include <core/LoadProgress.h>
 #include <core/Logger.h>
 #include <core/Options.h>
 #include <core/PlayerProgress.h>
@@ -23,7 +24,9 @@
 #include <KWindow.h>
 #include <engine/EntityController.h>
 #include <engine/MapEntitiesFactory.h>
+#include <engine/PathFinder.h>
 #include <engine/Sprite.h>
+#include <engine/SurfaceManager.h>
 #include <registry/ControllerTemplates.h>
 #include <registry/Prototypes.h>
 
@@ -53,13 +56,17 @@ int runGame() {
     // The colour tables are constants: nothing to fill.
     currentGameState = nullptr;
     debugSwitch = false;
-    // Every singleton the shutdown deletes is made here or at the step of the start-up that first uses it
-    // (the options, the factory), never by a late first use, so none comes back after its turn.
+    // Every singleton is made here or at the step of the start-up that first uses it (the options, the
+    // factory, the loading screen), never by a late first use, and deleted at one step of the shutdown or
+    // below, so none comes back after its turn. Only the game options live until the process ends.
     CLogger::getInstance();
     CGlobals::getInstance();
     CFakeTime::getInstance()->ms = 0;
     CTimerList::getInstance();
     CPlaceholderSingleton::getInstance();
+    CLoadProgress::getInstance();
+    CSurfaceManager::getInstance();
+    CPathFinder::getInstance();
     std::unique_ptr<KGraphic> graphic(KRenderer::createGraphic());
     sharedGraphic = graphic.get();
     if (!sharedGraphic) fatalExit("Picture object not created!", -1);
@@ -79,6 +86,9 @@ int runGame() {
     app->shutdown();
     app.reset();
     gameApp = nullptr;
+    CLoadProgress::deleteInstance();
+    CPathFinder::deleteInstance();
+    CSurfaceManager::deleteInstance();
     CGlobals::deleteInstance();
     sharedGraphic = nullptr;
     return 0;
@@ -212,6 +222,8 @@ void CGameApp::shutdown() {
     bonusFont_.reset();
 
     step("delete sprite collection");
+    // Its copies of the loading sprites go with the templates.
+    CLoadingScreen::deleteInstance();
     spriteCollection = nullptr;
     sprites_.reset();
 

@@ -25,8 +25,28 @@ public:
     // The named controller templates every new level binds its entities to.
     virtual CControllerList* controllerTemplateList() const = 0;
     virtual uint16_t levelIndex() const = 0;
+    // How hard the game is running now: patients lose patience and recover by it (0.85 at start-up).
+    virtual float difficulty() const { return 0.85f; }
     // A level's destructor tells the application, which must then forget it.
     virtual void levelDeleted(CLevel* level) = 0;
+
+    // What the menus ask of the level switch and the save game.
+    // The level in play (the application's CLevel_Game), or nullptr.
+    virtual CLevel* currentLevel() const = 0;
+    virtual void setLevelIndex(uint16_t index) = 0;
+    // The furthest level reached (10000: none yet).
+    virtual void setMaxLevel(uint16_t index) = 0;
+    // The level switch after this frame builds that index instead (-1: none).
+    virtual void setPendingLevel(int16_t index) = 0;
+    // Set beside CLevel::setFinished: the finish neither records a goal nor advances.
+    virtual void setNoGoalFinish(bool on) = 0;
+    // A fresh progress record; the furthest level reached becomes 0.
+    virtual void resetProgressRecord() = 0;
+    virtual bool saveGameExists() = 0;
+    // The level switch after this frame reads save.dat and rebuilds the saved level.
+    virtual void requestContinue() = 0;
+    // The frame loop ends after the current pass.
+    virtual void stopRunning() = 0;
 };
 
 // Process-wide objects the entry point creates (one each); null before and after a run.

@@ -73,6 +73,12 @@ CMapEntity* CMapEntitiesFactory::findPrototypeByTypeId(uint16_t typeId) const {
     fatalExit("Entity " + ushortToString(typeId) + " not found in global entity object!", -1);
 }
 
+bool CMapEntitiesFactory::hasPrototype(const std::string& name) const {
+    for (const auto& prototype : prototypes_)
+        if (prototype->name() == name) return true;
+    return false;
+}
+
 bool CMapEntitiesFactory::hasPrototypeByTypeId(uint16_t typeId) const {
     for (const auto& prototype : prototypes_)
         if (prototype->typeId() == typeId) return true;

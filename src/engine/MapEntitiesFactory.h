@@ -37,6 +37,7 @@ public:
     CMapEntity* findPrototypeByTypeId(uint16_t typeId) const;
     // Whether a prototype of that type id is registered; asking never ends the program.
     bool hasPrototypeByTypeId(uint16_t typeId) const;
+    bool hasPrototype(const std::string& name) const;
     // A clone of that prototype, belonging to the caller: in no level or tree yet.
     std::unique_ptr<CMapEntity> createEntity(const std::string& name) const;
     std::unique_ptr<CMapEntity> createEntityByTypeId(uint16_t typeId) const;

@@ -44,3 +44,18 @@ void CNapisController::update() {
     e->setScale(e->scale() + 0.012f * step);
     if (e->alpha() <= 0.0f) removeEntity();
 }
+
+CMapEntity_Srdce::CMapEntity_Srdce(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath, {.typeId = 74, .name = "SRDCE", .sprite = "SRDCE", .depth = 2}) {}
+
+std::unique_ptr<CMapEntity> CMapEntity_Srdce::clone() const {
+    return std::make_unique<CMapEntity_Srdce>(*this);
+}
+
+CMapEntity_ModreSrdce::CMapEntity_ModreSrdce(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath,
+                      {.typeId = 298, .name = "MODRESRDCE", .sprite = "MODRESRDCE", .depth = 2}) {}
+
+std::unique_ptr<CMapEntity> CMapEntity_ModreSrdce::clone() const {
+    return std::make_unique<CMapEntity_ModreSrdce>(*this);
+}

@@ -29,6 +29,21 @@ public:
     std::unique_ptr<CMapEntity> clone() const override;
 };
 
+// The heart that rises over a patient whose mood went up, and the blue one of a mood lost.
+class CMapEntity_Srdce : public CMapEntity_Game {
+public:
+    CMapEntity_Srdce(uint16_t x, uint16_t y, bool blocksPath);
+    CMapEntity_Srdce(const CMapEntity_Srdce& source) = default;
+    std::unique_ptr<CMapEntity> clone() const override;
+};
+
+class CMapEntity_ModreSrdce : public CMapEntity_Game {
+public:
+    CMapEntity_ModreSrdce(uint16_t x, uint16_t y, bool blocksPath);
+    CMapEntity_ModreSrdce(const CMapEntity_ModreSrdce& source) = default;
+    std::unique_ptr<CMapEntity> clone() const override;
+};
+
 // Captions and hearts: rise by half a step, fade by 0.005 and grow by 0.012 per update, then go.
 class CNapisController : public CEntityController {
 public:

@@ -10,7 +10,13 @@
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/IngameMenu.h>
+#include <screens/MainMenu.h>
+#include <screens/MenuWidgets.h>
+#include <screens/MenuWindows.h>
+#include <screens/OptionsMenus.h>
 #include <screens/StatusBar.h>
+#include <ward/PacientController.h>
 #include <ward/PlayerController.h>
 
 #include <map>
@@ -260,6 +266,38 @@ template <class T> std::unique_ptr<CEntityController> build(CGameContext* game, 
 const std::map<std::string_view, Builder>& builders() {
     static const std::map<std::string_view, Builder> table = {
         {"KURZOR", build<CKurzorController>},
+        {"INGAMEMENU", build<CFloatingController>},
+        {"OPTIONSMENU", build<CFloatingController>},
+        {"OPTIONSINGAMEMENU", build<CFloatingController>},
+        {"KEYSINGAME", build<CKeysIngameController>},
+        {"MENUBUTTONRESTART", build<CMenuButtonRestartController>},
+        {"MENUQUESTIONWINDOWRESTART", build<CMenuQuestionWindowRestartController>},
+        {"MENUBUTTONCONTINUEINGAME", build<CMenuButtonContinueIngameController>},
+        {"MENUBUTTONOPTIONSINGAME", build<CMenuButtonOptionsIngameController>},
+        {"MENUBUTTONCREDITS", build<CMenuButtonCreditsController>},
+        {"MENUBUTTONTOMAIN", build<CMenuButtonTomainController>},
+        {"MENUBUTTONVIDEOBACK", build<CMenuButtonVideoBackController>},
+        {"MENUBUTTONAUDIOBACK", build<CMenuButtonAudioBackController>},
+        {"MENUBUTTONOPTIONS", build<CMenuButtonOptionsController>},
+        {"MENUBUTTONVIDEO", build<CMenuButtonVideoController>},
+        {"MENUBUTTONAUDIO", build<CMenuButtonAudioController>},
+        {"PLAYERMENU", build<CFloatingController>},
+        {"MAPKALOGO", build<CFloatingController>},
+        {"MAINMENU", build<CFloatingController>},
+        {"MENUBUTTONMALE", build<CMenuButtonMaleController>},
+        {"MENUBUTTONFEMALE", build<CMenuButtonFemaleController>},
+        {"MENUBUTTONQYES", build<CMenuButtonQYesController>},
+        {"MENUBUTTONQNO", build<CMenuButtonQNoController>},
+        {"MENUBUTTONCONTINUE", build<CMenuButtonContinueController>},
+        {"MENUQUESTIONWINDOWQUIT", build<CMenuQuestionWindowQuitController>},
+        {"MENUQUESTIONWINDOWNEWGAME", build<CMenuQuestionWindowNewGameController>},
+        {"MENUBUTTONNEWGAME", build<CMenuButtonNewGameController>},
+        {"MENUBUTTONNEWGAMEBACK", build<CMenuButtonNewGameBackController>},
+        {"MENUBUTTONQUIT", build<CMenuButtonQuitController>},
+        {"SLIDERDRAG", build<CSliderDragController>},
+        {"MENUCHECKBOXTEST", build<CMenuCheckboxController>},
+        {"MENUCHECKBOXFULLSCREEN", build<CMenuCheckboxController>},
+        {"MENUCLOSE", build<CMenuCloseController>},
         {"KURZOR2", build<CKurzor2Controller>},
         {"BARRUCICKA", build<CBarRucickaController>},
         {"HODINYRUCICKA", build<CHodinyRucickaController>},
@@ -276,6 +314,31 @@ const std::map<std::string_view, Builder>& builders() {
         {"ZIDLE3", build<CDiagnosticToolController>},
         {"ZIDLE4", build<CDiagnosticToolController>},
         {"OK", build<COKController>},
+        {"NEMOCNEJ1", build<CPacientController>},
+        {"PACIENT1", build<CPacientController>},
+        {"PACIENT2", build<CPacientController>},
+        {"PACIENT3", build<CPacientController>},
+        {"PACIENT4", build<CPacientController>},
+        {"PACIENT5", build<CPacientController>},
+        {"PACIENT9", build<CPacientController>},
+        {"PACIENT10", build<CPacientController>},
+        {"PACIENT11", build<CPacientController>},
+        {"PACIENT12", build<CPacientController>},
+        {"PACIENT13", build<CPacientController>},
+        {"DITEPACIENT1", build<CPacientController>},
+        {"DITEPACIENT2", build<CPacientController>},
+        {"DITEPACIENT3", build<CPacientController>},
+        {"DITEPACIENT4", build<CPacientController>},
+        {"DITEHELMUT", build<CPacientController>},
+        {"PACIENTSTAROSTA", build<CPacientController>},
+        {"BLAZEN1", build<CPacientController>},
+        {"BLAZEN2", build<CPacientController>},
+        {"BLAZEN3", build<CPacientController>},
+        {"BLAZEN4", build<CPacientController>},
+        {"BLAZENCELEBRITA", build<CPacientController>},
+        {"PACIENTSAMAN", build<CPacientController>},
+        {"SRDCE", build<CNapisController>},
+        {"MODRESRDCE", build<CNapisController>},
         {"PLAYER", build<CPlayerController>},
         {"LEKARNA", build<CLekarnaController>},
         {"LEKARNA2", build<CLekarnaController>},

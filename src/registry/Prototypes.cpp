@@ -17,7 +17,13 @@
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/IngameMenu.h>
+#include <screens/MainMenu.h>
 #include <screens/MenuButton.h>
+#include <screens/MenuWidgets.h>
+#include <screens/MenuWindows.h>
+#include <screens/OptionsMenus.h>
+#include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
 #include <ward/Doctor.h>
 #include <ward/PacientClass.h>
@@ -592,10 +598,53 @@ const std::map<std::string_view, Builder>& builders() {
         {"DiteHelmutHlava", build<CMapEntity_DiteHelmutHlava>},
         {"NapisCured", build<CMapEntity_NapisCured>},
         {"NapisLost", build<CMapEntity_NapisLost>},
+        {"Srdce", build<CMapEntity_Srdce>},
+        {"ModreSrdce", build<CMapEntity_ModreSrdce>},
         {"Srdicka", build<CMapEntity_Srdicka>},
         {"Closed", build<CMapEntity_Closed>},
         {"MenuButton", build<CMapEntity_MenuButton>},
         {"Magnet", build<CMapEntity_Magnet>},
+        {"MenuButtonContinueIngame", build<CMapEntity_MenuButtonContinueIngame>},
+        {"MenuButtonRestart", build<CMapEntity_MenuButtonRestart>},
+        {"MenuButtonOptionsIngame", build<CMapEntity_MenuButtonOptionsIngame>},
+        {"IngameMenu", build<CMapEntity_IngameMenu>},
+        {"KeysIngame", build<CMapEntity_KeysIngame>},
+        {"OptionsMenu", build<CMapEntity_OptionsMenu>},
+        {"OptionsIngameMenu", build<CMapEntity_OptionsIngameMenu>},
+        {"VideoMenu", build<CMapEntity_VideoMenu>},
+        {"SoundMenu", build<CMapEntity_SoundMenu>},
+        {"MenuButtonVideo", build<CMapEntity_MenuButtonVideo>},
+        {"MenuButtonAudio", build<CMapEntity_MenuButtonAudio>},
+        {"MenuButtonVideoBack", build<CMapEntity_MenuButtonVideoBack>},
+        {"MenuButtonAudioBack", build<CMapEntity_MenuButtonAudioBack>},
+        {"MenuButtonTomain", build<CMapEntity_MenuButtonTomain>},
+        {"MenuButtonCredits", build<CMapEntity_MenuButtonCredits>},
+        {"MenuCheckboxTest", build<CMapEntity_MenuCheckboxTest>},
+        {"MenuCheckboxFullscreen", build<CMapEntity_MenuCheckboxFullscreen>},
+        {"VideoSliderBase", build<CMapEntity_VideoSliderBase>},
+        {"SoundSliderBase", build<CMapEntity_SoundSliderBase>},
+        {"MusicSliderBase", build<CMapEntity_MusicSliderBase>},
+        {"MapkaLogo", build<CMapEntity_MapkaLogo>},
+        {"MenuButtonQYes", build<CMapEntity_MenuButtonQYes>},
+        {"MenuButtonQNo", build<CMapEntity_MenuButtonQNo>},
+        {"MenuButtonMale", build<CMapEntity_MenuButtonMale>},
+        {"MenuButtonFemale", build<CMapEntity_MenuButtonFemale>},
+        {"MenuClose", build<CMapEntity_MenuClose>},
+        {"MenuButtonContinue", build<CMapEntity_MenuButtonContinue>},
+        {"SliderDrag", build<CMapEntity_SliderDrag>},
+        {"MainMenu", build<CMapEntity_MainMenu>},
+        {"PlayerMenu", build<CMapEntity_PlayerMenu>},
+        {"MenuQuestionWindowRemProfile", build<CMapEntity_MenuQuestionWindowRemProfile>},
+        {"MenuMessageWindow", build<CMapEntity_MenuMessageWindow>},
+        {"MenuQuestionWindowQuit", build<CMapEntity_MenuQuestionWindowQuit>},
+        {"MenuQuestionWindowBuyUpgrades", build<CMapEntity_MenuQuestionWindowBuyUpgrades>},
+        {"MenuQuestionWindowNewGame", build<CMapEntity_MenuQuestionWindowNewGame>},
+        {"MenuQuestionWindowRestart", build<CMapEntity_MenuQuestionWindowRestart>},
+        {"MenuButtonNewGame", build<CMapEntity_MenuButtonNewGame>},
+        {"MenuButtonNewGameBack", build<CMapEntity_MenuButtonNewGameBack>},
+        {"MenuButtonQuit", build<CMapEntity_MenuButtonQuit>},
+        {"MenuButtonOptions", build<CMapEntity_MenuButtonOptions>},
+        {"MenuButtonProfiles", build<CMapEntity_MenuButtonProfiles>},
         {"PyzamoRuka", build<CMapEntity_PyzamoRuka>},
         {"StatusBar", build<CMapEntity_StatusBar>},
         {"StatusBar2", build<CMapEntity_StatusBar2>},

@@ -33,6 +33,20 @@ CMapEntity_MenuButton::CMapEntity_MenuButton(uint16_t x, uint16_t y, bool blocks
     setAlpha(1.0f, true);
 }
 
+namespace {
+SEntitySetup buttonSetup(SEntitySetup setup) {
+    setup.kind = 36;
+    if (setup.sprite.empty()) setup.sprite = "MENUBUTTON";
+    return setup;
+}
+} // namespace
+
+CMapEntity_MenuButton::CMapEntity_MenuButton(uint16_t x, uint16_t y, bool blocksPath, SEntitySetup setup)
+    : CMapEntity_Game(x, y, blocksPath, buttonSetup(std::move(setup))) {
+    setUsePoint(32, 50);
+    setAlpha(1.0f, true);
+}
+
 CMapEntity_MenuButton::CMapEntity_MenuButton(const CMapEntity_MenuButton& source)
     : CMapEntity_Game(source), caption_(source.caption_) {
     addMagnet(*this, -5, 5);

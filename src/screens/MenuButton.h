@@ -11,6 +11,8 @@
 class CMapEntity_MenuButton : public CMapEntity_Game {
 public:
     CMapEntity_MenuButton(uint16_t x, uint16_t y, bool blocksPath);
+    // A concrete button: its type id, name and picture ("MENUBUTTON" when none is given); kind 36 always.
+    CMapEntity_MenuButton(uint16_t x, uint16_t y, bool blocksPath, SEntitySetup setup);
     CMapEntity_MenuButton(const CMapEntity_MenuButton& source);
     ~CMapEntity_MenuButton() override;
     std::unique_ptr<CMapEntity> clone() const override;

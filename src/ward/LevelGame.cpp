@@ -1,5 +1,7 @@
 #include "LevelGame.h"
 
+#include "PacientController.h"
+
 #include "Doctor.h"
 #include "PacientClass.h"
 #include "PatientScheduler.h"
@@ -45,6 +47,7 @@ CLevel_Game::CLevel_Game(CGameContext* game)
       endTimer(std::make_unique<CTimer>(3000, false)) {
     // Every level numbers its beds from 1.
     CMapEntity_PostelClass::bedCounter = 0;
+    CPacientController::bedsFullBonusCount = 0;
 }
 
 CLevel_Game::~CLevel_Game() = default;

@@ -7,6 +7,7 @@
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -242,6 +243,11 @@ void CMapEntity_PacientClass::updateHeadMood() {
 void CMapEntity_PacientClass::setMeter(float value) {
     meterValue = value;
     updateHeadMood();
+    refreshMeterBar();
+}
+
+void CMapEntity_PacientClass::changeMeter(float delta) {
+    meterValue = std::clamp(meterValue + delta, 0.0f, 1.0f);
     refreshMeterBar();
 }
 

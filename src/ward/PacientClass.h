@@ -42,6 +42,8 @@ public:
     void updateHearts();
     void updateHeadMood();
     void setMeter(float value);
+    // The meter moved by delta and kept in 0..1; the bar follows.
+    void changeMeter(float delta);
     void refreshMeterBar();
     void setDiseaseName(const std::string& text) { diseasename = text; }
     const std::string& diseaseName() const { return diseasename; }

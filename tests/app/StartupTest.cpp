@@ -12,6 +12,8 @@
 #include <core/SoundManager.h>
 #include <core/SoundTables.h>
 #include <core/TopTen.h>
+#include <engine/PathFinder.h>
+#include <engine/SurfaceManager.h>
 
 #include <filesystem>
 #include <map>
@@ -148,6 +150,10 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
     EXPECT_EQ(snapshot(user.path()), filesBeforeShutdown);
     EXPECT_EQ(gameApp, nullptr);
     EXPECT_FALSE(CGlobals::exists());
+    EXPECT_FALSE(CLoadingScreen::exists());
+    EXPECT_FALSE(CLoadProgress::exists());
+    EXPECT_FALSE(CSurfaceManager::exists());
+    EXPECT_FALSE(CPathFinder::exists());
     EXPECT_FALSE(CMapEntitiesFactory::exists());
     EXPECT_FALSE(CLogger::exists());
     for (const char* file : {"profiles.txt", "lastprofile.txt", "top10.bin"})

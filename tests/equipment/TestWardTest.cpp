@@ -328,3 +328,106 @@ TEST_F(TestWard, BlanketSkinIsDrawnUntinted) {
     // The rail, drawn after the blanket, covers part of it.
     EXPECT_GT(shownWhite, white / 2);
 }
+
+// Every rail writes its number and its colour bonus at its own style's place: number black with the rail's
+// alpha, bonus in the bed's colour; style 5c has no bonus and writes only while fully opaque.
+TEST_F(TestWard, EveryRailWritesAtItsStylesPlace) {
+    loadTestWard();
+    struct Place {
+        const char* bed;
+        int numberX, numberY;
+        int bonusX, bonusY; // -1: no bonus
+    };
+    const Place places[] = {
+        {"POSTEL1", 63, 76, 80, 85},  {"POSTEL2", 63, 76, 80, 85},  {"POSTEL3", 61, 77, 80, 85},
+        {"POSTEL3B", 61, 77, 80, 85}, {"POSTEL4", 61, 75, 80, 75},  {"POSTEL4B", 61, 75, 80, 75},
+        {"POSTEL5", 62, 74, 80, 85},  {"POSTEL5B", 62, 74, 80, 85}, {"POSTEL5C", 57, 67, -1, -1},
+    };
+    const std::vector<CMapEntity_PostelClass*> found = beds();
+    ASSERT_EQ(found.size(), std::size(places));
+    for (CMapEntity_PostelClass* bed : found) {
+        bed->setColourIndex(2);
+        // Past 9, so that the bonus glyphs cannot be mistaken for a number.
+        bed->colourBonus = 4;
+    }
+    for (float alpha : {-1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        for (CMapEntity_PostelClass* bed : found)
+            bed->findChildByKind(34)->setAlpha(alpha, false);
+        std::vector<CBitmapFont::GlyphDraw> drawn;
+        CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { drawn.push_back(g); });
+        frame();
+        CBitmapFont::setDrawRecorder(nullptr);
+        for (size_t i = 0; i < found.size(); ++i) {
+            const Place& p = places[i];
+            CMapEntity_PostelClass* bed = found[i];
+            SCOPED_TRACE(p.bed);
+            ASSERT_EQ(bed->name(), p.bed);
+            const int x = static_cast<int>(bed->x()), y = static_cast<int>(bed->y());
+            auto at = [&](unsigned char c, int gx, int gy) {
+                int count = 0;
+                const CBitmapFont::GlyphDraw* last = nullptr;
+                for (const CBitmapFont::GlyphDraw& g : drawn)
+                    if (g.character == c && g.x == gx && g.y == gy) {
+                        ++count;
+                        last = &g;
+                    }
+                EXPECT_LE(count, 1);
+                return last;
+            };
+            const CBitmapFont::GlyphDraw* number =
+                at(static_cast<unsigned char>('0' + bed->bedNumber), x + p.numberX, y + p.numberY);
+            const bool onlyOpaque = p.bonusX < 0;
+            if (onlyOpaque && alpha != -1.0f) {
+                EXPECT_EQ(number, nullptr);
+                continue;
+            }
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->r + number->g + number->b, 0.0f);
+            EXPECT_EQ(number->a, alpha == -1.0f ? 1.0f : alpha);
+            const CBitmapFont::GlyphDraw* times =
+                p.bonusX < 0 ? nullptr : at('x', x + p.bonusX, y + p.bonusY);
+            if (p.bonusX < 0) {
+                for (const CBitmapFont::GlyphDraw& g : drawn)
+                    EXPECT_FALSE(g.character == 'x' && g.x >= x && g.x < x + 200 && g.y >= y &&
+                                 g.y < y + 100);
+                continue;
+            }
+            ASSERT_NE(times, nullptr);
+            EXPECT_EQ(times->r, 0.99f);
+            EXPECT_EQ(times->b, 0.0f);
+            EXPECT_EQ(times->a, 1.0f);
+        }
+    }
+}
+
+// While a bed fades, a style 1 skin fades with its blanket; a style 4 skin stays fully opaque.
+TEST_F(TestWard, FadingBedFadesTheSkinOfStyleOneButNotOfStyleFour) {
+    loadTestWard();
+    KGraphic skin;
+    ASSERT_TRUE(skin.loadPicture(KPaths::makeFilePath("data\\gfx\\spr_postel1prikryvka_skin.png")));
+    std::vector<uint32_t> picture;
+    ASSERT_TRUE(skin.readPixels(picture));
+    for (CMapEntity_PostelClass* bed : beds())
+        bed->setAlpha(0.5f, true);
+    frame();
+    const std::vector<uint32_t> pixels = screen();
+    auto shownWhiteShare = [&](CMapEntity_PostelClass* bed) {
+        const CMapEntity* blanket = bed->findChildByKind(14);
+        const int left = static_cast<int>(blanket->x()), top = static_cast<int>(blanket->y()) - 37;
+        int white = 0, shownWhite = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 112; ++x) {
+                if (picture[static_cast<size_t>(y) * skin.width() + x] != 0xFFFFFFFF) continue;
+                ++white;
+                const uint32_t p = pixels[static_cast<size_t>(top + y) * 800 + left + x];
+                shownWhite += ((p >> 16) & 0xFF) > 245 && ((p >> 8) & 0xFF) > 245 && (p & 0xFF) > 245;
+            }
+        EXPECT_GT(white, 100);
+        return static_cast<float>(shownWhite) / static_cast<float>(white);
+    };
+    ASSERT_EQ(beds()[0]->name(), "POSTEL1");
+    ASSERT_EQ(beds()[4]->name(), "POSTEL4");
+    EXPECT_LT(shownWhiteShare(beds()[0]), 0.1f);
+    EXPECT_GT(shownWhiteShare(beds()[4]), 0.5f);
+}

@@ -69,6 +69,12 @@ TEST_F(WardClicks, ContactListDecidesWhatAClickSelects) {
         press(c.x, c.y);
         EXPECT_EQ(queued(ACTION_SELECT), c.selects);
         EXPECT_EQ(queued(ACTION_DESELECT), c.deselects);
+        // Deselects go first (priority 0), the select after them (priority 1), ahead of a doctor's walk.
+        for (size_t i = 0; i < queue()->queued().size(); ++i) {
+            const CQueuedAction& a = *queue()->queued()[i];
+            EXPECT_EQ(a.priority, a.code == ACTION_SELECT ? 1 : 0) << i;
+            if (a.code == ACTION_SELECT) EXPECT_EQ(i, queue()->queued().size() - 1);
+        }
         ASSERT_EQ(signs().size(), signsBefore + c.signsAdded);
         if (c.signsAdded) {
             EXPECT_EQ(signs().back()->x(), c.x + 9);
@@ -355,6 +361,8 @@ TEST_F(WardClicks, GaugeClampsBeforeDrawingAndItsFillFollowsTheValue) {
         {0.3f, 46, "FRAMESET1", false},
         {0.5f, 33, "FRAMESET1", false},
         {0.75f, 16, "FRAMESET2", false},
+        // The bound 0.9 is a double: the float nearest 0.9 lies below it.
+        {0.9f, 6, "FRAMESET2", false},
         {0.95f, 3, "FRAMESET3", false},
         {1.0f, 0, "FRAMESET3", false},
         // Past 1: drawn before it is held at 1, the clip stays inside the picture.
@@ -374,7 +382,21 @@ TEST_F(WardClicks, GaugeClampsBeforeDrawingAndItsFillFollowsTheValue) {
         EXPECT_EQ(lamp->alpha(), c.full ? 1.0f : 0.0f);
     }
     EXPECT_EQ(gauge->value, -0.5f);
+    // Exactly 1 is not past 1: no lamp, and a rising gauge goes on rising.
+    gauge->rising = true;
+    gauge->setPressure(1.0f);
+    EXPECT_FALSE(gauge->full);
+    EXPECT_TRUE(gauge->rising);
 
+    // Rising exactly to 1 is not past it: not full, still rising.
+    gauge->setPressure(0.0f);
+    gauge->value = 0.5f;
+    gauge->rising = true;
+    gauge->riseStep = 0.5f;
+    frame();
+    EXPECT_EQ(gauge->value, 1.0f);
+    EXPECT_FALSE(gauge->full);
+    EXPECT_TRUE(gauge->rising);
     // Rising: a step that overshoots 1 leaves the clip at 0, full, rising stopped.
     gauge->setPressure(0.0f);
     gauge->value = 0.99f;

@@ -132,8 +132,8 @@ TEST_F(WorkingDay, ArrivalsComeOnTheLastCouchAtEvenIntervalsAfterTheFirstSecond)
     for (size_t i = 0; i < seated.size(); ++i) {
         EXPECT_FLOAT_EQ(seated[i]->x(), 100 + 55.0f * float(i));
         EXPECT_FLOAT_EQ(seated[i]->y(), 300);
-        // Announced: invisible until its controller fades it in.
-        EXPECT_FLOAT_EQ(seated[i]->alpha(), 0.0f);
+        // Announced invisible; its controller has faded it in since.
+        EXPECT_FLOAT_EQ(seated[i]->alpha(), 1.0f);
     }
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "CUSTOMER_APPEAR"), 5);
     EXPECT_EQ(day->pacients()[0].count, 0);

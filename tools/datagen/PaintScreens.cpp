@@ -222,6 +222,11 @@ void paintSign(const FrameContext& c) {
 
 // Floating words, nothing behind them.
 void paintCaption(const FrameContext& c) {
+    // A "left" caption keeps to the left 60 % of its frame, leaving the rest to a figure drawn over it.
+    if (c.style.shape == "left") {
+        drawText(c.cr, c.text(), c.w * 0.3, c.h / 2, c.w * 0.58, c.h * 0.8, c.base, true, &kInk);
+        return;
+    }
     drawText(c.cr, c.text(), c.w / 2, c.h / 2, c.w * 0.95, c.h * 0.8, c.base, true, &kInk);
 }
 

@@ -1,0 +1,161 @@
+// The main menu, the hero choice, and the question windows that serve them.
+#include "MenuWorld.h"
+
+#include <app/SaveGame.h>
+#include <screens/MainMenu.h>
+
+namespace {
+
+class MainMenu : public MenuWorld {
+protected:
+    CMapEntity* mainMenu() const { return find(CMapEntity_MainMenu::kTypeId); }
+    CMapEntity* child(uint16_t typeId) const {
+        CMapEntity* menu = mainMenu();
+        return menu ? menu->findChildByTypeId(typeId) : nullptr;
+    }
+    void writeSave() {
+        app.setLevelIndex(1);
+        app.saveGame();
+        app.setLevelIndex(0);
+        ASSERT_TRUE(app.saveGameExists());
+    }
+};
+
+TEST_F(MainMenu, ButtonsFollowWhetherTheProfileHasASavedGame) {
+    struct Case {
+        bool saved;
+        int newGameY, optionsY, profilesY, quitY;
+        bool continueShown;
+    };
+    for (const Case& c : {Case{false, 115, 165, 215, 265, false}, Case{true, 136, 186, 236, 286, true}}) {
+        SCOPED_TRACE(c.saved);
+        KFile::remove(saveGamePath());
+        if (c.saved) writeSave();
+        startOnMainMenu();
+        CMapEntity* menu = mainMenu();
+        ASSERT_NE(menu, nullptr);
+        const float top = menu->y();
+        EXPECT_EQ(child(217)->y() - top, c.newGameY);
+        EXPECT_EQ(child(219)->y() - top, c.optionsY);
+        EXPECT_EQ(child(237)->y() - top, c.profilesY);
+        EXPECT_EQ(child(220)->y() - top, c.quitY);
+        EXPECT_EQ(child(257) != nullptr, c.continueShown);
+        if (c.continueShown) {
+            EXPECT_EQ(child(257)->y() - top, 86);
+        }
+    }
+}
+
+TEST_F(MainMenu, NewGameAndAHeroStartTheFirstDayWithThatGender) {
+    struct Case {
+        uint16_t hero;
+        int32_t gender;
+    };
+    for (const Case& c : {Case{301, 1}, Case{302, 0}}) {
+        SCOPED_TRACE(c.hero);
+        KFile::remove(saveGamePath());
+        startOnMainMenu();
+        app.playerProgress()->setGender(c.gender == 1 ? 0 : 1);
+        clickOn(child(217));
+        CMapEntity* heroes = find(CMapEntity_PlayerMenu::kTypeId);
+        ASSERT_NE(heroes, nullptr);
+        EXPECT_EQ(heroes->x(), 340);
+        EXPECT_EQ(heroes->y(), 140);
+        // The hero pictures carry no magnets.
+        EXPECT_EQ(heroes->findChildByTypeId(c.hero)->findChildByTypeId(382), nullptr);
+        frame();
+        clickChild(CMapEntity_PlayerMenu::kTypeId, c.hero);
+        EXPECT_TRUE(app.level()->isFinished());
+        switchLevels();
+        EXPECT_EQ(app.levelIndex(), 1);
+        EXPECT_EQ(levelName(), "Day 1");
+        EXPECT_EQ(app.playerProgress()->gender(), c.gender);
+        // Entering a day saves it.
+        EXPECT_TRUE(app.saveGameExists());
+    }
+}
+
+TEST_F(MainMenu, BackAndTheCloseBoxRemoveTheHeroChoice) {
+    for (uint16_t closer : {uint16_t(347), uint16_t(389)}) {
+        SCOPED_TRACE(closer);
+        startOnMainMenu();
+        clickOn(child(217));
+        frame();
+        ASSERT_NE(find(CMapEntity_PlayerMenu::kTypeId), nullptr);
+        clickChild(CMapEntity_PlayerMenu::kTypeId, closer);
+        frame();
+        EXPECT_EQ(find(CMapEntity_PlayerMenu::kTypeId), nullptr);
+        EXPECT_FALSE(app.level()->isFinished());
+        EXPECT_TRUE(allActive());
+    }
+}
+
+TEST_F(MainMenu, NewGameWithASaveAsksFirstAndYesShowsTheHeroChoice) {
+    writeSave();
+    startOnMainMenu();
+    clickOn(child(217));
+    frame();
+    CMapEntity* question = find(CMapEntity_MenuQuestionWindowNewGame::kTypeId);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(static_cast<CMapEntity_MenuQuestionWindow*>(question)->textBox()->text(),
+              "Are you sure? Your progress| will be lost!");
+    EXPECT_EQ(find(CMapEntity_PlayerMenu::kTypeId), nullptr);
+    clickChild(CMapEntity_MenuQuestionWindowNewGame::kTypeId, CMapEntity_MenuButtonQYes::kTypeId);
+    frame();
+    EXPECT_EQ(find(CMapEntity_MenuQuestionWindowNewGame::kTypeId), nullptr);
+    EXPECT_NE(find(CMapEntity_PlayerMenu::kTypeId), nullptr);
+    EXPECT_TRUE(allActive());
+}
+
+TEST_F(MainMenu, ContinueResumesTheSavedDay) {
+    writeSave();
+    startOnMainMenu();
+    clickOn(child(257));
+    EXPECT_TRUE(app.continueRequest);
+    switchLevels();
+    EXPECT_EQ(app.levelIndex(), 1);
+    EXPECT_EQ(levelName(), "Day 1");
+}
+
+// Every way of closing a question window makes the level active again; only Yes acts.
+TEST_F(MainMenu, AQuestionWindowFreezesTheMenuUntilItIsClosed) {
+    struct Case {
+        const char* how;
+        uint16_t closer;
+        int framesToWait;
+        bool running;
+    };
+    for (const Case& c :
+         {Case{"No", 255, 6, true}, Case{"close box", 389, 1, true}, Case{"Yes", 254, 1, false}}) {
+        SCOPED_TRACE(c.how);
+        startOnMainMenu();
+        app.running = true;
+        clickOn(child(220));
+        frame();
+        CMapEntity* question = find(CMapEntity_MenuQuestionWindowQuit::kTypeId);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(activeTopLevel(), std::vector<std::string>{"MENUQUESTIONWINDOWQUIT"});
+        // A frozen button does nothing.
+        clickOn(child(217));
+        EXPECT_EQ(find(CMapEntity_PlayerMenu::kTypeId), nullptr);
+        clickChild(CMapEntity_MenuQuestionWindowQuit::kTypeId, c.closer);
+        if (c.closer == 255) {
+            EXPECT_NE(find(CMapEntity_MenuQuestionWindowQuit::kTypeId), nullptr);
+        }
+        wait(c.framesToWait);
+        EXPECT_EQ(app.running, c.running);
+        if (!c.running) continue;
+        EXPECT_EQ(find(CMapEntity_MenuQuestionWindowQuit::kTypeId), nullptr);
+        EXPECT_TRUE(allActive());
+    }
+}
+
+TEST_F(MainMenu, TheMainMenusCloseBoxAsksToQuit) {
+    startOnMainMenu();
+    clickOn(child(389), 10, 10);
+    frame();
+    EXPECT_NE(find(CMapEntity_MenuQuestionWindowQuit::kTypeId), nullptr);
+    EXPECT_NE(mainMenu(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// The game's own main menu level (the data set's level 0) as a new game builds it, with the game's fonts, a
+// scripted mouse and keys, and one 20 ms step a frame. Presses go through the level the way the window
+// delivers them: the cursor has followed the mouse and the collision pass has filled its contacts.
+#include "equipment/TestWard.h"
+
+#include <core/Profiles.h>
+#include <engine/EntitiesCollection.h>
+#include <screens/MenuWindows.h>
+
+#include <string>
+#include <vector>
+
+class MenuWorld : public TestWard {
+protected:
+    void SetUp() override {
+        TestWard::SetUp();
+        KMouse::setScriptedPosition(790, 10);
+    }
+    void startOnMainMenu() {
+        app.startNewGame();
+        ASSERT_EQ(app.levelIndex(), 0);
+        frame();
+    }
+    CMapEntitiesCollection* level() const { return app.level()->entities(); }
+    CMapEntity* find(uint16_t typeId) const { return level()->findByTypeId(typeId); }
+    // A left click at (x, y): pressed and released in one frame, after the cursor got there.
+    void click(int x, int y) {
+        press(x, y);
+        InputEventRecord up;
+        up.type = K_EVENT_MOUSEUP;
+        up.button = K_BUTTON_LEFT;
+        up.mouseX = x;
+        up.mouseY = y;
+        app.level()->handleEvent(up);
+        frame();
+    }
+    // The middle of an entity's first frame.
+    void clickOn(const CMapEntity* e, int dx = 20, int dy = 20) {
+        ASSERT_NE(e, nullptr);
+        click(static_cast<int>(e->x()) + dx, static_cast<int>(e->y()) + dy);
+    }
+    void clickChild(uint16_t panelType, uint16_t childType) {
+        CMapEntity* panel = find(panelType);
+        ASSERT_NE(panel, nullptr) << "no panel " << panelType;
+        clickOn(panel->findChildByTypeId(childType));
+    }
+    void key(int32_t kitKey) {
+        InputEventRecord e;
+        e.type = K_EVENT_KEYDOWN;
+        e.keyCode = kitKey;
+        app.level()->handleEvent(e);
+        frame();
+    }
+    void type(const std::string& text) {
+        for (char c : text) {
+            InputEventRecord e;
+            e.type = K_EVENT_CHAR;
+            e.character = static_cast<uint8_t>(c);
+            app.level()->handleEvent(e);
+        }
+        frame();
+    }
+    // The level switch after a frame, as the play state runs it.
+    void switchLevels() {
+        app.checkLevelChange();
+        app.applyPendingLevel();
+        frame();
+    }
+    // Frames on the real clock as well (the No button waits 100 ms of it).
+    void wait(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(20);
+            frame();
+        }
+    }
+    // Every top-level entity but those of these type ids is inactive.
+    std::vector<std::string> activeTopLevel() const {
+        std::vector<std::string> names;
+        for (CMapEntity* e : level()->entities())
+            if (!e->container() && e->isActive() && !e->isDead()) names.push_back(e->name());
+        return names;
+    }
+    bool allActive() const {
+        for (CMapEntity* e : level()->entities())
+            if (!e->isDead() && !e->isActive()) return false;
+        return true;
+    }
+    testing_support::FakeClock clock;
+};

@@ -1,0 +1,317 @@
+// The first working day of the data set read back in pixels from the software target: the money and goal
+// figures over the status bar, the scores label, the day's hand, the clock, a bonus text, the "CLOSED"
+// sign and the dark screen behind the intro window.
+#include "equipment/TestWard.h"
+
+#include <KGraphic.h>
+#include <core/BitmapFont.h>
+#include <core/GlyphTables.h>
+#include <engine/MapEntitiesFactory.h>
+#include <engine/Sprite.h>
+#include <screens/DayDisplay.h>
+#include <screens/StatusBar.h>
+#include <ward/LevelGame.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbOf(uint32_t p) {
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+bool near(uint32_t p, Rgb want, int tolerance = 4) {
+    const Rgb got = rgbOf(p);
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+int toByte(float v) {
+    return static_cast<int>(std::lround(v * 255.0f));
+}
+
+class DayDisplay : public TestWard {
+protected:
+    static constexpr int kDay1 = 1;
+    void SetUp() override {
+        TestWard::SetUp();
+        app.startNewGame();
+        goTo(kDay1);
+        ASSERT_EQ(levelName(), "Day 1");
+        day = app.level();
+    }
+    // The intro window opens on the first frame and takes clicks from the next one on.
+    void closeIntro() {
+        frame();
+        frame();
+        ASSERT_NE(day->entities()->findByTypeId(1002), nullptr);
+        InputEventRecord e;
+        e.type = K_EVENT_MOUSEDOWN;
+        e.button = K_BUTTON_LEFT;
+        day->handleEvent(e);
+        frame();
+        frame();
+        ASSERT_EQ(day->entities()->findByTypeId(1002), nullptr);
+    }
+    // Frames on the game clock, which stands while the game is paused.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            CGlobals* globals = CGlobals::getInstance();
+            globals->speedFactor = globals->paused ? 0.0f : 1.0f;
+            day->update();
+            day->draw(true, sharedGraphic);
+            if (!globals->paused) CFakeTime::getInstance()->ms += 20;
+        }
+    }
+    // The level's time of day moved on by this much game time.
+    void advanceDay(uint32_t ms) { CFakeTime::getInstance()->ms += ms; }
+
+    // Counts the opaque pixels of a number in the "bed" font, drawn from its right end at (right, top), that
+    // show the glyph picture's colour times (r, g, b), and how many there are.
+    std::pair<int, int> bedFigure(const std::vector<uint32_t>& screen, const std::string& digits, int right,
+                                  int top, float r, float g, float b) {
+        fonts()->selectFont("bed");
+        std::vector<uint32_t> glyphs;
+        EXPECT_TRUE(fonts()->currentFont()->picture()->readPixels(glyphs));
+        const int pictureWidth = fonts()->currentFont()->picture()->width();
+        int matched = 0, inked = 0;
+        int x = right;
+        for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+            const GlyphRecord* glyph = nullptr;
+            for (const GlyphRecord* gr = bedfont; gr->character; ++gr)
+                if (gr->character == static_cast<unsigned char>(*it)) glyph = gr;
+            if (!glyph) continue;
+            x -= glyph->advance;
+            for (int gy = glyph->y1; gy <= glyph->y2; ++gy)
+                for (int gx = glyph->x1; gx <= glyph->x2; ++gx) {
+                    const uint32_t src = glyphs[size_t(gy) * pictureWidth + gx];
+                    if ((src >> 24) < 255) continue;
+                    const Rgb s = rgbOf(src);
+                    const uint32_t p = screen[size_t(top + gy - glyph->y1) * 800 + x + gx - glyph->x1];
+                    ++inked;
+                    matched += near(p, {s.r * toByte(r) / 255, s.g * toByte(g) / 255, s.b * toByte(b) / 255});
+                }
+        }
+        return {matched, inked};
+    }
+    // Share of the opaque pixels of a picture's rectangle that the screen shows unchanged at (left, top).
+    static double shownShare(const std::vector<uint32_t>& screen, const char* file, int sx, int sy, int w,
+                             int h, int left, int top) {
+        KGraphic picture;
+        EXPECT_TRUE(picture.loadPicture(KPaths::makeFilePath(file)));
+        std::vector<uint32_t> src;
+        EXPECT_TRUE(picture.readPixels(src));
+        int opaque = 0, shown = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t s = src[size_t(sy + y) * picture.width() + sx + x];
+                if ((s >> 24) < 255) continue;
+                ++opaque;
+                shown += near(screen[size_t(top + y) * 800 + left + x], rgbOf(s));
+            }
+        return opaque ? double(shown) / opaque : 0.0;
+    }
+    // Pixels of the hand's red in a screen rectangle.
+    static int redIn(const std::vector<uint32_t>& screen, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) {
+                const Rgb c = rgbOf(screen[size_t(y) * 800 + x]);
+                n += c.r > 150 && c.g < 90 && c.b < 90;
+            }
+        return n;
+    }
+
+    CLevel_Game* day = nullptr;
+};
+
+} // namespace
+
+// Money in its colours ending at x 125, the next goal ending at x 273, both at y 580.
+TEST_F(DayDisplay, MoneyAndGoalFiguresStandOverTheStatusBarInTheBedFont) {
+    closeIntro();
+    struct Case {
+        int32_t money;
+        float r, g, b;    // the money's colour
+        std::string goal; // the figure drawn second
+        float gr, gg, gb; // its colour
+    };
+    const Case cases[] = {
+        {47, 0.42f, 0.22f, 0.21f, "150", 0.0f, 0.3f, 0.3f},
+        {160, 0.0f, 0.3f, 0.3f, "280", 0.0f, 0.5f, 0.0f},
+        {290, 0.0f, 0.5f, 0.0f, "280", 0.0f, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        day->addMoney(c.money - day->money());
+        play(1);
+        const std::vector<uint32_t> pixels = screen();
+        const auto [moneyShown, moneyInk] =
+            bedFigure(pixels, std::to_string(c.money), 125, 580, c.r, c.g, c.b);
+        EXPECT_GT(moneyInk, 40);
+        EXPECT_EQ(moneyShown, moneyInk);
+        const auto [goalShown, goalInk] = bedFigure(pixels, c.goal, 273, 580, c.gr, c.gg, c.gb);
+        EXPECT_GT(goalInk, 40);
+        EXPECT_EQ(goalShown, goalInk);
+    }
+}
+
+// "STATUSSCORES": "GOAL" on the picture's first row, "EXPERT" on its second, shown at (157, bar y + 31).
+TEST_F(DayDisplay, ScoresLabelTurnsExpertTheFirstTimeMoneyReachesTheGoalAndStays) {
+    closeIntro();
+    const char* file = "data\\gfx\\spr_statusscores.png";
+    const int top = 540 + 31;
+    std::vector<uint32_t> pixels = screen();
+    EXPECT_GT(shownShare(pixels, file, 0, 0, 120, 20, 157, top), 0.95);
+    EXPECT_LT(shownShare(pixels, file, 0, 22, 120, 20, 157, top), 0.5);
+    day->addMoney(150);
+    // The level switches the label after the entities are drawn: the next frame shows it.
+    play(2);
+    pixels = screen();
+    EXPECT_GT(shownShare(pixels, file, 0, 22, 120, 20, 157, top), 0.95);
+    // Below the goal again: the label keeps "EXPERT".
+    day->addMoney(-100);
+    play(2);
+    pixels = screen();
+    EXPECT_GT(shownShare(pixels, file, 0, 22, 120, 20, 157, top), 0.95);
+}
+
+// The hand (a red stroke from the top of its 40 x 40 frame to the middle) turns about its middle at
+// (408 + 20, 552 + 20): a quarter turn one way at the start of the day, upright at half time, a quarter
+// turn the other way when the time is up.
+TEST_F(DayDisplay, StatusBarHandStandsAtTheDaysFraction) {
+    closeIntro();
+    auto strokes = [&] {
+        const std::vector<uint32_t> pixels = screen();
+        return std::array<int, 3>{redIn(pixels, 410, 568, 424, 576), redIn(pixels, 424, 553, 432, 566),
+                                  redIn(pixels, 432, 568, 446, 576)};
+    };
+    const std::array<int, 3> start = strokes();
+    EXPECT_GT(start[2], 15);
+    EXPECT_LT(start[0] + start[1], 4);
+    advanceDay(60000 - static_cast<uint32_t>(day->levelTimer()->sinceStart()));
+    play(1);
+    const std::array<int, 3> half = strokes();
+    EXPECT_GT(half[1], 15);
+    EXPECT_LT(half[0] + half[2], 4);
+    advanceDay(120000);
+    play(1);
+    const std::array<int, 3> end = strokes();
+    EXPECT_GT(end[0], 15);
+    EXPECT_LT(end[1] + end[2], 4);
+}
+
+// The clock's hand steps 3 degrees each frame in which 10 ms of game time passed, never while paused.
+TEST_F(DayDisplay, ClockHandStepsThreeDegreesAFrameAndTurnsRound) {
+    CMapEntity* hand = day->entities()->findByTypeId(279);
+    ASSERT_NE(hand, nullptr);
+    // The intro window pauses the game once its page stands: the hand stands too.
+    play(40);
+    ASSERT_TRUE(CGlobals::getInstance()->paused);
+    const float paused = hand->currentFrameset()->angle();
+    play(5);
+    EXPECT_EQ(hand->currentFrameset()->angle(), paused);
+    closeIntro();
+    const std::vector<uint32_t> before = screen();
+    const float a = hand->currentFrameset()->angle();
+    play(30); // a quarter turn
+    EXPECT_EQ(std::fmod(hand->currentFrameset()->angle() - a + 360.0f, 360.0f), 90.0f);
+    const std::vector<uint32_t> after = screen();
+    int changed = 0;
+    for (int y = int(hand->y()); y < int(hand->y()) + 16; ++y)
+        for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
+            changed += before[size_t(y) * 800 + x] != after[size_t(y) * 800 + x];
+    EXPECT_GT(changed, 4);
+    // A full turn later it shows the same picture again, its angle counted from 0 again, never 360.
+    play(120);
+    EXPECT_GE(hand->currentFrameset()->angle(), 0.0f);
+    EXPECT_LT(hand->currentFrameset()->angle(), 360.0f);
+    const std::vector<uint32_t> round = screen();
+    for (int y = int(hand->y()); y < int(hand->y()) + 16; ++y)
+        for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
+            EXPECT_EQ(round[size_t(y) * 800 + x], after[size_t(y) * 800 + x]) << x << "," << y;
+}
+
+// A bonus text is drawn in the "bonus" font in its own colour, rises opaque for 1000 ms, fades over 20
+// frames and removes itself.
+TEST_F(DayDisplay, BonusTextRisesFadesAndRemovesItself) {
+    closeIntro();
+    auto owned = CMapEntitiesFactory::getInstance()->createEntity("BONUSTEXT");
+    auto* text = dynamic_cast<CMapEntity_BonusText*>(owned.get());
+    ASSERT_NE(text, nullptr);
+    text->setText("CASH +25");
+    text->red = 0.8f;
+    text->green = 0.15f;
+    text->blue = 0.5f;
+    text->setPosition(300, 300);
+    day->entities()->addEntity(owned.release());
+    auto inked = [&](const std::vector<uint32_t>& pixels, int top) {
+        int n = 0;
+        for (int y = top; y < top + 22; ++y)
+            for (int x = 300; x < 460; ++x)
+                n += near(pixels[size_t(y) * 800 + x], {toByte(0.8f), toByte(0.15f), toByte(0.5f)}, 6);
+        return n;
+    };
+    play(1);
+    const int top = int(text->y());
+    const int shown = inked(screen(), top);
+    EXPECT_GT(shown, 30);
+    // Opaque and rising 1.7 pixels a frame for 1000 ms of game time.
+    int opaqueFrames = 1;
+    while (text->alpha() == 1.0f && opaqueFrames < 100) {
+        EXPECT_NEAR(inked(screen(), int(text->y())), shown, shown / 10);
+        play(1);
+        ++opaqueFrames;
+    }
+    EXPECT_GE(opaqueFrames, 50);
+    EXPECT_LE(opaqueFrames, 52);
+    EXPECT_NEAR(text->y(), 300.0f - 1.7f * float(opaqueFrames), 0.01f);
+    play(9);
+    // Half faded: its ink is no longer the full colour.
+    EXPECT_LT(inked(screen(), int(text->y())), shown / 2);
+    EXPECT_NE(day->entities()->findByTypeId(173), nullptr);
+    // 20 frames of fading in all, then it is gone.
+    play(11);
+    EXPECT_EQ(day->entities()->findByTypeId(173), nullptr);
+}
+
+// The sign goes up when the time is up, transparent, and fades in over about 100 frames.
+TEST_F(DayDisplay, ClosedSignFadesIn) {
+    closeIntro();
+    advanceDay(120001);
+    play(1);
+    CMapEntity* sign = day->entities()->findByTypeId(197);
+    ASSERT_NE(sign, nullptr);
+    const char* file = "data\\gfx\\spr_closed.png";
+    auto shown = [&] { return shownShare(screen(), file, 0, 0, 120, 60, 374, 391); };
+    play(1);
+    EXPECT_LT(sign->alpha(), 0.05f);
+    EXPECT_LT(shown(), 0.2);
+    play(50);
+    const double half = shown();
+    EXPECT_LT(half, 0.9);
+    play(60);
+    EXPECT_EQ(sign->alpha(), 1.0f);
+    EXPECT_GT(shown(), 0.9);
+    EXPECT_GT(shown(), half);
+}
+
+// Behind the intro window the whole ward is drawn at 65 % of its brightness.
+TEST_F(DayDisplay, IntroWindowDimsTheWardBehindIt) {
+    play(40);
+    ASSERT_NE(day->entities()->findByTypeId(1002), nullptr);
+    const std::vector<uint32_t> dimmed = screen();
+    closeIntro();
+    play(1);
+    const std::vector<uint32_t> open = screen();
+    // Points of the floor, the wall, the couch and the status bar that the notebook does not cover.
+    const std::pair<int, int> points[] = {{50, 300}, {760, 200}, {250, 445}, {100, 10}, {740, 577}};
+    for (auto [x, y] : points) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const Rgb o = rgbOf(open[size_t(y) * 800 + x]);
+        EXPECT_TRUE(near(dimmed[size_t(y) * 800 + x], {o.r * 65 / 100, o.g * 65 / 100, o.b * 65 / 100}, 3));
+    }
+}
