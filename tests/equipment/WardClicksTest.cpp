@@ -73,7 +73,9 @@ TEST_F(WardClicks, ContactListDecidesWhatAClickSelects) {
         for (size_t i = 0; i < queue()->queued().size(); ++i) {
             const CQueuedAction& a = *queue()->queued()[i];
             EXPECT_EQ(a.priority, a.code == ACTION_SELECT ? 1 : 0) << i;
-            if (a.code == ACTION_SELECT) EXPECT_EQ(i, queue()->queued().size() - 1);
+            if (a.code == ACTION_SELECT) {
+                EXPECT_EQ(i, queue()->queued().size() - 1);
+            }
         }
         ASSERT_EQ(signs().size(), signsBefore + c.signsAdded);
         if (c.signsAdded) {
