@@ -75,22 +75,34 @@ class CMapEntity_LekarnaAura : public CMapEntity_LekarnaAuraBase {
 public:
     CMapEntity_LekarnaAura(uint16_t x, uint16_t y, bool blocksPath)
         : CMapEntity_LekarnaAuraBase(x, y, blocksPath, 61, "LEKARNAAURA", "LEKARNAAURA") {}
+    std::unique_ptr<CMapEntity> clone() const override {
+        return std::make_unique<CMapEntity_LekarnaAura>(*this);
+    }
 };
 class CMapEntity_Lekarna2Aura : public CMapEntity_LekarnaAuraBase {
 public:
     CMapEntity_Lekarna2Aura(uint16_t x, uint16_t y, bool blocksPath)
         : CMapEntity_LekarnaAuraBase(x, y, blocksPath, 123, "LEKARNA2AURA", "LEKARNA2AURA") {}
+    std::unique_ptr<CMapEntity> clone() const override {
+        return std::make_unique<CMapEntity_Lekarna2Aura>(*this);
+    }
 };
 class CMapEntity_Lekarna3Aura : public CMapEntity_LekarnaAuraBase {
 public:
     CMapEntity_Lekarna3Aura(uint16_t x, uint16_t y, bool blocksPath)
         : CMapEntity_LekarnaAuraBase(x, y, blocksPath, 151, "LEKARNA3AURA", "LEKARNA3AURA") {}
+    std::unique_ptr<CMapEntity> clone() const override {
+        return std::make_unique<CMapEntity_Lekarna3Aura>(*this);
+    }
 };
 // The ward-1 picture under its own name.
 class CMapEntity_Lekarna4Aura : public CMapEntity_LekarnaAuraBase {
 public:
     CMapEntity_Lekarna4Aura(uint16_t x, uint16_t y, bool blocksPath)
         : CMapEntity_LekarnaAuraBase(x, y, blocksPath, 76, "LEKARNA4AURA", "LEKARNAAURA") {}
+    std::unique_ptr<CMapEntity> clone() const override {
+        return std::make_unique<CMapEntity_Lekarna4Aura>(*this);
+    }
 };
 
 // The prescription the doctor writes for a bed and hands in at a counter.
