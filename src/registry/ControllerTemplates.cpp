@@ -15,6 +15,7 @@
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
+#include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
@@ -294,6 +295,12 @@ const std::map<std::string_view, Builder>& builders() {
         {"MENUBUTTONNEWGAME", build<CMenuButtonNewGameController>},
         {"MENUBUTTONNEWGAMEBACK", build<CMenuButtonNewGameBackController>},
         {"MENUBUTTONQUIT", build<CMenuButtonQuitController>},
+        {"PROFILESMENU", build<CFloatingController>},
+        {"MENUBUTTONPROFILES", build<CMenuButtonProfilesController>},
+        {"MENUBUTTONPROFILE", build<CMenuButtonProfileController>},
+        {"MENUBUTTONRESETPROFILE", build<CMenuButtonResetProfileController>},
+        {"MENUINPUTBOXNAME", build<CMenuInputboxNameController>},
+        {"MENUQUESTIONWINDOWREMPROFILE", build<CMenuQuestionWindowRemProfileController>},
         {"SLIDERDRAG", build<CSliderDragController>},
         {"MENUCHECKBOXTEST", build<CMenuCheckboxController>},
         {"MENUCHECKBOXFULLSCREEN", build<CMenuCheckboxController>},
