@@ -3,6 +3,7 @@
 #include <engine/EntityController.h>
 #include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
@@ -346,6 +347,11 @@ const std::map<std::string_view, Builder>& builders() {
         {"SRDCE", build<CNapisController>},
         {"MODRESRDCE", build<CNapisController>},
         {"PLAYER", build<CPlayerController>},
+        {"LEKARNA", build<CLekarnaController>},
+        {"LEKARNA2", build<CLekarnaController>},
+        {"LEKARNA3", build<CLekarnaController>},
+        {"LEKARNA4", build<CLekarnaController>},
+        {"RECEPT", build<CFlashObjektController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},

@@ -15,6 +15,7 @@
 #include <ward/LevelGame.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
+#include <ward/PatientParts.h>
 
 #include <algorithm>
 
@@ -113,6 +114,31 @@ protected:
             if (auto* t = dynamic_cast<CMapEntity_BonusText*>(e)) texts.push_back(t->text());
         return texts;
     }
+
+    // A patient of that kind put straight on the bench (as the pressure click leaves it) and dragged from
+    // there into the bed of that number.
+    CMapEntity_PacientClass* inBed(const char* name, int number) {
+        CMapEntity_PacientClass* p = arrive(name);
+        first<CMapEntity_GaucClass>()->freeSeats(p);
+        auto* bench = first<CMapEntity_GaucColorsClass>();
+        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        p->setPosition(bench->x() + o.x, bench->y() + o.y);
+        p->phase = P::OnColourCouch;
+        p->setDraggable(true);
+        frame();
+        int bx, by;
+        centreOf(bed(number), bx, by);
+        grabAndCarry(p, bx, by);
+        button(false, 2);
+        EXPECT_EQ(p->phase, P::InBed);
+        sounds.clear();
+        return p;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    uint32_t now() const { return CFakeTime::getInstance()->ms; }
 
     std::vector<std::string> sounds;
 };
@@ -223,4 +249,351 @@ TEST_F(PatientLife, FailedDropsReturnThePatientToItsPlace) {
         EXPECT_FLOAT_EQ(other->y(), benchY);
         EXPECT_EQ(other->container(), nullptr);
     }
+}
+
+TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSleepUnanswered) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    P* c = controllerOf(p);
+    ASSERT_EQ(p->illness, P::Sleeping);
+    // Put to bed just now: quiet for 2 x outbreakDelay first.
+    // The test ward's time is up (it has none), so the quiet time starts 3000 ms after the seating.
+    const uint32_t seated = c->quietSinceTime();
+    EXPECT_EQ(seated, now() + 3000 - 40);
+    while (p->illness == P::Sleeping && static_cast<int32_t>(now() - seated) < 20000)
+        frame();
+    ASSERT_EQ(p->illness, P::Calling);
+    // Quiet since it was put to bed: strictly more than 2 x outbreakDelay, seen at the next frame.
+    EXPECT_EQ(now() - 20 - seated, 10020u);
+    EXPECT_EQ(P::lastCallTime, c->quietSinceTime());
+    EXPECT_EQ(c->worseningTimer()->getPeriod(), 6500u);
+    EXPECT_TRUE(p->hasCalled);
+    const float mood = p->mood(), meter = p->meter();
+    const uint32_t calledAt = now();
+    while (p->illness == P::Calling && now() - calledAt < 8000)
+        frame();
+    EXPECT_EQ(p->illness, P::Sleeping);
+    EXPECT_NEAR(now() - calledAt, 6520, 40);
+    EXPECT_NEAR(p->mood(), mood - 0.3f, 1e-5);
+    EXPECT_NEAR(p->meter(), meter + p->recoveryspeed * 0.2f / 0.85f, 1e-5);
+    // Quiet time moved a minute ahead (as the doctor's healing touch does) keeps it asleep until then.
+    c->setQuietSince(now() + 60000);
+    frames(1000);
+    EXPECT_EQ(p->illness, P::Sleeping);
+}
+
+TEST_F(PatientLife, AThirdPatientNeverCallsWhileTwoAreCalling) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
+    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
+    for (CMapEntity_PacientClass* p : callers) {
+        p->illness = P::Calling;
+        controllerOf(p)->worseningTimer()->restart();
+    }
+    controllerOf(third)->setQuietSince(now() - 30000);
+    P::lastBusyTime = P::lastCallTime = now() - 30000;
+    frame();
+    EXPECT_EQ(third->illness, P::Sleeping);
+    // Held back by the two callers: its quiet time starts again.
+    EXPECT_EQ(controllerOf(third)->quietSinceTime(), now() - 20);
+}
+
+TEST_F(PatientLife, OnlyTwoPatientsCallAtOnceAndCallsAreSpacedByTheOutbreakDelay) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    std::vector<CMapEntity_PacientClass*> ps;
+    for (int number : {1, 2, 3})
+        ps.push_back(inBed("PACIENT2", number));
+    std::vector<uint32_t> starts;
+    size_t maxCalling = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::vector<uint8_t> before;
+        for (auto* p : ps)
+            before.push_back(p->illness);
+        frame();
+        size_t calling = 0;
+        for (size_t k = 0; k < ps.size(); ++k) {
+            calling += ps[k]->illness == P::Calling;
+            if (ps[k]->illness == P::Calling && before[k] != P::Calling) starts.push_back(now());
+        }
+        maxCalling = std::max(maxCalling, calling);
+    }
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(maxCalling, 2u);
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GT(starts[i] - starts[i - 1], 5000u) << i;
+}
+
+TEST_F(PatientLife, MedicineQuickAndSlowThenRestingPaysWhenCollected) {
+    loadTestWard();
+    struct Case {
+        const char* what;
+        bool quick;
+    };
+    for (const Case& k : {Case{"slow medicine", false}, Case{"quick medicine", true}}) {
+        SCOPED_TRACE(k.what);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", k.quick ? 2 : 1);
+        p->illness = P::AwaitingMedicine;
+        p->setMeter(0.9f);
+        p->quickMedicineTimer->restart();
+        if (!k.quick) CFakeTime::getInstance()->ms += 8000;
+        frame();
+        const int32_t money = day()->money();
+        const float mood = p->mood();
+        CMapEntity* medicine = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+        medicine->setTypeId(46);
+        p->addEntity(medicine, true, true);
+        frame();
+        EXPECT_EQ(p->findChildByTypeId(46), nullptr);
+        if (k.quick) {
+            EXPECT_EQ(p->illness, P::PleasedBeforeMedicine);
+            EXPECT_EQ(day()->money(), money + 50);
+            EXPECT_NEAR(p->mood(), mood + 0.35f, 1e-5);
+            EXPECT_EQ(count("CHAIN2"), 1u);
+            frames(100);
+        } else {
+            EXPECT_EQ(day()->money(), money);
+        }
+        EXPECT_EQ(p->illness, P::TakingMedicine);
+        const float meter = p->meter();
+        frames(150);
+        EXPECT_EQ(p->illness, P::Resting);
+        EXPECT_NEAR(p->meter(), meter - 0.12f * p->recoveryspeed / 0.85f, 1e-4);
+        sounds.clear();
+    }
+}
+
+TEST_F(PatientLife, CuredPatientPaysMoneyTimes150TimesMoodAndLeavesTheBedUnclean) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    CMapEntity_PostelClass* b = bed(1);
+    p->setMeter(0.0f);
+    frame();
+    ASSERT_EQ(p->illness, P::WantsToPay);
+    // The doctor collects: 4 x 150 x 0.5 = 300.
+    p->money = 4.0f;
+    p->setMood(0.5f);
+    p->phase = P::GettingUp;
+    const int32_t money = day()->money();
+    const int32_t cured = day()->curedCount(), lost = day()->lostCount();
+    frame();
+    EXPECT_EQ(p->phase, P::Leaving);
+    EXPECT_FALSE(b->occupied);
+    EXPECT_FALSE(b->clean);
+    EXPECT_EQ(b->patient.get(), nullptr);
+    frames(99);
+    EXPECT_EQ(day()->money(), money);
+    frames(2);
+    EXPECT_EQ(day()->money(), money + 300);
+    EXPECT_EQ(day()->curedCount(), cured + 1);
+    EXPECT_EQ(day()->lostCount(), lost);
+    EXPECT_EQ(count("EXIT"), 1u);
+    EXPECT_NE(std::find(bonusTexts().begin(), bonusTexts().end(), "CASH +300"), bonusTexts().end());
+    frame();
+    for (CMapEntity* e : app.level()->entities()->entities())
+        EXPECT_NE(dynamic_cast<CMapEntity_PacientClass*>(e), p);
+}
+
+TEST_F(PatientLife, MoodAtZeroInBedGetsUpBadAndIsLostEvenWhenCured) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    p->setMeter(0.0f);
+    const int32_t money = day()->money();
+    const int32_t cured = day()->curedCount(), lost = day()->lostCount();
+    p->changeMood(-1.0f);
+    frame();
+    EXPECT_EQ(p->phase, P::Leaving);
+    frames(101);
+    EXPECT_EQ(day()->lostCount(), lost + 1);
+    EXPECT_EQ(day()->curedCount(), cured);
+    EXPECT_EQ(day()->money(), money);
+}
+
+TEST_F(PatientLife, WhatReachesAPatientInBedChangesItsMood) {
+    loadTestWard();
+    struct Case {
+        const char* what;
+        float expected;
+    };
+    CMapEntity_PacientClass* other = inBed("PACIENT2", 2);
+    int number = 3;
+    for (const Case& k : {Case{"an item", 0.4f}, Case{"music notes", 0.15f}, Case{"a germ cloud", -0.3f}}) {
+        SCOPED_TRACE(k.what);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number++);
+        p->setMood(0.5f);
+        CMapEntity* thing = nullptr;
+        if (std::string(k.what) == "an item") {
+            thing = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+            thing->setKind(18);
+            p->addEntity(thing, true, true);
+        } else if (std::string(k.what) == "music notes") {
+            thing = CMapEntitiesFactory::getInstance()->createEntity("NEMOCNEJBACILY").release();
+            thing->setTypeId(269);
+            thing->setPosition(p->x() + 10, p->y() + 30);
+            app.level()->entities()->addEntity(thing);
+        } else {
+            auto* cloud = dynamic_cast<CMapEntity_NemocnejBacily*>(
+                CMapEntitiesFactory::getInstance()->createEntity("NEMOCNEJBACILY").release());
+            cloud->owner = other;
+            cloud->setPosition(p->x() + 10, p->y() + 30);
+            app.level()->entities()->addEntity(cloud);
+            thing = cloud;
+        }
+        p->addContact(thing);
+        frame();
+        EXPECT_NEAR(p->mood(), 0.5f + k.expected, 1e-5);
+        // The patient's own cloud never touches it.
+        p->setMood(0.5f);
+        p->setDead();
+        frames(2);
+    }
+}
+
+TEST_F(PatientLife, AWornBedBreaksAndCostsMood) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 5);
+    ASSERT_EQ(bed(5)->typeId(), 77);
+    bed(5)->setDurability(2);
+    p->setMood(0.8f);
+    frames(76);
+    EXPECT_EQ(bed(5)->durability(), 0);
+    EXPECT_EQ(count("BED_BREAKS"), 1u);
+    EXPECT_EQ(bed(5)->currentFrameset()->name(), "BROKEN");
+    EXPECT_NEAR(p->mood(), 0.6f, 1e-5);
+    frames(75);
+    EXPECT_EQ(count("BED_BREAKS"), 1u);
+    EXPECT_NEAR(p->mood(), 0.4f, 1e-5);
+}
+
+TEST_F(PatientLife, RunawayCaughtByADragOrEscapingUncounted) {
+    loadTestWard();
+    for (bool caught : {true, false}) {
+        SCOPED_TRACE(caught ? "caught" : "escapes");
+        CMapEntity_PacientClass* p = inBed("BLAZEN3", 1);
+        p->illness = P::Resting;
+        // Alone in the ward it never calls, and its meter lasts past the escape.
+        p->setMeter(1.0f);
+        const uint32_t start = now();
+        for (int i = 0; i < 700 && p->phase != P::Escaping; ++i)
+            frame();
+        ASSERT_EQ(p->phase, P::Escaping);
+        EXPECT_NEAR(now() - start, 12000, 60);
+        EXPECT_EQ(p->container(), nullptr);
+        EXPECT_FLOAT_EQ(p->x(), 325.0f);
+        EXPECT_TRUE(bed(1)->occupied);
+        const int32_t money = day()->money();
+        const int32_t cured = day()->curedCount(), lost = day()->lostCount();
+        if (caught) {
+            int bx, by;
+            centreOf(bed(1), bx, by);
+            grabAndCarry(p, bx, by);
+            EXPECT_TRUE(controllerOf(p)->isPreviewing());
+            button(false, 2);
+            EXPECT_EQ(p->phase, P::InBed);
+            EXPECT_EQ(p->illness, P::Resting);
+            EXPECT_EQ(day()->money(), money + 100);
+            p->runner = 0;
+            p->changeMood(-1.0f);
+            frames(110);
+        } else {
+            EntityRef<CMapEntity> alive(p);
+            for (int i = 0; i < 800 && alive; ++i)
+                frame();
+            EXPECT_FALSE(alive);
+            EXPECT_FALSE(bed(1)->occupied);
+            EXPECT_FALSE(bed(1)->clean);
+            EXPECT_EQ(bed(1)->patient.get(), nullptr);
+            EXPECT_EQ(day()->curedCount(), cured);
+            EXPECT_EQ(day()->lostCount(), lost);
+        }
+        bed(1)->setClean(true);
+        bed(1)->occupied = 0;
+    }
+}
+
+TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
+    loadTestWard();
+    // Matching drops into one bed that starts at chain 1 pay colorbonus x 2, 3, 4, 5, then x 2 again.
+    CMapEntity_PostelClass* b = bed(1);
+    for (int chain : {2, 3, 4, 5, 2}) {
+        SCOPED_TRACE(chain);
+        CMapEntity_PacientClass* p = arrive();
+        b->setColourIndex(p->colourIndex);
+        const int32_t money = day()->money();
+        first<CMapEntity_GaucClass>()->freeSeats(p);
+        auto* bench = first<CMapEntity_GaucColorsClass>();
+        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        p->setPosition(bench->x() + o.x, bench->y() + o.y);
+        p->phase = P::OnColourCouch;
+        frame();
+        int bx, by;
+        centreOf(b, bx, by);
+        grabAndCarry(p, bx, by);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::InBed);
+        EXPECT_EQ(b->colourBonus, chain);
+        EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * static_cast<float>(chain)));
+        p->changeMood(-1.0f);
+        frames(110);
+        b->setClean(true);
+    }
+    // Every bed taken: 9 beds pay 900, then 450, then 300 in the same level.
+    CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(stand);
+    for (int expected : {900, 450, 300}) {
+        SCOPED_TRACE(expected);
+        for (CMapEntity_PostelClass* other : beds())
+            if (other != bed(3)) other->patient = stand;
+        const int32_t money = day()->money();
+        CMapEntity_PacientClass* last = inBed("PACIENT2", 3);
+        const int32_t chainPay =
+            bed(3)->colourBonus > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourBonus) : 0;
+        EXPECT_EQ(day()->money(), money + expected + chainPay);
+        EXPECT_NE(
+            std::find(bonusTexts().begin(), bonusTexts().end(), "BEDS FULL +" + std::to_string(expected)),
+            bonusTexts().end());
+        last->changeMood(-1.0f);
+        frames(110);
+        bed(3)->setClean(true);
+    }
+}
+
+TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALoss) {
+    loadTestWard();
+    CMapEntity_PacientClass* waiting = arrive();
+    auto* couch = first<CMapEntity_GaucClass>();
+    const int32_t lost = day()->lostCount();
+    const std::string angry1 = waiting->soundexitangry1, angry2 = waiting->soundexitangry2;
+    waiting->changeMood(-1.0f);
+    frame();
+    EXPECT_EQ(day()->lostCount(), lost + 1);
+    EXPECT_EQ(couch->occupantAt(0), nullptr);
+    EXPECT_EQ(count(angry1) + count(angry2), angry1 == angry2 ? 2u : 1u);
+    frame();
+
+    // Dragged from the bench over a bed when its patience runs out: the preview goes, the cursor lets go.
+    CMapEntity_PacientClass* p = arrive();
+    first<CMapEntity_GaucClass>()->freeSeats(p);
+    auto* bench = first<CMapEntity_GaucColorsClass>();
+    const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+    p->setPosition(bench->x() + o.x, bench->y() + o.y);
+    p->phase = P::OnColourCouch;
+    frame();
+    int bx, by;
+    centreOf(bed(1), bx, by);
+    grabAndCarry(p, bx, by);
+    ASSERT_EQ(p->container(), bed(1));
+    auto* cursor = first<CMapEntity_Kurzor>();
+    ASSERT_EQ(cursor->heldEntity.get(), p);
+    p->changeMood(-1.0f);
+    frame();
+    EXPECT_EQ(cursor->heldEntity.get(), nullptr);
+    EXPECT_EQ(day()->lostCount(), lost + 2);
+    EXPECT_EQ(bench->occupantAt(0), nullptr);
+    EXPECT_FALSE(bed(1)->occupied);
+    button(false, 2);
+    // The bed is whole again: its blanket came back before the patient went.
+    EXPECT_NE(bed(1)->findChildByKind(14), nullptr);
 }
