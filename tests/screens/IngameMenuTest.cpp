@@ -139,4 +139,28 @@ TEST_F(IngameMenu, InGameOptionsGoBackWritesTheOptionFilesAndReturnsToTheMenu) {
     EXPECT_EQ(CAudioOptions::getInstance()->musicVolume(), 99);
 }
 
+// The day's intro window stands when the player opens the menu: the intro goes, the day stays paused.
+TEST_F(MenuWorld, OpeningTheMenuOverTheDaysIntroKeepsTheDayPaused) {
+    for (int32_t k : {K_KEY_SPACE, K_KEY_ESCAPE}) {
+        SCOPED_TRACE(k);
+        CGlobals::getInstance()->averageFrame = 20.0f;
+        setWindowShown(true);
+        startOnMainMenu();
+        goTo(1);
+        frame();
+        ASSERT_NE(find(CMapEntity_HelpWindow::kTypeId), nullptr);
+        // Popped in: the intro has paused the day.
+        for (int i = 0; i < 20; ++i)
+            frame();
+        ASSERT_TRUE(CGlobals::getInstance()->paused);
+        key(k);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        EXPECT_EQ(find(CMapEntity_HelpWindow::kTypeId), nullptr);
+        EXPECT_NE(find(CMapEntity_IngameMenu::kTypeId), nullptr);
+        EXPECT_TRUE(CGlobals::getInstance()->paused);
+        EXPECT_EQ(activeTopLevel(), std::vector<std::string>{"INGAMEMENU"});
+    }
+}
+
 } // namespace
