@@ -3,6 +3,7 @@
 #include <engine/EntityController.h>
 #include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
@@ -14,6 +15,7 @@
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
+#include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
@@ -293,6 +295,12 @@ const std::map<std::string_view, Builder>& builders() {
         {"MENUBUTTONNEWGAME", build<CMenuButtonNewGameController>},
         {"MENUBUTTONNEWGAMEBACK", build<CMenuButtonNewGameBackController>},
         {"MENUBUTTONQUIT", build<CMenuButtonQuitController>},
+        {"PROFILESMENU", build<CFloatingController>},
+        {"MENUBUTTONPROFILES", build<CMenuButtonProfilesController>},
+        {"MENUBUTTONPROFILE", build<CMenuButtonProfileController>},
+        {"MENUBUTTONRESETPROFILE", build<CMenuButtonResetProfileController>},
+        {"MENUINPUTBOXNAME", build<CMenuInputboxNameController>},
+        {"MENUQUESTIONWINDOWREMPROFILE", build<CMenuQuestionWindowRemProfileController>},
         {"SLIDERDRAG", build<CSliderDragController>},
         {"MENUCHECKBOXTEST", build<CMenuCheckboxController>},
         {"MENUCHECKBOXFULLSCREEN", build<CMenuCheckboxController>},
@@ -339,6 +347,11 @@ const std::map<std::string_view, Builder>& builders() {
         {"SRDCE", build<CNapisController>},
         {"MODRESRDCE", build<CNapisController>},
         {"PLAYER", build<CPlayerController>},
+        {"LEKARNA", build<CLekarnaController>},
+        {"LEKARNA2", build<CLekarnaController>},
+        {"LEKARNA3", build<CLekarnaController>},
+        {"LEKARNA4", build<CLekarnaController>},
+        {"RECEPT", build<CFlashObjektController>},
         {"POSTEL1", build<CPostelController>},
         {"POSTEL2", build<CPostelController>},
         {"POSTEL3", build<CPostelController>},

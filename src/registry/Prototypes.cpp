@@ -7,6 +7,8 @@
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
+#include <equipment/Lek.h>
+#include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
@@ -452,6 +454,18 @@ const std::map<std::string_view, Builder>& builders() {
         {"Kurzor", build<CMapEntity_Kurzor>},
         {"Kurzor2", build<CMapEntity_Kurzor2>},
         {"Player", build<CMapEntity_Player>},
+        {"Recept", build<CMapEntity_Recept>},
+        {"Lekarna", build<CMapEntity_Lekarna>},
+        {"LekarnaAura", build<CMapEntity_LekarnaAura>},
+        {"Lekarna2", build<CMapEntity_Lekarna2>},
+        {"Lekarna2Aura", build<CMapEntity_Lekarna2Aura>},
+        {"Lekarna3", build<CMapEntity_Lekarna3>},
+        {"Lekarna3Aura", build<CMapEntity_Lekarna3Aura>},
+        {"Lekarna4", build<CMapEntity_Lekarna4>},
+        {"Lekarna4Aura", build<CMapEntity_Lekarna4Aura>},
+        {"Lek", build<CMapEntity_Lek>},
+        {"SestraLekarnaSmall", build<CMapEntity_SestraLekarnaSmall>},
+        {"SestraPult", build<CMapEntity_SestraPult>},
         {"PlayerLeftDown", build<CMapEntity_PlayerLeftDown>},
         {"PlayerRightDown", build<CMapEntity_PlayerRightDown>},
         {"PlayerRightUp", build<CMapEntity_PlayerRightUp>},
@@ -631,6 +645,10 @@ const std::map<std::string_view, Builder>& builders() {
         {"MenuButtonQuit", build<CMapEntity_MenuButtonQuit>},
         {"MenuButtonOptions", build<CMapEntity_MenuButtonOptions>},
         {"MenuButtonProfiles", build<CMapEntity_MenuButtonProfiles>},
+        {"MenuButtonProfile", build<CMapEntity_MenuButtonProfile>},
+        {"MenuButtonResetProfile", build<CMapEntity_MenuButtonResetProfile>},
+        {"MenuInputboxName", build<CMapEntity_MenuInputboxName>},
+        {"ProfilesMenu", build<CMapEntity_ProfilesMenu>},
         {"PyzamoRuka", build<CMapEntity_PyzamoRuka>},
         {"StatusBar", build<CMapEntity_StatusBar>},
         {"StatusBar2", build<CMapEntity_StatusBar2>},

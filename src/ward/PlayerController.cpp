@@ -1,11 +1,14 @@
 #include "PlayerController.h"
 
 #include "Doctor.h"
+#include "LevelGame.h"
 #include "PacientClass.h"
 
 #include <KInput.h>
 #include <core/EventLog.h>
+#include <core/GameContext.h>
 #include <core/Logger.h>
+#include <core/SoundManager.h>
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/PathFinder.h>
@@ -19,6 +22,8 @@ namespace {
 constexpr uint16_t kCursorTypeId = 0;
 constexpr uint16_t kPropadlinaTypeId = 159;
 constexpr int32_t kCell = 32;
+constexpr uint16_t kCounterKind = 19;
+constexpr uint16_t kPrescriptionTypeId = 44;
 
 // Patient phases in which a click on the patient sends the doctor to it.
 constexpr uint8_t kInBed = 3, kLeaving = 4, kGettingUp = 5, kMonkeyOn = 17;
@@ -239,6 +244,8 @@ void CPlayerController::update() {
             d->targetX = (*target)[0];
             d->targetY = (*target)[1];
         }
+    if (d->doctorState == CMapEntity_Player::DoctorIdle) selectAction();
+    if (d->doctorState == CMapEntity_Player::DoctorDeliverPrescriptions) deliverPrescriptions();
     justArrived = 0;
     if (d->doctorState == CMapEntity_Player::DoctorIdle) idleFrame();
     if (d->doctorState == CMapEntity_Player::DoctorWalking) walkingFrame();
@@ -335,4 +342,44 @@ void CPlayerController::walkStep(int32_t cellX, int32_t cellY) {
         d->doctorState = CMapEntity_Player::DoctorIdle;
     }
     if (!d->tileContacts().empty()) d->doctorState = CMapEntity_Player::DoctorIdle;
+}
+
+void CPlayerController::selectAction() {
+    CMapEntity_Player* d = doctor();
+    counter = d->findContactByKind(kCounterKind);
+    if (counter) d->doctorState = CMapEntity_Player::DoctorDeliverPrescriptions;
+}
+
+void CPlayerController::deliverPrescriptions() {
+    CMapEntity_Player* d = doctor();
+    d->doctorState = CMapEntity_Player::DoctorIdle;
+    CMapEntity* desk = counter.get();
+    CMapEntity* prescription = d->findChildByTypeId(kPrescriptionTypeId);
+    if (!desk || !prescription) return;
+    prescription->setVisible(false);
+    d->giveEntityTo(desk, prescription, true);
+    if (!d->findChildByTypeId(kPrescriptionTypeId))
+        if (auto* glowing = dynamic_cast<CMapEntity_Game*>(desk)) glowing->setGlowOn(false);
+    if (CSoundManager* sounds = game() ? game()->soundManager() : nullptr) {
+        sounds->playSound("PHARMACY_SEARCH");
+        sounds->playSound("DOCTOR_DELIVERS_PRESCRIPTS");
+    }
+}
+
+int32_t CPlayerController::chainBonus(int16_t kind) {
+    if (kind != chainKind || chainCount == 5) {
+        chainCount = 0;
+        chainKind = kind;
+    }
+    ++chainCount;
+    if (CSoundManager* sounds = game() ? game()->soundManager() : nullptr) {
+        if (chainCount == 2) sounds->playSound("CHAIN2");
+        if (chainCount == 3) sounds->playSound("CHAIN3");
+        if (chainCount == 4 || chainCount == 5) sounds->playSound("CHAIN4");
+    }
+    if (chainCount <= 1 && kind != 3) return 0;
+    const int32_t levelIndex = game() ? game()->levelIndex() : 0;
+    const int32_t amount = chainCount * ((levelIndex / 2) * 3 + 25);
+    if (auto* level = dynamic_cast<CLevel_Game*>(CLevel::current())) level->addMoney(amount);
+    return amount;
 }

@@ -42,6 +42,11 @@ public:
     CTimer doctorBoredTimer{2000, false};
     CTimer sprayTimer{1000, false};
 
+    // Counts one action of a chain (1 examination, 2 medicine handed over, 3 linen emptied, 5 payment) and
+    // pays the chain's bonus: from the second like action in a row (the first already for linen), the
+    // count times (level index / 2 x 3 + 25). Returns the amount paid, 0 for none.
+    int32_t chainBonus(int16_t kind);
+
     // The walking speed the walking-speed upgrade gives (-1: none owned).
     static float walkSpeedForUpgrade(int32_t level);
 
@@ -53,6 +58,11 @@ private:
     void arrive();
     void idleFrame();
     void walkingFrame();
+    // The idle frame's choice of what to do with what the doctor touches.
+    void selectAction();
+    void deliverPrescriptions();
 
     EntityRef<CMapEntity_FrontaAkci> actionQueue;
+    // The pharmacy counter the doctor touches.
+    EntityRef<CMapEntity> counter;
 };

@@ -129,6 +129,12 @@ TEST_F(Couches, OffsetOfAnIndexOutsideTheListIsMinusOne) {
         EXPECT_EQ(seats(c.furniture).seatOffset(c.index).x, c.x);
         EXPECT_EQ(seats(c.furniture).seatOffset(c.index).y, c.y);
     }
+    // Who sits on a seat past either end: nobody, even on a full couch.
+    for (int i = 0; i < 6; ++i)
+        seats(couch).takeSeat(patient());
+    EXPECT_NE(seats(couch).occupantAt(5), nullptr);
+    EXPECT_EQ(seats(couch).occupantAt(6), nullptr);
+    EXPECT_EQ(seats(couch).occupantAt(-1), nullptr);
 }
 
 TEST_F(Couches, DeletedOccupantLeavesItsSeatFree) {

@@ -200,8 +200,12 @@ TEST_F(WardClicks, HoverBrightensBedAndRailAndDiesAwayAfterTheCursorLeaves) {
     EXPECT_EQ(beds()[1]->highlight(), 0.0f);
     KMouse::setScriptedPosition(560, 520);
     // 0.15 down to 0 at 0.02 a frame: eight frames, and one for the cursor's contacts to change.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         frame();
+        const float expected = std::max(0.0f, 0.15f - 0.02f * static_cast<float>(i));
+        EXPECT_NEAR(bed->highlight(), expected, 1e-4f) << i;
+        EXPECT_NEAR(rail->highlight(), expected, 1e-4f) << i;
+    }
     EXPECT_EQ(bed->highlight(), 0.0f);
     EXPECT_EQ(rail->highlight(), 0.0f);
 }
@@ -415,7 +419,8 @@ TEST_F(WardClicks, GaugeClampsBeforeDrawingAndItsFillFollowsTheValue) {
         frame();
         biggest = std::max(biggest, lamp->scale());
     }
-    EXPECT_GT(biggest, 1.3f);
+    // Up to 1.6, in steps of 0.05.
+    EXPECT_NEAR(biggest, 1.6f, 0.06f);
     // A paused game stands still.
     gauge->setPressure(0.0f);
     gauge->rising = true;

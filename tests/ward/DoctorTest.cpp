@@ -6,9 +6,13 @@
 #include <core/PlayerProgress.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
+#include <equipment/Lek.h>
+#include <equipment/Lekarna.h>
 #include <ward/Doctor.h>
+#include <ward/LevelGame.h>
 #include <ward/PlayerController.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -347,4 +351,72 @@ TEST_F(Doctor, ArrivalAtHighFrameRatesNeverStallsOnAResidue) {
     ASSERT_EQ(walks(), 1u);
     EXPECT_GE(walkUntilStill(50), 0);
     EXPECT_EQ(doctor()->targetX, -1);
+}
+
+TEST_F(Doctor, ChainsOfLikeActionsPayFromTheSecondOnAndLinenAlways) {
+    // The ward at level index 6: a chain step is worth 6 / 2 x 3 + 25 = 34.
+    std::vector<LevelSpec> levels{LevelSpec("menu")};
+    for (int i = 1; i < 6; ++i)
+        levels.push_back(LevelSpec("pad" + std::to_string(i)));
+    levels.push_back(LevelSpec("ward", 0, false, doctorAt(5, 5) + kCursor));
+    writeProgramFolder(program, levels);
+    KPaths::setModulePath(program.path());
+    app.startNewGame();
+    goTo(6);
+    KPaths::setModulePath(testing_support::buildDir());
+    frame();
+    auto* level = dynamic_cast<CLevel_Game*>(app.level());
+    ASSERT_NE(level, nullptr);
+    struct Step {
+        int16_t kind;
+        int32_t paid;
+    } const steps[] = {{1, 0},  {1, 68}, {1, 102}, {1, 136}, {1, 170}, // five examinations
+                       {1, 0},                                         // the sixth starts a new chain
+                       {5, 0},                                         // another kind starts afresh
+                       {3, 34},                                        // linen pays even first
+                       {2, 0},  {2, 68}};
+    int32_t total = level->money();
+    for (const Step& s : steps) {
+        EXPECT_EQ(control()->chainBonus(s.kind), s.paid) << s.kind;
+        total += s.paid;
+        EXPECT_EQ(level->money(), total);
+    }
+}
+
+TEST_F(Doctor, TouchingTheCounterHandsInHisPrescriptionsOneAFrame) {
+    loadWard(doctorAt(5, 5) + "<entity name=\"LEKARNA4\" x=\"300\" y=\"300\"/>" + kCursor);
+    CMapEntity_Player* d = doctor();
+    auto* counter = first<CMapEntity_LekarnaClass>();
+    counter->setGlowOn(true);
+    for (uint16_t bed : {2, 3}) {
+        auto* prescription = dynamic_cast<CMapEntity_Recept*>(d->spawnChild("RECEPT"));
+        ASSERT_NE(prescription, nullptr);
+        prescription->bedNumber = bed;
+    }
+    frame();
+    EXPECT_FALSE(counter->hasContents() && counter->findChildByTypeId(CMapEntity_Recept::kTypeId));
+    // In front of the counter: one prescription handed in per frame, the glow off with the last.
+    d->setPosition(counter->x() + 40, counter->y() - 20);
+    auto carried = [&] {
+        int n = 0;
+        for (CMapEntity* hand : {d->leftHand(), d->rightHand()})
+            if (hand->findChildByKind(0) != hand) ++n;
+        return n;
+    };
+    std::vector<std::pair<int, bool>> seen;
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        if (seen.empty() || seen.back().first != carried()) seen.push_back({carried(), counter->isGlowOn()});
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{1, true}, {0, false}}));
+    EXPECT_EQ(d->findChildByTypeId(CMapEntity_Recept::kTypeId), nullptr);
+    EXPECT_EQ(d->leftHand()->sprite()->name(), "PLAYER1LEFTDOWN");
+    EXPECT_EQ(d->rightHand()->sprite()->name(), "PLAYER1RIGHTDOWN");
+    std::vector<uint16_t> made;
+    for (int i = 0; i < 220; ++i)
+        frame();
+    for (CMapEntity* e : app.level()->entities()->entities())
+        if (auto* m = dynamic_cast<CMapEntity_Lek*>(e)) made.push_back(m->bedNumber);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<uint16_t>{2, 3}));
 }
