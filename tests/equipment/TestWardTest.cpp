@@ -285,7 +285,9 @@ TEST_F(TestWard, BrokenWornBedPulsesCyanToWhiteAndTurnsWhiteWhenMended) {
         frame();
         highest = std::max(highest, worn->red());
         // 0.02 a frame of 20 ms.
-        if (i == 24) EXPECT_NEAR(worn->red(), 0.5f, 1e-4f);
+        if (i == 24) {
+            EXPECT_NEAR(worn->red(), 0.5f, 1e-4f);
+        }
     }
     EXPECT_FLOAT_EQ(highest, 1.0f);
     float lowest = 1.0f;
