@@ -9,7 +9,7 @@ packages=(
     libogg-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libcairo2-dev fonts-dejavu-core espeak-ng
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool x11-apps ccache
+    xvfb xdotool x11-apps ccache clang-format
 )
 # A package removed but not purged still has a status ("deinstall ok config-files"): only "installed" counts.
 installed() {

@@ -1,8 +1,8 @@
 #include "LoadingScreen.h"
 
+#include "GameApp.h"
 #include <core/BitmapFont.h>
 #include <core/FontManager.h>
-#include "GameApp.h"
 
 #include <KWindow.h>
 #include <engine/Sprite.h>

@@ -44,7 +44,9 @@ template <class T> std::string streamed(T value) {
 }
 } // namespace
 
-void setFatalHandler(FatalHandler handler) { fatalHandler = handler; }
+void setFatalHandler(FatalHandler handler) {
+    fatalHandler = handler;
+}
 
 void fatalExit(const std::string& message, int code) {
     CLogger::getInstance()->log(message);
@@ -54,11 +56,27 @@ void fatalExit(const std::string& message, int code) {
     std::exit(code);
 }
 
-std::string textToString(const char* text) { return text ? std::string(text) : std::string(); }
-std::string boolToString(bool value) { return value ? "1" : "0"; }
-std::string signedIntToString(int32_t value) { return streamed(value); }
-std::string unsignedIntToString(uint32_t value) { return streamed(value); }
-std::string ushortToString(uint16_t value) { return streamed(value); }
-std::string shortToString(int16_t value) { return streamed(value); }
-std::string floatToString(float value) { return streamed(value); }
-std::string pointerToString(const void* pointer) { return streamed(pointer); }
+std::string textToString(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+std::string boolToString(bool value) {
+    return value ? "1" : "0";
+}
+std::string signedIntToString(int32_t value) {
+    return streamed(value);
+}
+std::string unsignedIntToString(uint32_t value) {
+    return streamed(value);
+}
+std::string ushortToString(uint16_t value) {
+    return streamed(value);
+}
+std::string shortToString(int16_t value) {
+    return streamed(value);
+}
+std::string floatToString(float value) {
+    return streamed(value);
+}
+std::string pointerToString(const void* pointer) {
+    return streamed(pointer);
+}

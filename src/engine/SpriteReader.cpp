@@ -80,7 +80,7 @@ void TSSpriteCollection::loadXml(const std::string& path) {
 
         CLoadProgress::getInstance()->setCaption("LOADING");
         CLoadProgress::getInstance()->setProgress(static_cast<float>(read) / static_cast<float>(total) *
-                                                   0.5f);
+                                                  0.5f);
 
         for (const TiXmlElement* f = s->FirstChildElement("frameset"); f;
              f = f->NextSiblingElement("frameset")) {

@@ -15,9 +15,21 @@ uint64_t KClock::getMilliseconds() {
     return SDL_GetTicks64();
 }
 
-void KClock::useFakeClock(bool on) { fakeOn = on; }
-bool KClock::isFake() { return fakeOn; }
-void KClock::setFakeMilliseconds(uint64_t ms) { fakeMs = ms; }
-void KClock::advanceFake(uint64_t ms) { fakeMs += ms; }
-void KClock::setFakeStepPerPresent(uint32_t ms) { fakeStep = ms; }
-uint32_t KClock::fakeStepPerPresent() { return fakeStep; }
+void KClock::useFakeClock(bool on) {
+    fakeOn = on;
+}
+bool KClock::isFake() {
+    return fakeOn;
+}
+void KClock::setFakeMilliseconds(uint64_t ms) {
+    fakeMs = ms;
+}
+void KClock::advanceFake(uint64_t ms) {
+    fakeMs += ms;
+}
+void KClock::setFakeStepPerPresent(uint32_t ms) {
+    fakeStep = ms;
+}
+uint32_t KClock::fakeStepPerPresent() {
+    return fakeStep;
+}

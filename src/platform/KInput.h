@@ -4,7 +4,7 @@
 
 // Event types of InputEventRecord::type.
 enum : int32_t {
-    K_EVENT_OTHER = 0,     // any other window message (activation, size, double click ...)
+    K_EVENT_OTHER = 0, // any other window message (activation, size, double click ...)
     K_EVENT_MOUSEMOVE = 1,
     K_EVENT_MOUSEUP = 2,
     K_EVENT_MOUSEDOWN = 3,

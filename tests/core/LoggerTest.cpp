@@ -48,9 +48,14 @@ TEST(NumberText, FormatsLikeADefaultStream) {
     struct {
         float value;
         const char* text;
-    } floats[] = {{2.5f, "2.5"}, {1.0f, "1"}, {0.5f, "0.5"}, {1.0f / 3.0f, "0.333333"},
-                  {1234567.0f, "1.23457e+06"}, {0.00001f, "1e-05"}};
-    for (auto& f : floats) EXPECT_EQ(floatToString(f.value), f.text);
+    } floats[] = {{2.5f, "2.5"},
+                  {1.0f, "1"},
+                  {0.5f, "0.5"},
+                  {1.0f / 3.0f, "0.333333"},
+                  {1234567.0f, "1.23457e+06"},
+                  {0.00001f, "1e-05"}};
+    for (auto& f : floats)
+        EXPECT_EQ(floatToString(f.value), f.text);
     EXPECT_FALSE(pointerToString(&floats).empty());
 }
 

@@ -110,12 +110,15 @@ TEST_F(Pharmacy, TheNurseStaysWhileAnyOrderIsPending) {
     loadOwnLevel(kPharmacy, nullptr);
     frame();
     handIn(1);
-    for (int i = 0; i < 100; ++i) frame();
+    for (int i = 0; i < 100; ++i)
+        frame();
     handIn(2);
-    while (medicines().empty()) frame();
+    while (medicines().empty())
+        frame();
     EXPECT_TRUE(nurse()->isVisible());
     EXPECT_FALSE(desk()->isVisible());
-    while (medicines().size() < 2) frame();
+    while (medicines().size() < 2)
+        frame();
     EXPECT_FALSE(nurse()->isVisible());
     EXPECT_TRUE(desk()->isVisible());
 }
