@@ -52,21 +52,9 @@ std::unique_ptr<CMapEntity> CMapEntity_KeysIngame::clone() const {
     return std::make_unique<CMapEntity_KeysIngame>(*this);
 }
 
-#define PLUMORA_MENU_BUTTON(CLASS, NAME, CAPTION)                                                            \
-    CLASS::CLASS(uint16_t x, uint16_t y, bool blocksPath)                                                    \
-        : CMapEntity_MenuButton(x, y, blocksPath, {.typeId = kTypeId, .name = NAME}) {}                      \
-    CLASS::CLASS(const CLASS& source) : CMapEntity_MenuButton(source) {                                      \
-        setCaption(CAPTION);                                                                                 \
-    }                                                                                                        \
-    std::unique_ptr<CMapEntity> CLASS::clone() const {                                                       \
-        return std::make_unique<CLASS>(*this);                                                               \
-    }
-
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonContinueIngame, "MENUBUTTONCONTINUEINGAME", "CONTINUE GAME")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonRestart, "MENUBUTTONRESTART", "RESTART DAY")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonOptionsIngame, "MENUBUTTONOPTIONSINGAME", "OPTIONS")
-
-#undef PLUMORA_MENU_BUTTON
 
 CMapEntity* openIngameMenu(CMapEntitiesCollection& entities) {
     if (CMapEntity* intro = entities.findByTypeId(kIntroWindow)) intro->setDead(true);

@@ -94,22 +94,10 @@ void CMapEntity_PlayerMenu::drawOverlay(KGraphic*) {
 
 // Buttons.
 
-#define PLUMORA_MENU_BUTTON(CLASS, NAME, CAPTION)                                                            \
-    CLASS::CLASS(uint16_t x, uint16_t y, bool blocksPath)                                                    \
-        : CMapEntity_MenuButton(x, y, blocksPath, {.typeId = kTypeId, .name = NAME}) {}                      \
-    CLASS::CLASS(const CLASS& source) : CMapEntity_MenuButton(source) {                                      \
-        setCaption(CAPTION);                                                                                 \
-    }                                                                                                        \
-    std::unique_ptr<CMapEntity> CLASS::clone() const {                                                       \
-        return std::make_unique<CLASS>(*this);                                                               \
-    }
-
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonNewGame, "MENUBUTTONNEWGAME", "NEW GAME")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonContinue, "MENUBUTTONCONTINUE", "CONTINUE GAME")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonQuit, "MENUBUTTONQUIT", "QUIT")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonNewGameBack, "MENUBUTTONNEWGAMEBACK", "BACK")
-
-#undef PLUMORA_MENU_BUTTON
 
 CMapEntity_MenuButtonHero::CMapEntity_MenuButtonHero(uint16_t x, uint16_t y, bool blocksPath,
                                                      SEntitySetup setup, int32_t captionWidth)

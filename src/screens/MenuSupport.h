@@ -36,3 +36,15 @@ void drawPanelTitle(CMapEntity& panel, const std::string& title);
 void playSound(const CEntityController& controller, const char* key);
 
 } // namespace menu
+
+// The constructors and clone of a menu button class that differs from the others only by its name and
+// caption; the caption is set when the prototype is cloned.
+#define PLUMORA_MENU_BUTTON(CLASS, NAME, CAPTION)                                                            \
+    CLASS::CLASS(uint16_t x, uint16_t y, bool blocksPath)                                                    \
+        : CMapEntity_MenuButton(x, y, blocksPath, {.typeId = kTypeId, .name = NAME}) {}                      \
+    CLASS::CLASS(const CLASS& source) : CMapEntity_MenuButton(source) {                                      \
+        setCaption(CAPTION);                                                                                 \
+    }                                                                                                        \
+    std::unique_ptr<CMapEntity> CLASS::clone() const {                                                       \
+        return std::make_unique<CLASS>(*this);                                                               \
+    }

@@ -103,16 +103,6 @@ std::unique_ptr<CMapEntity> CMapEntity_SoundMenu::clone() const {
 
 // Buttons.
 
-#define PLUMORA_MENU_BUTTON(CLASS, NAME, CAPTION)                                                            \
-    CLASS::CLASS(uint16_t x, uint16_t y, bool blocksPath)                                                    \
-        : CMapEntity_MenuButton(x, y, blocksPath, {.typeId = kTypeId, .name = NAME}) {}                      \
-    CLASS::CLASS(const CLASS& source) : CMapEntity_MenuButton(source) {                                      \
-        setCaption(CAPTION);                                                                                 \
-    }                                                                                                        \
-    std::unique_ptr<CMapEntity> CLASS::clone() const {                                                       \
-        return std::make_unique<CLASS>(*this);                                                               \
-    }
-
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonOptions, "MENUBUTTONOPTIONS", "OPTIONS")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonVideo, "MENUBUTTONVIDEO", "VIDEO")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonAudio, "MENUBUTTONAUDIO", "AUDIO")
@@ -120,8 +110,6 @@ PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonVideoBack, "MENUBUTTONVIDEOBACK", "BACK
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonAudioBack, "MENUBUTTONAUDIOBACK", "BACK")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonTomain, "MENUBUTTONTOMAIN", "GO BACK")
 PLUMORA_MENU_BUTTON(CMapEntity_MenuButtonCredits, "MENUBUTTONCREDITS", "CREDITS")
-
-#undef PLUMORA_MENU_BUTTON
 
 // Check boxes and sliders.
 
