@@ -5,6 +5,7 @@
 #include <equipment/KurzorController.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
@@ -19,6 +20,9 @@
 #include <screens/StatusBar.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <map>
 #include <memory>
@@ -361,6 +365,21 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Ward visitors and events.
+        {"RODICEGENERATOR", build<CRodiceGeneratorController>},
+        {"RODICE1", build<CRodiceController>},
+        {"RODICE2", build<CRodiceController>},
+        {"RODICE3", build<CRodiceController>},
+        {"OPICKA", build<COpickaController>},
+        {"OPICKAGENERATOR", build<COpickaGeneratorController>},
+        {"OPRAVAR", build<COpravarController>},
+        {"ODPADKYGENERATOR", build<COdpadkyGeneratorController>},
+        {"PODIUM", build<CPodiumController>},
+        {"SASEK", build<CSasekController>},
+        {"DOKTORKA", build<CDoktorkaController>},
+        {"MOTYL", build<CMotylController>},
+        {"NEMOCNEJBACILY", build<CNemocnejBacilyController>},
+        {"HAPPYNOTES", build<CNemocnejBacilyController>},
     };
     return table;
 }

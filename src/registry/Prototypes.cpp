@@ -10,6 +10,7 @@
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Tlakomer.h>
@@ -29,6 +30,9 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <algorithm>
 #include <map>
@@ -657,6 +661,20 @@ const std::map<std::string_view, Builder>& builders() {
         {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
         {"Hodiny", build<CMapEntity_Hodiny>},
         {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
+        // Ward visitors and events: parents, the repairman, the band, the clown, the strolling doctor.
+        {"Rodice1", build<CMapEntity_Rodice1>},
+        {"Rodice2", build<CMapEntity_Rodice2>},
+        {"Rodice3", build<CMapEntity_Rodice3>},
+        {"RodiceGenerator", build<CMapEntity_RodiceGenerator>},
+        {"Opravar", build<CMapEntity_Opravar>},
+        {"Podium", build<CMapEntity_Podium>},
+        {"Hudebnik1", build<CMapEntity_Hudebnik1>},
+        {"Hudebnik2", build<CMapEntity_Hudebnik2>},
+        {"Hudebnik1Aura", build<CMapEntity_Hudebnik1Aura>},
+        {"Hudebnik2Aura", build<CMapEntity_Hudebnik2Aura>},
+        {"Sasek", build<CMapEntity_Sasek>},
+        {"Doktorka", build<CMapEntity_Doktorka>},
+        {"Motyl", build<CMapEntity_Motyl>},
     };
     return table;
 }
