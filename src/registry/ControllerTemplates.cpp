@@ -3,6 +3,7 @@
 #include <engine/EntityController.h>
 #include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/PostelController.h>
@@ -361,6 +362,8 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Medicines
+        {"LEK", build<CLekController>},
     };
     return table;
 }

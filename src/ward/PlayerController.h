@@ -6,7 +6,18 @@
 #include <cstdint>
 
 class CMapEntity_FrontaAkci;
+class CMapEntity_Lek;
+class CMapEntity_PacientClass;
 class CMapEntity_Player;
+
+// What the doctor asks of the cure-touch perk's icon (the status bar's child of type id 272): whether it is
+// armed, and to count one use of it. The perk icons implement it.
+class CCureTouchIcon {
+public:
+    virtual ~CCureTouchIcon() = default;
+    virtual bool isCureTouchReady() const = 0;
+    virtual void countCureTouchUse() = 0;
+};
 
 // The doctor's controller: clicks become walk actions in the level's action queue; the walk at the head
 // of the queue is carried out cell by cell along the path finder's cells, with one idle frame between two
@@ -49,6 +60,12 @@ public:
 
     // The walking speed the walking-speed upgrade gives (-1: none owned).
     static float walkSpeedForUpgrade(int32_t level);
+    // The length of an examination with the diagnosis upgrade at that level (-1: none owned).
+    static uint32_t examinationTime(int32_t level);
+
+    // The patient the doctor serves, and the medicine he is about to take from the counter.
+    EntityRef<CMapEntity_PacientClass> patient;
+    EntityRef<CMapEntity_Lek> medicine;
 
 private:
     CMapEntity_Player* doctor() const;
@@ -61,6 +78,28 @@ private:
     // The idle frame's choice of what to do with what the doctor touches.
     void selectAction();
     void deliverPrescriptions();
+
+    // Patient care (PlayerCare.cpp): the idle frame's tests on a touched patient in bed, and the states
+    // they lead to.
+    void selectPatientCare();
+    void selectMedicineInReach();
+    void takeMedicine();
+    void startExamination();
+    void examining();
+    void giveMedicine();
+    void giveItem();
+    void cureTouch(CMapEntity_PacientClass* p);
+    void collectPayment(CMapEntity_PacientClass* p);
+    // The armed cure-touch icon of the status bar, or nullptr.
+    CCureTouchIcon* readyCureTouch() const;
+    void sparkleBurst();
+    // The amount and the chain's multiplier over the patient.
+    void chainTexts(const CMapEntity* p, const std::string& label, int32_t amount, bool tinted);
+    CMapEntity* spawn(const std::string& name, float x, float y) const;
+    CMapEntity* spawnText(float x, float y, const std::string& text, bool tinted) const;
+    void play(const std::string& key) const;
+    // The doctor stands in the carrying pose again, still.
+    void standDown();
 
     EntityRef<CMapEntity_FrontaAkci> actionQueue;
     // The pharmacy counter the doctor touches.
