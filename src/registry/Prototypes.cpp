@@ -29,6 +29,7 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Staff.h>
 
 #include <algorithm>
 #include <map>
@@ -657,6 +658,12 @@ const std::map<std::string_view, Builder>& builders() {
         {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
         {"Hodiny", build<CMapEntity_Hodiny>},
         {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
+        // Ward staff and helpers.
+        {"Adder", build<CMapEntity_Adder>},
+        {"DeAdder", build<CMapEntity_DeAdder>},
+        {"SestraDiagnoza", build<CMapEntity_SestraDiagnoza>},
+        {"Sasek", build<CMapEntity_Sasek>},
+        {"Doktorka", build<CMapEntity_Doktorka>},
     };
     return table;
 }
