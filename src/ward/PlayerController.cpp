@@ -245,6 +245,7 @@ void CPlayerController::update() {
             d->targetY = (*target)[1];
         }
     if (d->doctorState == CMapEntity_Player::DoctorIdle) selectAction();
+    runFetchingStates();
     if (d->doctorState == CMapEntity_Player::DoctorDeliverPrescriptions) deliverPrescriptions();
     justArrived = 0;
     if (d->doctorState == CMapEntity_Player::DoctorIdle) idleFrame();
@@ -348,6 +349,7 @@ void CPlayerController::selectAction() {
     CMapEntity_Player* d = doctor();
     counter = d->findContactByKind(kCounterKind);
     if (counter) d->doctorState = CMapEntity_Player::DoctorDeliverPrescriptions;
+    selectFetching();
 }
 
 void CPlayerController::deliverPrescriptions() {

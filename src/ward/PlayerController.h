@@ -62,6 +62,23 @@ private:
     void selectAction();
     void deliverPrescriptions();
 
+    // Fetching, carrying and spraying (PlayerFetching.cpp): the idle frame's choice among medicines,
+    // dispensers, germs, beds to strip, the spray stand and carts, and the action states it leads to, run
+    // in the frame order's fixed place before the prescriptions are delivered.
+    void selectFetching();
+    void runFetchingStates();
+    void spray();
+    void takeMedicine();
+    void takeFromDispenser();
+    void stripBed();
+    void dumpLinen();
+    void showCleanupTexts(int32_t amount, float dy);
+    void playSound(const char* key) const;
+    EntityRef<CMapEntity> medicine;
+    EntityRef<CMapEntity> dispenser;
+    EntityRef<CMapEntity> bedToStrip;
+    EntityRef<CMapEntity> cart;
+
     EntityRef<CMapEntity_FrontaAkci> actionQueue;
     // The pharmacy counter the doctor touches.
     EntityRef<CMapEntity> counter;
