@@ -197,41 +197,7 @@ void CPlayerController::collectPayment(CMapEntity_PacientClass* p) {
     if (chainCount > 1) chainTexts(p, "CASH +", amount, true);
 }
 
-void CPlayerController::selectMedicineInReach() {
-    CMapEntity_Player* d = doctor();
-    if (!d->findContactByTypeId(CMapEntity_Lek::kTypeId)) return;
-    medicine.reset();
-    const auto& contacts = d->contacts();
-    for (auto it = contacts.rbegin(); it != contacts.rend(); ++it) {
-        auto* lek = dynamic_cast<CMapEntity_Lek*>(it->get());
-        if (lek && lek->isSelected()) {
-            medicine = lek;
-            break;
-        }
-    }
-    if (!d->isFull() && medicine) d->doctorState = CMapEntity_Player::DoctorTakeMedicine;
-}
-
 // ---- States
-
-void CPlayerController::takeMedicine() {
-    CMapEntity_Player* d = doctor();
-    d->doctorState = CMapEntity_Player::DoctorIdle;
-    CMapEntity_Lek* lying = medicine.get();
-    if (!lying) return;
-    const uint16_t bedNumber = lying->bedNumber;
-    lying->setDead();
-    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
-    if (factory->hasPrototype("LEK")) {
-        std::unique_ptr<CMapEntity> made = factory->createEntity("LEK");
-        if (auto* carried = dynamic_cast<CMapEntity_Lek*>(made.get())) carried->bedNumber = bedNumber;
-        d->addToHand(made.release(), true);
-    }
-    d->setFrameAt(0, gameNow());
-    d->setFrameset("DOWN");
-    d->stopAnimation();
-    play("PHARMACY_TAKE");
-}
 
 void CPlayerController::startExamination() {
     CMapEntity_Player* d = doctor();

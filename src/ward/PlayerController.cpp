@@ -246,7 +246,7 @@ void CPlayerController::update() {
             d->targetY = (*target)[1];
         }
     if (d->doctorState == CMapEntity_Player::DoctorIdle) selectAction();
-    if (d->doctorState == CMapEntity_Player::DoctorTakeMedicine) takeMedicine();
+    runFetchingStates();
     if (d->doctorState == CMapEntity_Player::DoctorDeliverPrescriptions) deliverPrescriptions();
     if (d->doctorState == CMapEntity_Player::DoctorStartExamination) startExamination();
     if (d->doctorState == CMapEntity_Player::DoctorGiveMedicine) giveMedicine();
@@ -355,7 +355,7 @@ void CPlayerController::selectAction() {
     counter = d->findContactByKind(kCounterKind);
     if (counter) d->doctorState = CMapEntity_Player::DoctorDeliverPrescriptions;
     selectPatientCare();
-    selectMedicineInReach();
+    selectFetching();
 }
 
 void CPlayerController::deliverPrescriptions() {

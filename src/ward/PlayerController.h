@@ -63,9 +63,8 @@ public:
     // The length of an examination with the diagnosis upgrade at that level (-1: none owned).
     static uint32_t examinationTime(int32_t level);
 
-    // The patient the doctor serves, and the medicine he is about to take from the counter.
+    // The patient the doctor serves.
     EntityRef<CMapEntity_PacientClass> patient;
-    EntityRef<CMapEntity_Lek> medicine;
 
 private:
     CMapEntity_Player* doctor() const;
@@ -82,8 +81,6 @@ private:
     // Patient care (PlayerCare.cpp): the idle frame's tests on a touched patient in bed, and the states
     // they lead to.
     void selectPatientCare();
-    void selectMedicineInReach();
-    void takeMedicine();
     void startExamination();
     void examining();
     void giveMedicine();
@@ -100,6 +97,22 @@ private:
     void play(const std::string& key) const;
     // The doctor stands in the carrying pose again, still.
     void standDown();
+    // Fetching, carrying and spraying (PlayerFetching.cpp): the idle frame's choice among medicines,
+    // dispensers, germs, beds to strip, the spray stand and carts, and the action states it leads to, run
+    // in the frame order's fixed place before the prescriptions are delivered.
+    void selectFetching();
+    void runFetchingStates();
+    void spray();
+    void takeMedicine();
+    void takeFromDispenser();
+    void stripBed();
+    void dumpLinen();
+    void showCleanupTexts(int32_t amount, float dy);
+    void playSound(const char* key) const;
+    EntityRef<CMapEntity> medicine;
+    EntityRef<CMapEntity> dispenser;
+    EntityRef<CMapEntity> bedToStrip;
+    EntityRef<CMapEntity> cart;
 
     EntityRef<CMapEntity_FrontaAkci> actionQueue;
     // The pharmacy counter the doctor touches.
