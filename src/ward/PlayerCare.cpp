@@ -59,6 +59,14 @@ const char* deliverSound(int32_t itemTypeId) {
     }
 }
 
+// The doctor turns to the player after handing something over and stands still.
+void faceFront(CMapEntity_Player* d) {
+    d->setFrameset("DOWN");
+    d->stopAnimation();
+    d->resetFrameset();
+    d->setFrame(-1);
+}
+
 } // namespace
 
 uint32_t CPlayerController::examinationTime(int32_t level) {
@@ -130,14 +138,6 @@ CCureTouchIcon* CPlayerController::readyCureTouch() const {
     CMapEntity* bar = collection() ? collection()->findByTypeId(CMapEntity_StatusBar::kTypeId) : nullptr;
     auto* icon = dynamic_cast<CCureTouchIcon*>(childOfTypeId(bar, kCureTouchIconTypeId));
     return icon && icon->isCureTouchReady() ? icon : nullptr;
-}
-
-void CPlayerController::standDown() {
-    CMapEntity_Player* d = doctor();
-    d->setFrameset("DOWN");
-    d->stopAnimation();
-    d->resetFrameset();
-    d->setFrame(-1);
 }
 
 // ---- Selection
@@ -325,7 +325,7 @@ void CPlayerController::giveMedicine() {
         if (lek->bedNumber == bed->bedNumber) {
             lek->setVisible(false);
             d->giveEntityTo(p, lek, false);
-            standDown();
+            faceFront(d);
             const int32_t amount = chainBonus(kChainMedicine);
             if (chainCount > 1) chainTexts(p, "TREATMENT +", amount, false);
         } else {
@@ -347,5 +347,5 @@ void CPlayerController::giveItem() {
     if (const char* sound = deliverSound(item->typeId())) play(sound);
     item->setVisible(false);
     d->giveEntityTo(p, item, false);
-    standDown();
+    faceFront(d);
 }
