@@ -4,6 +4,7 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/PostelController.h>
@@ -19,6 +20,10 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
+#include <ward/Hlasic.h>
+#include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
 
@@ -363,6 +368,8 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Medicines
+        {"LEK", build<CLekController>},
         // Dispensers, carried items, hampers, sheets, the stick and the spray stand.
         {"MEDDRINK", build<CMedDrinkController>},
         {"STROMAUTOMAT", build<CMedDrinkController>},
@@ -381,6 +388,19 @@ const std::map<std::string_view, Builder>& builders() {
         {"HULKAPODSTAVEC", build<CHulkaPodstavecController>},
         {"ANTIV", build<CAntiVController>},
         {"ODPAD", build<CFlashObjektController>},
+        // Germ outbreaks.
+        {"BACILY", build<CBacilyController>},
+        {"BACILY2", build<CBacily2Controller>},
+        {"BACILY3", build<CBacily3Controller>},
+        {"BACILY4", build<CBacily4Controller>},
+        {"BACILY5", build<CBacily5Controller>},
+        {"BACILYGENERATOR", build<CBacilyGeneratorController>},
+        {"BACILY2GENERATOR", build<CBacily2GeneratorController>},
+        {"BACILY3GENERATOR", build<CBacily3GeneratorController>},
+        {"BACILY4GENERATOR", build<CBacily4GeneratorController>},
+        {"BACILY5GENERATOR", build<CBacily5GeneratorController>},
+        {"HLASIC", build<CHlasicController>},
+        {"OBTIZNOSTADJUSTER", build<CObtiznostAdjusterController>},
     };
     return table;
 }

@@ -27,7 +27,11 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
+#include <ward/Hlasic.h>
+#include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
@@ -686,6 +690,22 @@ const std::map<std::string_view, Builder>& builders() {
         {"HulkaPodstavec", build<CMapEntity_HulkaPodstavec>},
         {"Sprej", build<CMapEntity_Sprej>},
         {"AntiV", build<CMapEntity_AntiV>},
+        // Germ outbreaks: germs, their generators, the spray puff, the announcer and the adjuster.
+        {"Bacily", build<CMapEntity_Bacily>},
+        {"Bacily2", build<CMapEntity_Bacily2>},
+        {"Bacily3", build<CMapEntity_Bacily3>},
+        {"Bacily4", build<CMapEntity_Bacily4>},
+        {"Bacily5", build<CMapEntity_Bacily5>},
+        {"BacilyGenerator", build<CMapEntity_BacilyGenerator>},
+        {"Bacily2Generator", build<CMapEntity_Bacily2Generator>},
+        {"Bacily3Generator", build<CMapEntity_Bacily3Generator>},
+        {"Bacily4Generator", build<CMapEntity_Bacily4Generator>},
+        {"Bacily5Generator", build<CMapEntity_Bacily5Generator>},
+        {"SprejKour", build<CMapEntity_SprejKour>},
+        {"Hlasic", build<CMapEntity_Hlasic>},
+        {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
+        {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
+        {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
     };
     return table;
 }
