@@ -106,7 +106,6 @@ private:
     void stripBed();
     void dumpLinen();
     void showCleanupTexts(int32_t amount, float dy);
-    void playSound(const char* key) const;
     EntityRef<CMapEntity> medicine;
     EntityRef<CMapEntity> dispenser;
     EntityRef<CMapEntity> bedToStrip;
