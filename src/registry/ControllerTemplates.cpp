@@ -1,12 +1,15 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
@@ -365,6 +368,26 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Medicines
+        {"LEK", build<CLekController>},
+        // Dispensers, carried items, hampers, sheets, the stick and the spray stand.
+        {"MEDDRINK", build<CMedDrinkController>},
+        {"STROMAUTOMAT", build<CMedDrinkController>},
+        {"KNIHOVNA", build<CMedDrinkController>},
+        {"TOYMATE", build<CMedDrinkController>},
+        {"VOZIK", build<CVozikController>},
+        {"VOZIK2", build<CVozikController>},
+        {"VOZIK3", build<CVozikController>},
+        {"VOZIK4", build<CVozikController>},
+        {"DRINK", build<CVozikController>},
+        {"TOY", build<CVozikController>},
+        {"KNIHA", build<CVozikController>},
+        {"GREENDRINK", build<CVozikController>},
+        {"SPREJ", build<CVozikController>},
+        {"HULKA", build<CPixlaBlackController>},
+        {"HULKAPODSTAVEC", build<CHulkaPodstavecController>},
+        {"ANTIV", build<CAntiVController>},
+        {"ODPAD", build<CFlashObjektController>},
         // Germ outbreaks.
         {"BACILY", build<CBacilyController>},
         {"BACILY2", build<CBacily2Controller>},
