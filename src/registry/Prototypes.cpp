@@ -11,6 +11,7 @@
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Tlakomer.h>
@@ -36,6 +37,9 @@
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
 #include <ward/Staff.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <algorithm>
 #include <map>
@@ -706,6 +710,18 @@ const std::map<std::string_view, Builder>& builders() {
         {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
         {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
         {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
+        // Ward visitors and events: parents, the repairman, the band, the clown, the strolling doctor.
+        {"Rodice1", build<CMapEntity_Rodice1>},
+        {"Rodice2", build<CMapEntity_Rodice2>},
+        {"Rodice3", build<CMapEntity_Rodice3>},
+        {"RodiceGenerator", build<CMapEntity_RodiceGenerator>},
+        {"Opravar", build<CMapEntity_Opravar>},
+        {"Podium", build<CMapEntity_Podium>},
+        {"Hudebnik1", build<CMapEntity_Hudebnik1>},
+        {"Hudebnik2", build<CMapEntity_Hudebnik2>},
+        {"Hudebnik1Aura", build<CMapEntity_Hudebnik1Aura>},
+        {"Hudebnik2Aura", build<CMapEntity_Hudebnik2Aura>},
+        {"Motyl", build<CMapEntity_Motyl>},
     };
     return table;
 }
