@@ -1,10 +1,13 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Adders.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/KurzorController.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
@@ -361,6 +364,17 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Adders, the pulsing decoration, particles, puffs, letters and bubbles.
+        {"ADDER", build<CAdderController>},
+        {"DEADDER", build<CDeAdderController>},
+        {"CLINIC2UPGRADE3", build<CClinic2Upgrade3Controller>},
+        {"STARPARTICLE", build<CParticleController>},
+        {"REDSTARPARTICLE", build<CParticleController>},
+        {"WHITEPARTICLE", build<CParticleController>},
+        {"PRACH", build<CPrachController>},
+        {"SPREJKOUR", build<CPrachController>},
+        {"Z", build<CZController>},
+        {"BUBLINA", build<CBublinaController>},
     };
     return table;
 }
