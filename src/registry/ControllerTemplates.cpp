@@ -1,12 +1,15 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Adders.h>
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/KurzorController.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
 #include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
@@ -420,6 +423,17 @@ const std::map<std::string_view, Builder>& builders() {
         {"MOTYL", build<CMotylController>},
         {"NEMOCNEJBACILY", build<CNemocnejBacilyController>},
         {"HAPPYNOTES", build<CNemocnejBacilyController>},
+        // Adders, the pulsing decoration, particles, puffs, letters and bubbles.
+        {"ADDER", build<CAdderController>},
+        {"DEADDER", build<CDeAdderController>},
+        {"CLINIC2UPGRADE3", build<CClinic2Upgrade3Controller>},
+        {"STARPARTICLE", build<CParticleController>},
+        {"REDSTARPARTICLE", build<CParticleController>},
+        {"WHITEPARTICLE", build<CParticleController>},
+        {"PRACH", build<CPrachController>},
+        {"SPREJKOUR", build<CPrachController>},
+        {"Z", build<CZController>},
+        {"BUBLINA", build<CBublinaController>},
     };
     return table;
 }
