@@ -24,29 +24,6 @@ bool showsIllness(const CMapEntity* head) {
 }
 } // namespace
 
-CMapEntity_Sasek::CMapEntity_Sasek(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(
-          x, y, blocksPath,
-          {.typeId = 198, .name = "SASEK", .sprite = "SASEK", .frameset = "OBJEVENISE", .depth = 2}) {
-    setClickable(true);
-    setUsePoint(32, 50);
-}
-
-std::unique_ptr<CMapEntity> CMapEntity_Sasek::clone() const {
-    return std::make_unique<CMapEntity_Sasek>(*this);
-}
-
-CMapEntity_Doktorka::CMapEntity_Doktorka(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(
-          x, y, blocksPath,
-          {.typeId = 200, .name = "DOKTORKA", .sprite = "DOKTORKA", .frameset = "RIGHT", .playing = true}) {
-    setUsePoint(32, 50);
-}
-
-std::unique_ptr<CMapEntity> CMapEntity_Doktorka::clone() const {
-    return std::make_unique<CMapEntity_Doktorka>(*this);
-}
-
 CMapEntity_Motyl::CMapEntity_Motyl(uint16_t x, uint16_t y, bool blocksPath)
     : CMapEntity_Game(x, y, blocksPath,
                       {.typeId = 386, .name = "MOTYL", .sprite = "MOTYL", .playing = true, .depth = 6}) {}

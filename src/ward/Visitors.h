@@ -2,25 +2,7 @@
 #include <core/Timing.h>
 #include <engine/EntityController.h>
 #include <engine/MapEntityGame.h>
-
-// The visiting clown: walks in now and then, and performs for the whole ward when clicked on stage.
-class CMapEntity_Sasek : public CMapEntity_Game {
-public:
-    CMapEntity_Sasek(uint16_t x, uint16_t y, bool blocksPath);
-    CMapEntity_Sasek(const CMapEntity_Sasek& source) = default;
-    std::unique_ptr<CMapEntity> clone() const override;
-
-    // 0 waiting, 1 walking in, 2 on stage, 3 walking out, 4 performing.
-    int32_t step = 0;
-};
-
-// The second doctor who strolls across the ward now and then.
-class CMapEntity_Doktorka : public CMapEntity_Game {
-public:
-    CMapEntity_Doktorka(uint16_t x, uint16_t y, bool blocksPath);
-    CMapEntity_Doktorka(const CMapEntity_Doktorka& source) = default;
-    std::unique_ptr<CMapEntity> clone() const override;
-};
+#include <ward/Staff.h>
 
 // A butterfly perched on the window line; the cursor makes it hop.
 class CMapEntity_Motyl : public CMapEntity_Game {
