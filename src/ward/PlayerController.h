@@ -100,6 +100,8 @@ private:
     // in the frame order's fixed place before the prescriptions are delivered.
     void selectFetching();
     void runFetchingStates();
+    // The doctor turns to the player with his hands down and stands still, after a hand-over or a pick-up.
+    void standDown();
     void spray();
     void takeMedicine();
     void takeFromDispenser();
