@@ -24,7 +24,10 @@ TEST_F(Staff, LevelFilePlacesStaffAndHelpersWithTheirContents) {
     auto* clown = first<CMapEntity_Sasek>();
     ASSERT_NE(clown, nullptr);
     EXPECT_EQ(clown->x(), 100.0f);
-    EXPECT_EQ(clown->currentFrameset()->name(), "OBJEVENISE");
+    // Made with "OBJEVENISE"; its controller starts it blinking while it waits.
+    EXPECT_EQ(CMapEntitiesFactory::getInstance()->createEntity("SASEK")->currentFrameset()->name(),
+              "OBJEVENISE");
+    EXPECT_EQ(clown->currentFrameset()->name(), "MRKANI");
     EXPECT_TRUE(clown->isClickable());
     auto* stroller = first<CMapEntity_Doktorka>();
     ASSERT_NE(stroller, nullptr);
