@@ -59,14 +59,6 @@ const char* deliverSound(int32_t itemTypeId) {
     }
 }
 
-// The doctor turns to the player after handing something over and stands still.
-void faceFront(CMapEntity_Player* d) {
-    d->setFrameset("DOWN");
-    d->stopAnimation();
-    d->resetFrameset();
-    d->setFrame(-1);
-}
-
 } // namespace
 
 uint32_t CPlayerController::examinationTime(int32_t level) {
@@ -325,7 +317,7 @@ void CPlayerController::giveMedicine() {
         if (lek->bedNumber == bed->bedNumber) {
             lek->setVisible(false);
             d->giveEntityTo(p, lek, false);
-            faceFront(d);
+            standDown();
             const int32_t amount = chainBonus(kChainMedicine);
             if (chainCount > 1) chainTexts(p, "TREATMENT +", amount, false);
         } else {
@@ -347,5 +339,13 @@ void CPlayerController::giveItem() {
     if (const char* sound = deliverSound(item->typeId())) play(sound);
     item->setVisible(false);
     d->giveEntityTo(p, item, false);
-    faceFront(d);
+    standDown();
+}
+
+void CPlayerController::standDown() {
+    CMapEntity_Player* d = doctor();
+    d->setFrameset("DOWN");
+    d->stopAnimation();
+    d->resetFrameset();
+    d->setFrame(-1);
 }

@@ -100,13 +100,14 @@ private:
     // in the frame order's fixed place before the prescriptions are delivered.
     void selectFetching();
     void runFetchingStates();
+    // The doctor turns to the player with his hands down and stands still, after a hand-over or a pick-up.
+    void standDown();
     void spray();
     void takeMedicine();
     void takeFromDispenser();
     void stripBed();
     void dumpLinen();
     void showCleanupTexts(int32_t amount, float dy);
-    void playSound(const char* key) const;
     EntityRef<CMapEntity> medicine;
     EntityRef<CMapEntity> dispenser;
     EntityRef<CMapEntity> bedToStrip;
