@@ -123,7 +123,7 @@ void CPlayerController::selectFetching() {
             // A failed hand-over still ends the visit: otherwise the selected stand would be tried again
             // in every idle frame.
             dropSelection();
-            standDown(d);
+            ::standDown(d);
         }
         CMapEntity* can = contentOfTypeId(stand, CMapEntity_Sprej::kTypeId);
         if (justArrived && can && !carried(d, CMapEntity_Sprej::kTypeId) && stand->isSelected() &&
@@ -132,7 +132,7 @@ void CPlayerController::selectFetching() {
             stand->dropEntity(can);
             d->addToHand(can, false);
             dropSelection();
-            standDown(d);
+            ::standDown(d);
             playSound("SPRAY_PICKUP");
         }
     }
@@ -235,7 +235,7 @@ void CPlayerController::dumpLinen() {
     // A bundle flagged for removal is no longer found in the hands, so the loop ends with the last one.
     while (CMapEntity* linen = carried(d, CMapEntity_Odpad::kTypeId)) {
         playSound("DR_DUMP_HAMPER");
-        standDown(d);
+        ::standDown(d);
         linen->setDead();
         amount = chainBonus(kLinenChain);
         if (chainCount == 5 && carried(d, CMapEntity_Odpad::kTypeId)) showCleanupTexts(amount, -20.0f);
