@@ -1,12 +1,16 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Adders.h>
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/KurzorController.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
@@ -26,6 +30,9 @@
 #include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <map>
 #include <memory>
@@ -401,6 +408,32 @@ const std::map<std::string_view, Builder>& builders() {
         {"BACILY5GENERATOR", build<CBacily5GeneratorController>},
         {"HLASIC", build<CHlasicController>},
         {"OBTIZNOSTADJUSTER", build<CObtiznostAdjusterController>},
+        // Ward visitors and events.
+        {"RODICEGENERATOR", build<CRodiceGeneratorController>},
+        {"RODICE1", build<CRodiceController>},
+        {"RODICE2", build<CRodiceController>},
+        {"RODICE3", build<CRodiceController>},
+        {"OPICKA", build<COpickaController>},
+        {"OPICKAGENERATOR", build<COpickaGeneratorController>},
+        {"OPRAVAR", build<COpravarController>},
+        {"ODPADKYGENERATOR", build<COdpadkyGeneratorController>},
+        {"PODIUM", build<CPodiumController>},
+        {"SASEK", build<CSasekController>},
+        {"DOKTORKA", build<CDoktorkaController>},
+        {"MOTYL", build<CMotylController>},
+        {"NEMOCNEJBACILY", build<CNemocnejBacilyController>},
+        {"HAPPYNOTES", build<CNemocnejBacilyController>},
+        // Adders, the pulsing decoration, particles, puffs, letters and bubbles.
+        {"ADDER", build<CAdderController>},
+        {"DEADDER", build<CDeAdderController>},
+        {"CLINIC2UPGRADE3", build<CClinic2Upgrade3Controller>},
+        {"STARPARTICLE", build<CParticleController>},
+        {"REDSTARPARTICLE", build<CParticleController>},
+        {"WHITEPARTICLE", build<CParticleController>},
+        {"PRACH", build<CPrachController>},
+        {"SPREJKOUR", build<CPrachController>},
+        {"Z", build<CZController>},
+        {"BUBLINA", build<CBublinaController>},
     };
     return table;
 }

@@ -3,16 +3,21 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Adders.h>
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
+#include <equipment/Scenery.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
@@ -35,7 +40,10 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Rodice.h>
 #include <ward/Staff.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <algorithm>
 #include <map>
@@ -706,6 +714,48 @@ const std::map<std::string_view, Builder>& builders() {
         {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
         {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
         {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
+        // Ward visitors and events: parents, the repairman, the band, the clown, the strolling doctor.
+        {"Rodice1", build<CMapEntity_Rodice1>},
+        {"Rodice2", build<CMapEntity_Rodice2>},
+        {"Rodice3", build<CMapEntity_Rodice3>},
+        {"RodiceGenerator", build<CMapEntity_RodiceGenerator>},
+        {"Opravar", build<CMapEntity_Opravar>},
+        {"Podium", build<CMapEntity_Podium>},
+        {"Hudebnik1", build<CMapEntity_Hudebnik1>},
+        {"Hudebnik2", build<CMapEntity_Hudebnik2>},
+        {"Hudebnik1Aura", build<CMapEntity_Hudebnik1Aura>},
+        {"Hudebnik2Aura", build<CMapEntity_Hudebnik2Aura>},
+        {"Motyl", build<CMapEntity_Motyl>},
+        // Scenery, decorations, adders, particles and puffs.
+        {"Particle", build<CMapEntity_Particle>},
+        {"StarParticle", build<CMapEntity_StarParticle>},
+        {"RedStarParticle", build<CMapEntity_RedStarParticle>},
+        {"WhiteParticle", build<CMapEntity_WhiteParticle>},
+        {"Prach", build<CMapEntity_Prach>},
+        {"Z", build<CMapEntity_Z>},
+        {"Bublina", build<CMapEntity_Bublina>},
+        {"HappyNotes", build<CMapEntity_HappyNotes>},
+        {"Notes", build<CMapEntity_Notes>},
+        {"Balcony", build<CMapEntity_Balcony>},
+        {"Kukatko", build<CMapEntity_Kukatko>},
+        {"Plant1", build<CMapEntity_Plant1>},
+        {"Propadlina", build<CMapEntity_Propadlina>},
+        {"Clinic1Stul", build<CMapEntity_Clinic1Stul>},
+        {"Clinic2Stul", build<CMapEntity_Clinic2Stul>},
+        {"Clinic3Stul", build<CMapEntity_Clinic3Stul>},
+        {"Clinic4Stul", build<CMapEntity_Clinic4Stul>},
+        {"Parrot", build<CMapEntity_Parrot>},
+        {"Masozravka", build<CMapEntity_Masozravka>},
+        {"Clinic1Upgrade1", build<CMapEntity_Clinic1Upgrade1>},
+        {"Clinic1Upgrade2", build<CMapEntity_Clinic1Upgrade2>},
+        {"Clinic1Upgrade3", build<CMapEntity_Clinic1Upgrade3>},
+        {"Clinic2Upgrade1", build<CMapEntity_Clinic2Upgrade1>},
+        {"Clinic2Upgrade2", build<CMapEntity_Clinic2Upgrade2>},
+        {"Clinic2Upgrade3", build<CMapEntity_Clinic2Upgrade3>},
+        {"Clinic3Upgrade1", build<CMapEntity_Clinic3Upgrade1>},
+        {"Clinic3Upgrade2", build<CMapEntity_Clinic3Upgrade2>},
+        {"Clinic3Upgrade3", build<CMapEntity_Clinic3Upgrade3>},
+        {"Clinic4Upgrade1", build<CMapEntity_Clinic4Upgrade1>},
     };
     return table;
 }
