@@ -3,7 +3,7 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
-#include <equipment/Adders.h>
+#include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
 #include <equipment/EventProps.h>
@@ -17,6 +17,7 @@
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
@@ -29,10 +30,15 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
+#include <ward/Hlasic.h>
+#include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Staff.h>
 
 #include <algorithm>
 #include <map>
@@ -661,9 +667,49 @@ const std::map<std::string_view, Builder>& builders() {
         {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
         {"Hodiny", build<CMapEntity_Hodiny>},
         {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
-        // Scenery, decorations, adders, particles and puffs.
+        // Ward staff and helpers.
         {"Adder", build<CMapEntity_Adder>},
         {"DeAdder", build<CMapEntity_DeAdder>},
+        {"SestraDiagnoza", build<CMapEntity_SestraDiagnoza>},
+        {"Sasek", build<CMapEntity_Sasek>},
+        {"Doktorka", build<CMapEntity_Doktorka>},
+        // Dispensers, carried items, hampers, the stick and the spray stand.
+        {"MedDrink", build<CMapEntity_MedDrink>},
+        {"StromAutomat", build<CMapEntity_StromAutomat>},
+        {"Knihovna", build<CMapEntity_Knihovna>},
+        {"ToyMate", build<CMapEntity_ToyMate>},
+        {"AutomatSvetlo", build<CMapEntity_AutomatSvetlo>},
+        {"Drink", build<CMapEntity_Drink>},
+        {"GreenDrink", build<CMapEntity_GreenDrink>},
+        {"Kniha", build<CMapEntity_Kniha>},
+        {"Toy", build<CMapEntity_Toy>},
+        {"Vozik", build<CMapEntity_Vozik>},
+        {"Vozik2", build<CMapEntity_Vozik2>},
+        {"Vozik3", build<CMapEntity_Vozik3>},
+        {"Vozik4", build<CMapEntity_Vozik4>},
+        {"Odpad", build<CMapEntity_Odpad>},
+        {"Skrinka", build<CMapEntity_Skrinka>},
+        {"Hulka", build<CMapEntity_Hulka>},
+        {"HulkaPodstavec", build<CMapEntity_HulkaPodstavec>},
+        {"Sprej", build<CMapEntity_Sprej>},
+        {"AntiV", build<CMapEntity_AntiV>},
+        // Germ outbreaks: germs, their generators, the spray puff, the announcer and the adjuster.
+        {"Bacily", build<CMapEntity_Bacily>},
+        {"Bacily2", build<CMapEntity_Bacily2>},
+        {"Bacily3", build<CMapEntity_Bacily3>},
+        {"Bacily4", build<CMapEntity_Bacily4>},
+        {"Bacily5", build<CMapEntity_Bacily5>},
+        {"BacilyGenerator", build<CMapEntity_BacilyGenerator>},
+        {"Bacily2Generator", build<CMapEntity_Bacily2Generator>},
+        {"Bacily3Generator", build<CMapEntity_Bacily3Generator>},
+        {"Bacily4Generator", build<CMapEntity_Bacily4Generator>},
+        {"Bacily5Generator", build<CMapEntity_Bacily5Generator>},
+        {"SprejKour", build<CMapEntity_SprejKour>},
+        {"Hlasic", build<CMapEntity_Hlasic>},
+        {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
+        {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
+        {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
+        // Scenery, decorations, adders, particles and puffs.
         {"Particle", build<CMapEntity_Particle>},
         {"StarParticle", build<CMapEntity_StarParticle>},
         {"RedStarParticle", build<CMapEntity_RedStarParticle>},

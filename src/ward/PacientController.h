@@ -11,6 +11,7 @@ class CLevel_Game;
 class CMapEntity;
 class CMapEntity_FrontaAkci;
 class CMapEntity_Kurzor;
+class CMapEntity_ObtiznostAdjuster;
 class CMapEntity_PacientClass;
 class CMapEntity_PostelClass;
 
@@ -121,6 +122,9 @@ private:
     void leavingStep();
     void closingSteps();
 
+    // The level's difficulty adjuster, and whether its outbreak pause holds calls back now.
+    CMapEntity_ObtiznostAdjuster* outbreakAdjuster() const;
+    bool outbreakPauseActive() const;
     bool wakeTestA() const;
     bool wakeTestB() const;
     bool wakeTestC() const;
