@@ -10,6 +10,7 @@
 #include <engine/Sprite.h>
 #include <equipment/Adders.h>
 #include <equipment/Decorations.h>
+#include <ward/Bacily.h>
 
 #include <algorithm>
 #include <set>
@@ -260,6 +261,30 @@ TEST_F(Adders, ReferencesToBedsTakenAwayReadNone) {
             frame();
         EXPECT_EQ(beds().size(), c.adder ? 2u : 1u);
     }
+}
+
+// A germ that chose a bed a deadder then takes away treats it as an empty bed: it stays its time, harms
+// nobody and chooses again.
+TEST_F(Adders, AGermAtABedTakenAwayMovesOn) {
+    loadOwnLevel("<deadder x=\"300\" y=\"96\"><deadderentity name=\"POSTEL1\"/></deadder>", "2");
+    CMapEntity* bed = deadder()->contentAt(1);
+    auto* germ = dynamic_cast<CMapEntity_Bacily*>(
+        CMapEntitiesFactory::getInstance()->createEntity("BACILY").release());
+    ASSERT_NE(germ, nullptr);
+    germ->setPosition(320, 60);
+    app.level()->entities()->addEntity(germ);
+    EntityRef<CMapEntity> kept(germ);
+    for (int i = 0; i < 20 && germ->state == CMapEntity_Bacily::ChoosingBed; ++i)
+        frame();
+    auto* control = dynamic_cast<CBacilyController*>(germ->controller());
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->bed(), bed);
+    for (int i = 0; i < 400; ++i)
+        frame();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(deadder(), nullptr);
+    EXPECT_EQ(control->bed(), nullptr);
+    EXPECT_EQ(germ->state, CMapEntity_Bacily::ChoosingBed);
 }
 
 TEST_F(Adders, TheParentsDecorationPulsesOncePerRequest) {
