@@ -38,6 +38,20 @@ void showContents(CMapEntity& container, float alpha) {
 
 } // namespace
 
+CMapEntity_Adder::CMapEntity_Adder(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath, {.typeId = kTypeId, .name = "ADDER", .sprite = "EMPTY"}) {}
+
+std::unique_ptr<CMapEntity> CMapEntity_Adder::clone() const {
+    return std::make_unique<CMapEntity_Adder>(*this);
+}
+
+CMapEntity_DeAdder::CMapEntity_DeAdder(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath, {.typeId = kTypeId, .name = "DEADDER", .sprite = "EMPTY"}) {}
+
+std::unique_ptr<CMapEntity> CMapEntity_DeAdder::clone() const {
+    return std::make_unique<CMapEntity_DeAdder>(*this);
+}
+
 // ---- CAdderController
 
 std::unique_ptr<CEntityController> CAdderController::clone() const {

@@ -2,13 +2,28 @@
 #include <core/Timing.h>
 #include <engine/EntityController.h>
 #include <engine/MapEntityGame.h>
-#include <ward/Staff.h>
 
 #include <cstdint>
 #include <memory>
 
-// An adder (CMapEntity_Adder) holds entities that are to come into a running level, a deadder
-// (CMapEntity_DeAdder) entities that are to leave; the level's entities file fills both.
+// The invisible holder of entities that are to come into a running level: the level's entities file fills
+// it, its controller fades the contents in and then puts live copies of them at its place.
+class CMapEntity_Adder : public CMapEntity_Game {
+public:
+    static constexpr int kTypeId = 10000;
+    CMapEntity_Adder(uint16_t x, uint16_t y, bool blocksPath);
+    CMapEntity_Adder(const CMapEntity_Adder& source) = default;
+    std::unique_ptr<CMapEntity> clone() const override;
+};
+
+// The invisible holder of entities that are to leave: faded out and removed with it.
+class CMapEntity_DeAdder : public CMapEntity_Game {
+public:
+    static constexpr int kTypeId = 364;
+    CMapEntity_DeAdder(uint16_t x, uint16_t y, bool blocksPath);
+    CMapEntity_DeAdder(const CMapEntity_DeAdder& source) = default;
+    std::unique_ptr<CMapEntity> clone() const override;
+};
 
 // Fades an adder's previews in (0.006 an update, about 167 updates whatever they last), pulses the first,
 // and 2000 ms of game time later adds a live entity of each preview's name at the adder's place, each with

@@ -10,6 +10,7 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
@@ -29,6 +30,9 @@
 #include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <map>
 #include <memory>
@@ -404,6 +408,21 @@ const std::map<std::string_view, Builder>& builders() {
         {"BACILY5GENERATOR", build<CBacily5GeneratorController>},
         {"HLASIC", build<CHlasicController>},
         {"OBTIZNOSTADJUSTER", build<CObtiznostAdjusterController>},
+        // Ward visitors and events.
+        {"RODICEGENERATOR", build<CRodiceGeneratorController>},
+        {"RODICE1", build<CRodiceController>},
+        {"RODICE2", build<CRodiceController>},
+        {"RODICE3", build<CRodiceController>},
+        {"OPICKA", build<COpickaController>},
+        {"OPICKAGENERATOR", build<COpickaGeneratorController>},
+        {"OPRAVAR", build<COpravarController>},
+        {"ODPADKYGENERATOR", build<COdpadkyGeneratorController>},
+        {"PODIUM", build<CPodiumController>},
+        {"SASEK", build<CSasekController>},
+        {"DOKTORKA", build<CDoktorkaController>},
+        {"MOTYL", build<CMotylController>},
+        {"NEMOCNEJBACILY", build<CNemocnejBacilyController>},
+        {"HAPPYNOTES", build<CNemocnejBacilyController>},
         // Adders, the pulsing decoration, particles, puffs, letters and bubbles.
         {"ADDER", build<CAdderController>},
         {"DEADDER", build<CDeAdderController>},

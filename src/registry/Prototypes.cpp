@@ -3,6 +3,7 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Adders.h>
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
@@ -13,6 +14,7 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
@@ -38,7 +40,10 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Rodice.h>
 #include <ward/Staff.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <algorithm>
 #include <map>
@@ -709,6 +714,18 @@ const std::map<std::string_view, Builder>& builders() {
         {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
         {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
         {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
+        // Ward visitors and events: parents, the repairman, the band, the clown, the strolling doctor.
+        {"Rodice1", build<CMapEntity_Rodice1>},
+        {"Rodice2", build<CMapEntity_Rodice2>},
+        {"Rodice3", build<CMapEntity_Rodice3>},
+        {"RodiceGenerator", build<CMapEntity_RodiceGenerator>},
+        {"Opravar", build<CMapEntity_Opravar>},
+        {"Podium", build<CMapEntity_Podium>},
+        {"Hudebnik1", build<CMapEntity_Hudebnik1>},
+        {"Hudebnik2", build<CMapEntity_Hudebnik2>},
+        {"Hudebnik1Aura", build<CMapEntity_Hudebnik1Aura>},
+        {"Hudebnik2Aura", build<CMapEntity_Hudebnik2Aura>},
+        {"Motyl", build<CMapEntity_Motyl>},
         // Scenery, decorations, adders, particles and puffs.
         {"Particle", build<CMapEntity_Particle>},
         {"StarParticle", build<CMapEntity_StarParticle>},

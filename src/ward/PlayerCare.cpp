@@ -132,14 +132,6 @@ CCureTouchIcon* CPlayerController::readyCureTouch() const {
     return icon && icon->isCureTouchReady() ? icon : nullptr;
 }
 
-void CPlayerController::standDown() {
-    CMapEntity_Player* d = doctor();
-    d->setFrameset("DOWN");
-    d->stopAnimation();
-    d->resetFrameset();
-    d->setFrame(-1);
-}
-
 // ---- Selection
 
 void CPlayerController::selectPatientCare() {
@@ -348,4 +340,12 @@ void CPlayerController::giveItem() {
     item->setVisible(false);
     d->giveEntityTo(p, item, false);
     standDown();
+}
+
+void CPlayerController::standDown() {
+    CMapEntity_Player* d = doctor();
+    d->setFrameset("DOWN");
+    d->stopAnimation();
+    d->resetFrameset();
+    d->setFrame(-1);
 }

@@ -95,20 +95,19 @@ private:
     CMapEntity* spawn(const std::string& name, float x, float y) const;
     CMapEntity* spawnText(float x, float y, const std::string& text, bool tinted) const;
     void play(const std::string& key) const;
-    // The doctor stands in the carrying pose again, still.
-    void standDown();
     // Fetching, carrying and spraying (PlayerFetching.cpp): the idle frame's choice among medicines,
     // dispensers, germs, beds to strip, the spray stand and carts, and the action states it leads to, run
     // in the frame order's fixed place before the prescriptions are delivered.
     void selectFetching();
     void runFetchingStates();
+    // The doctor turns to the player with his hands down and stands still, after a hand-over or a pick-up.
+    void standDown();
     void spray();
     void takeMedicine();
     void takeFromDispenser();
     void stripBed();
     void dumpLinen();
     void showCleanupTexts(int32_t amount, float dy);
-    void playSound(const char* key) const;
     EntityRef<CMapEntity> medicine;
     EntityRef<CMapEntity> dispenser;
     EntityRef<CMapEntity> bedToStrip;

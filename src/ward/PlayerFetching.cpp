@@ -110,7 +110,7 @@ void CPlayerController::selectFetching() {
                 held->setFrameset("FRAMESET1");
                 held->setRelativeX(CMapEntity_AntiV::kCanX, false);
                 held->setRelativeY(CMapEntity_AntiV::kCanY, false);
-                playSound("SPRAY_PICKUP");
+                play("SPRAY_PICKUP");
             }
             // A failed hand-over still ends the visit: otherwise the selected stand would be tried again
             // in every idle frame.
@@ -125,7 +125,7 @@ void CPlayerController::selectFetching() {
             d->addToHand(can, false);
             dropSelection();
             standDown();
-            playSound("SPRAY_PICKUP");
+            play("SPRAY_PICKUP");
         }
     }
 
@@ -150,7 +150,7 @@ void CPlayerController::spray() {
     if (sprayReady) {
         sprayReady = 0;
         sprayTimer.restart();
-        playSound("SPRAY_USE");
+        play("SPRAY_USE");
         for (int i = 0; i < kPuffsPerBurst; ++i) {
             const float x = d->x() + static_cast<float>(std::rand() % 70);
             const float y = d->y() + 20.0f + static_cast<float>(std::rand() % 30);
@@ -175,7 +175,7 @@ void CPlayerController::takeMedicine() {
     d->setFrameAt(0, gameNow());
     d->setFrameset("DOWN");
     d->stopAnimation();
-    playSound("PHARMACY_TAKE");
+    play("PHARMACY_TAKE");
 }
 
 void CPlayerController::takeFromDispenser() {
@@ -197,7 +197,7 @@ void CPlayerController::takeFromDispenser() {
         const int32_t typeId = item->typeId();
         d->addToHand(item, true);
         if (!item->container()) delete item; // no hand had room: nothing is taken
-        if (const char* sound = itemPickupSound(typeId)) playSound(sound);
+        if (const char* sound = itemPickupSound(typeId)) play(sound);
     }
     d->setFrameAt(0, gameNow());
     d->setFrameset("DOWN");
@@ -210,7 +210,7 @@ void CPlayerController::stripBed() {
     d->doctorState = CMapEntity_Player::DoctorIdle;
     auto* bed = dynamic_cast<CMapEntity_PostelClass*>(bedToStrip.get());
     if (!bed) return;
-    playSound("DR_MAKES_BED");
+    play("DR_MAKES_BED");
     bed->setClean(true);
     d->spawnChild("ODPAD");
     d->setFrameset("DOWN");
@@ -226,7 +226,7 @@ void CPlayerController::dumpLinen() {
     int32_t amount = 0;
     // A bundle flagged for removal is no longer found in the hands, so the loop ends with the last one.
     while (CMapEntity* linen = carried(d, CMapEntity_Odpad::kTypeId)) {
-        playSound("DR_DUMP_HAMPER");
+        play("DR_DUMP_HAMPER");
         standDown();
         linen->setDead();
         amount = chainBonus(kLinenChain);
@@ -235,26 +235,13 @@ void CPlayerController::dumpLinen() {
     showCleanupTexts(amount, 0.0f);
 }
 
-void CPlayerController::playSound(const char* key) const {
-    if (CSoundManager* sounds = game() ? game()->soundManager() : nullptr) sounds->playSound(key);
-}
-
 void CPlayerController::showCleanupTexts(int32_t amount, float dy) {
-    CMapEntity_Player* d = doctor();
-    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
-    if (!collection() || !factory->hasPrototype("BONUSTEXT")) return;
-    auto place = [&](float dx, const std::string& text) {
-        std::unique_ptr<CMapEntity> made = factory->createEntity("BONUSTEXT");
-        auto* bonus = dynamic_cast<CMapEntity_BonusText*>(made.get());
-        made->setPosition(d->x() + dx, d->y() + dy);
-        if (bonus) bonus->setText(text);
-        collection()->addEntity(made.release());
-        return bonus;
-    };
-    place(-30.0f, "CLEANUP +" + std::to_string(amount));
-    if (CMapEntity_BonusText* multiplier = place(-50.0f, std::to_string(chainCount) + "x")) {
-        multiplier->red = colourTable[8].r;
-        multiplier->green = colourTable[8].g;
-        multiplier->blue = colourTable[8].b;
+    const CMapEntity_Player* d = doctor();
+    spawnText(d->x() - 30.0f, d->y() + dy, "CLEANUP +" + std::to_string(amount), false);
+    if (auto* times = dynamic_cast<CMapEntity_BonusText*>(
+            spawnText(d->x() - 50.0f, d->y() + dy, std::to_string(chainCount) + "x", false))) {
+        times->red = colourTable[8].r;
+        times->green = colourTable[8].g;
+        times->blue = colourTable[8].b;
     }
 }

@@ -1,19 +1,5 @@
 #include "Staff.h"
 
-CMapEntity_Adder::CMapEntity_Adder(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath, {.typeId = kTypeId, .name = "ADDER", .sprite = "EMPTY"}) {}
-
-std::unique_ptr<CMapEntity> CMapEntity_Adder::clone() const {
-    return std::make_unique<CMapEntity_Adder>(*this);
-}
-
-CMapEntity_DeAdder::CMapEntity_DeAdder(uint16_t x, uint16_t y, bool blocksPath)
-    : CMapEntity_Game(x, y, blocksPath, {.typeId = kTypeId, .name = "DEADDER", .sprite = "EMPTY"}) {}
-
-std::unique_ptr<CMapEntity> CMapEntity_DeAdder::clone() const {
-    return std::make_unique<CMapEntity_DeAdder>(*this);
-}
-
 CMapEntity_SestraDiagnoza::CMapEntity_SestraDiagnoza(uint16_t x, uint16_t y, bool blocksPath)
     : CMapEntity_Game(x, y, blocksPath,
                       {.typeId = kTypeId, .name = "SESTRADIAGNOZA", .sprite = "SESTRADIAGNOZA"}) {}

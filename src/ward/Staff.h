@@ -1,5 +1,6 @@
 #pragma once
 #include <engine/MapEntityGame.h>
+#include <equipment/Adders.h>
 
 #include <cstdint>
 #include <memory>
@@ -7,24 +8,6 @@
 // The ward's staff and helpers beside the doctor. None of them acts by itself: what they do on screen
 // comes from the controllers bound to their names, or, for the diagnosis nurse, from the patient
 // controller that animates her while it measures a blood pressure.
-
-// Invisible; its contents are brought into the running level by its controller.
-class CMapEntity_Adder : public CMapEntity_Game {
-public:
-    static constexpr int kTypeId = 10000;
-    CMapEntity_Adder(uint16_t x, uint16_t y, bool blocksPath);
-    CMapEntity_Adder(const CMapEntity_Adder& source) = default;
-    std::unique_ptr<CMapEntity> clone() const override;
-};
-
-// Invisible; its contents are faded out of the running level by its controller.
-class CMapEntity_DeAdder : public CMapEntity_Game {
-public:
-    static constexpr int kTypeId = 364;
-    CMapEntity_DeAdder(uint16_t x, uint16_t y, bool blocksPath);
-    CMapEntity_DeAdder(const CMapEntity_DeAdder& source) = default;
-    std::unique_ptr<CMapEntity> clone() const override;
-};
 
 class CMapEntity_SestraDiagnoza : public CMapEntity_Game {
 public:

@@ -12,6 +12,7 @@
 #include <equipment/Postel.h>
 #include <equipment/Vozik.h>
 #include <screens/DayDisplay.h>
+#include <ward/Bacily.h>
 #include <ward/Doctor.h>
 #include <ward/LevelGame.h>
 #include <ward/PacientClass.h>
@@ -321,4 +322,54 @@ TEST_F(Fetching, FullHandsTakeNoSprayAndAFailedHandOverStillEndsTheVisit) {
     EXPECT_EQ(held(CMapEntity_Sprej::kTypeId), 1);
     EXPECT_FALSE(stand->isSelected());
     EXPECT_EQ(count("SPRAY_PICKUP"), 0);
+}
+
+TEST_F(Fetching, SprayingAGermBurstsAtOnceThenAtMostOncePerSecond) {
+    load();
+    // A germ of the germs' kind, and the cloud that sits over a sick patient (of the same kind).
+    auto* germ = new CMapEntity_Game(
+        600, 300, false, SEntitySetup{.kind = 27, .typeId = 284, .name = "GERM", .sprite = "EMPTY"});
+    auto* cloud = new CMapEntity_Game(
+        600, 300, false, SEntitySetup{.kind = 27, .typeId = 261, .name = "CLOUD", .sprite = "EMPTY"});
+    app.level()->entities()->addEntity(germ);
+    app.level()->entities()->addEntity(cloud);
+    auto puffs = [&] {
+        int n = 0;
+        for (CMapEntity* e : app.level()->entities()->entities())
+            if (e->typeId() == CMapEntity_SprejKour::kTypeId) ++n;
+        return n;
+    };
+    // Without the can nothing is sprayed.
+    touching({germ});
+    EXPECT_EQ(puffs(), 0);
+    CMapEntity* can = stand->findChildByTypeId(CMapEntity_Sprej::kTypeId);
+    stand->dropEntity(can);
+    d->addToHand(can, false);
+
+    // The last germ contact is the cloud: no burst in that frame.
+    touching({germ, cloud});
+    EXPECT_EQ(puffs(), 0);
+
+    touching({cloud, germ});
+    EXPECT_EQ(puffs(), 7);
+    EXPECT_EQ(count("SPRAY_USE"), 1);
+    for (CMapEntity* e : app.level()->entities()->entities())
+        if (e->typeId() == CMapEntity_SprejKour::kTypeId) {
+            EXPECT_GE(e->x(), d->x());
+            EXPECT_LT(e->x(), d->x() + 70);
+            EXPECT_GE(e->y(), d->y() + 20);
+            EXPECT_LT(e->y(), d->y() + 50);
+        }
+    // Touching on: the next burst comes when 1000 ms of game clock have passed, not before.
+    int bursts = 1;
+    for (int ms = 20; ms <= 2100; ms += 20) {
+        CFakeTime::getInstance()->ms += 20;
+        touching({germ});
+        bursts = count("SPRAY_USE");
+        if (ms < 1000) {
+            EXPECT_EQ(bursts, 1) << ms;
+        }
+    }
+    EXPECT_EQ(bursts, 3);
+    EXPECT_EQ(d->doctorState, CMapEntity_Player::DoctorIdle);
 }

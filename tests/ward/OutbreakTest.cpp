@@ -359,9 +359,10 @@ TEST_F(Outbreaks, ABacilyAtAnOccupiedBedCostsAboutEightLossesInItsStay) {
     untilFloating(germ);
     CBacilyController* c = controllerOf(germ);
     germ->setPosition(c->targetX(), c->targetY());
-    while (germ->state != CMapEntity_Bacily::AtBed)
+    for (int i = 0; i < 10 && germ->state != CMapEntity_Bacily::AtBed; ++i)
         frame();
-    while (germ->state == CMapEntity_Bacily::AtBed)
+    ASSERT_EQ(germ->state, CMapEntity_Bacily::AtBed);
+    for (int i = 0; i < 300 && germ->state == CMapEntity_Bacily::AtBed; ++i)
         frame();
     // About eight: the damage timer's first test at a bed only starts it.
     const float loss = 0.015f * 0.85f;
@@ -371,11 +372,14 @@ TEST_F(Outbreaks, ABacilyAtAnOccupiedBedCostsAboutEightLossesInItsStay) {
     EXPECT_LE(losses, 8.0f);
 }
 
-// At four 20 ms steps a frame the step jumps over the arrival window; the germ still lands.
+// At four 20 ms steps a frame the step (8 pixels) jumps over the arrival window (5 pixels wide); the germ
+// still lands instead of swinging round its bed.
 TEST_F(Outbreaks, ASlowMachineStillBringsTheGermToItsBed) {
     load("<entity name=\"POSTEL1\" x=\"300\" y=\"300\"/>");
     CMapEntity_Bacily* germ = addGerm("BACILY", 50, 51);
     untilFloating(germ);
+    CBacilyController* c = controllerOf(germ);
+    germ->setPosition(c->targetX() + 101.0f, c->targetY() + 101.0f);
     CGlobals::getInstance()->speedFactor = 4.0f;
     for (int i = 0; i < 200 && germ->state == CMapEntity_Bacily::Floating; ++i)
         frame();

@@ -81,12 +81,12 @@ shot() { xwd -silent -id "$WIN" -out "$1" 2>/dev/null; }
 # The pointer moves there first and the button goes down a few frames later, as a hand does: the game
 # finds what is under its cursor in the frames between.
 click_at() {
-    xdotool mousemove --window "$WIN" "$1" "$2"
+    xdotool mousemove --window "$WIN" "$1" "$2" 2>/dev/null
     sleep 0.2
-    xdotool click 1
+    xdotool click 1 2>/dev/null
 }
 
-key() { xdotool key --window "$WIN" "$1"; }
+key() { xdotool key --window "$WIN" "$1" 2>/dev/null; }
 
 # The close request a window manager sends when the player closes the window.
 close_window() { "$XCLOSE" "$WIN"; }
