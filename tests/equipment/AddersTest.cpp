@@ -173,7 +173,7 @@ TEST_F(Adders, ALevelCompletedBannerSoundsAsAMapDot) {
 
 TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     loadOwnLevel("<deadder x=\"300\" y=\"200\"><deadderentity name=\"PLANT1\"/>"
-                 "<deadderentity name=\"CLINIC1UPGRADE2\"/></deadder>"
+                 "<deadderentity name=\"KUKATKO\"/></deadder>"
                  "<entity name=\"BALCONY\" x=\"500\" y=\"100\" deadder=\"\"/>",
                  nullptr);
     CMapEntity* d = deadder();
@@ -182,6 +182,8 @@ TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     frame();
     EXPECT_FLOAT_EQ(plant->alpha(), 1.0f);
     EXPECT_EQ(plant->currentFrame()->actionWidth(), 0);
+    // The deadder takes the depth of its last content, so it is drawn where its contents were.
+    EXPECT_EQ(d->depth(), 4);
     frame();
     EXPECT_NEAR(plant->alpha(), 0.98f, 1e-5);
     int frames = 2;
@@ -193,7 +195,7 @@ TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     EXPECT_GE(frames, 50);
     EXPECT_LE(frames, 51);
     EXPECT_TRUE(live("PLANT1").empty());
-    EXPECT_TRUE(live("CLINIC1UPGRADE2").empty());
+    EXPECT_TRUE(live("KUKATKO").empty());
     EXPECT_TRUE(live("BALCONY").empty());
     for (CMapEntity* e : app.level()->entities()->entities())
         EXPECT_NE(e->name(), "PLANT1");
