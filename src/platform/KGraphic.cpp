@@ -8,13 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
-// The picture keeps its pixels for its whole life: the texture is made from them on first use (also when
-// the picture was loaded before the window existed) and made again whenever the renderer was replaced.
+// A picture loaded from a file keeps no decoded pixels of its own: it is decoded when its texture is made
+// (on first use, and again for a new renderer) or its pixels are read back, and the texture is the one
+// copy that stays (the pictures the game loads run to well over a hundred megabytes). Pixels given by the
+// program have no file to come from and are kept for the picture's whole life.
 struct KGraphicImpl {
     int width = 0;
     int height = 0;
     bool loaded = false;
     std::vector<uint32_t> pixels;
+    std::string sourceFile; // empty: `pixels` is the only copy
+    bool sourceQuality = true;
+    bool opaque = false; // no pixel lets anything show through
     SDL_Texture* texture = nullptr;
     bool textureStale = true;
     bool bilinear = true;
@@ -34,22 +39,59 @@ struct KGraphicImpl {
         width = w;
         height = h;
         pixels = std::move(argb);
+        opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t v) { return (v >> 24) == 0xFF; });
+        sourceFile.clear();
         loaded = true;
         textureStale = true;
+    }
+
+    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
+    bool decodeFile(const std::string& file, bool quality) {
+        std::string bytes;
+        kit::DecodedPicture picture;
+        if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) return false;
+        if (!quality) kit::reduceTo16Bit(picture.argb);
+        setPixels(picture.width, picture.height, std::move(picture.argb));
+        sourceFile = file;
+        sourceQuality = quality;
+        return true;
+    }
+
+    // The pixels, decoded again from the file where they were let go.
+    const std::vector<uint32_t>* currentPixels() {
+        if (!loaded) return nullptr;
+        if (pixels.empty() && !sourceFile.empty()) {
+            const std::string file = sourceFile;
+            SDL_Texture* kept = texture;
+            const bool stale = textureStale;
+            if (!decodeFile(file, sourceQuality)) return nullptr;
+            // The same file gives the same pixels: a texture made from them is still good.
+            if (kept == texture) textureStale = stale;
+        }
+        return &pixels;
+    }
+
+    // Only where the file can give them back.
+    void letPixelsGo() {
+        if (sourceFile.empty()) return;
+        std::vector<uint32_t>().swap(pixels);
     }
 
     SDL_Texture* ensureTexture() {
         SDL_Renderer* renderer = kit::renderContext().renderer;
         if (!loaded || !renderer) return nullptr;
         if (texture && !textureStale) return texture;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return nullptr;
         if (!texture) {
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
                                         height);
             if (!texture) return nullptr;
             kit::registerTexture(&texture);
         }
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        if (SDL_UpdateTexture(texture, nullptr, argb->data(), width * 4) != 0) return texture;
         textureStale = false;
+        letPixelsGo();
         return texture;
     }
 
@@ -73,13 +115,17 @@ struct KGraphicImpl {
     // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
     // destination with it, so that nothing is stretched.
     void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
-              bool flipY) {
+              bool flipY, float extraAlpha = 1.0f) {
         int sx1 = static_cast<int>(std::lround(x1)), sy1 = static_cast<int>(std::lround(y1));
         int sx2 = static_cast<int>(std::lround(x2)), sy2 = static_cast<int>(std::lround(y2));
         int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
         int cx2 = std::min(sx2, width), cy2 = std::min(sy2, height);
         if (cx2 <= cx1 || cy2 <= cy1) return;
-        SDL_Texture* t = prepare(blend, 1.0f);
+        // Blending an opaque picture gives its own pixels: a plain copy does the same work far faster
+        // where the renderer draws in software (a full-screen background every frame).
+        if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
+            blend = SDL_BLENDMODE_NONE;
+        SDL_Texture* t = prepare(blend, extraAlpha);
         if (!t) return;
         SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
         // Which edge of the destination moves with a cut depends on the flip.
@@ -99,18 +145,17 @@ KGraphic::KGraphic() : impl_(std::make_unique<KGraphicImpl>()) {}
 KGraphic::~KGraphic() = default;
 
 bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bool, const char*) {
-    std::string bytes;
-    kit::DecodedPicture picture;
-    std::string file = KPaths::makeFilePath(path);
-    if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) {
+    if (!impl_->decodeFile(KPaths::makeFilePath(path), quality)) {
         impl_->dropTexture();
         impl_->pixels.clear();
+        impl_->sourceFile.clear();
         impl_->width = impl_->height = 0;
         impl_->loaded = false;
         return false;
     }
-    if (!quality) kit::reduceTo16Bit(picture.argb);
-    impl_->setPixels(picture.width, picture.height, std::move(picture.argb));
+    // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
+    // the file is decoded once more when the picture is first drawn, and until then holds no memory.
+    impl_->letPixelsGo();
     return true;
 }
 
@@ -121,8 +166,10 @@ bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>& ar
 }
 
 bool KGraphic::readPixels(std::vector<uint32_t>& argb) const {
-    if (!impl_->loaded) return false;
-    argb = impl_->pixels;
+    const std::vector<uint32_t>* pixels = impl_->currentPixels();
+    if (!pixels) return false;
+    argb = *pixels;
+    impl_->letPixelsGo();
     return true;
 }
 
@@ -164,6 +211,13 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
                                float centreY) {
     float w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0 || zoom <= 0) return;
+    // Most sprites are drawn this way unturned and at their size: the plain copy lands on the same pixels,
+    // and a software renderer does it without the intermediate surfaces of a transformed copy.
+    const auto whole = [](float v) { return v == std::floor(v); };
+    if (angle == 0 && zoom == 1 && whole(x1) && whole(y1) && whole(x2) && whole(y2)) {
+        impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
+        return;
+    }
     SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
     if (!t) return;
     SDL_Rect src{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
