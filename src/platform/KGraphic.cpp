@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 // A picture loaded from a file keeps no decoded pixels of its own: it is decoded when its texture is made
 // (on first use, and again for a new renderer) or its pixels are read back, and the texture is the one
@@ -22,6 +23,15 @@ struct KGraphicImpl {
     bool opaque = false; // no pixel lets anything show through
     SDL_Texture* texture = nullptr;
     bool textureStale = true;
+    // Software renderer only: copies of the picture with a blit colour multiplied in. SDL's software
+    // blitter that multiplies the colour per pixel is several times slower than its plain blending one,
+    // and text is drawn in a handful of colours, glyph by glyph, every frame.
+    struct Tint {
+        uint32_t rgb = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::list<Tint> tints; // a list: the renderer's registry holds the address of each texture
+    static constexpr size_t kMaxTints = 8;
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
@@ -32,9 +42,20 @@ struct KGraphicImpl {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
         kit::unregisterTexture(&texture);
+        dropTints();
     }
 
-    void setPixels(int w, int h, std::vector<uint32_t> argb) {
+    void dropTints() {
+        for (Tint& t : tints) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            kit::unregisterTexture(&t.texture);
+        }
+        tints.clear();
+    }
+
+    // `again`: the same pixels decoded once more from their file, so what was made from them still holds.
+    void setPixels(int w, int h, std::vector<uint32_t> argb, bool again = false) {
+        if (!again) dropTints();
         if (w != width || h != height) dropTexture();
         width = w;
         height = h;
@@ -46,12 +67,12 @@ struct KGraphicImpl {
     }
 
     // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
-    bool decodeFile(const std::string& file, bool quality) {
+    bool decodeFile(const std::string& file, bool quality, bool again = false) {
         std::string bytes;
         kit::DecodedPicture picture;
         if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) return false;
         if (!quality) kit::reduceTo16Bit(picture.argb);
-        setPixels(picture.width, picture.height, std::move(picture.argb));
+        setPixels(picture.width, picture.height, std::move(picture.argb), again);
         sourceFile = file;
         sourceQuality = quality;
         return true;
@@ -64,7 +85,7 @@ struct KGraphicImpl {
             const std::string file = sourceFile;
             SDL_Texture* kept = texture;
             const bool stale = textureStale;
-            if (!decodeFile(file, sourceQuality)) return nullptr;
+            if (!decodeFile(file, sourceQuality, true)) return nullptr;
             // The same file gives the same pixels: a texture made from them is still good.
             if (kept == texture) textureStale = stale;
         }
@@ -93,6 +114,40 @@ struct KGraphicImpl {
         textureStale = false;
         letPixelsGo();
         return texture;
+    }
+
+    // The picture with colour (r, g, b) multiplied in as SDL's blitter does it, or nullptr where the
+    // renderer does not draw in software or too many colours are in use.
+    SDL_Texture* tintedTexture(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Renderer* renderer = kit::renderContext().renderer;
+        SDL_RendererInfo info;
+        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+            SDL_strcmp(info.name, "software") != 0)
+            return nullptr;
+        const uint32_t rgb = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+        Tint* slot = nullptr;
+        for (Tint& t : tints)
+            if (t.rgb == rgb) {
+                if (t.texture) return t.texture;
+                slot = &t; // let go with the renderer that held it
+            }
+        if (!slot && tints.size() >= kMaxTints) return nullptr;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return nullptr;
+        std::vector<uint32_t> tinted(*argb);
+        letPixelsGo();
+        for (uint32_t& v : tinted)
+            v = (v & 0xFF000000u) | ((((v >> 16) & 0xFF) * r / 255) << 16) |
+                ((((v >> 8) & 0xFF) * g / 255) << 8) | ((v & 0xFF) * b / 255);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, tinted.data(), width * 4);
+        if (!slot) slot = &tints.emplace_back();
+        slot->rgb = rgb;
+        slot->texture = t;
+        kit::registerTexture(&slot->texture);
+        return t;
     }
 
     static Uint8 toByte(float v) {
@@ -125,7 +180,14 @@ struct KGraphicImpl {
         // where the renderer draws in software (a full-screen background every frame).
         if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
             blend = SDL_BLENDMODE_NONE;
-        SDL_Texture* t = prepare(blend, extraAlpha);
+        SDL_Texture* t = nullptr;
+        const Uint8 r = toByte(red), g = toByte(green), b = toByte(blue);
+        if ((r & g & b) != 0xFF && ensureTexture() && (t = tintedTexture(r, g, b))) {
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
+        } else {
+            t = prepare(blend, extraAlpha);
+        }
         if (!t) return;
         SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
         // Which edge of the destination moves with a cut depends on the flip.

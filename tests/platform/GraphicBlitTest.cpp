@@ -79,6 +79,28 @@ TEST_F(GraphicBlit, BlendedCopyUsesThePicturesAlphaAndBlitColour) {
     EXPECT_EQ(pixel(34, 30), W);
 }
 
+// A picture drawn in many colours, and given new pixels between draws, shows each colour of the pixels it
+// has at the time of the draw.
+TEST_F(GraphicBlit, BlitColoursFollowThePicturesPixelsAndManyColours) {
+    paint(0, 0, 0);
+    auto picture = pictureOf(1, 1, {W});
+    for (int i = 0; i < 12; ++i) {
+        picture->setBlitColor(i / 11.0f, 1 - i / 11.0f, 0.5f, 1);
+        picture->blitAlphaRect(0, 0, 1, 1, 100 + i, 40);
+    }
+    auto other = pictureOf(1, 1, {W});
+    other->setBlitColor(1, 0.5f, 1, 1);
+    other->blitAlphaRect(0, 0, 1, 1, 90, 40);
+    ASSERT_TRUE(other->loadPixels(1, 1, {0xFF00FF00}));
+    other->blitAlphaRect(0, 0, 1, 1, 91, 40);
+    for (int i = 0; i < 12; ++i) {
+        const int red = i * 255 / 11, green = 255 - red;
+        EXPECT_TRUE(colourNear(pixel(100 + i, 40), 0xFF000080u | red << 16 | green << 8, 2)) << i;
+    }
+    EXPECT_TRUE(colourNear(pixel(90, 40), 0xFFFF80FF, 1));
+    EXPECT_TRUE(colourNear(pixel(91, 40), 0xFF008000, 1)) << "drawn with the pixels it had before";
+}
+
 TEST_F(GraphicBlit, AdditiveModeAddsTheWeightedColour) {
     paint(0.25f, 0.25f, 0.25f);
     auto picture = pictureOf(1, 1, {0xFF800000});
