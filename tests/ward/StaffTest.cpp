@@ -24,8 +24,10 @@ TEST_F(Staff, LevelFilePlacesStaffAndHelpersWithTheirContents) {
     auto* clown = first<CMapEntity_Sasek>();
     ASSERT_NE(clown, nullptr);
     EXPECT_EQ(clown->x(), 100.0f);
-    EXPECT_EQ(clown->currentFrameset()->name(), "OBJEVENISE");
     EXPECT_TRUE(clown->isClickable());
+    // The visit starts from its appearing frameset (the clown's controller moves it on from there).
+    std::unique_ptr<CMapEntity> fresh = CMapEntitiesFactory::getInstance()->createEntity("SASEK");
+    EXPECT_EQ(fresh->currentFrameset()->name(), "OBJEVENISE");
     auto* stroller = first<CMapEntity_Doktorka>();
     ASSERT_NE(stroller, nullptr);
     EXPECT_TRUE(stroller->currentFrameset()->isPlaying());
