@@ -77,6 +77,7 @@ public:
         CEventLog::setSink({});
         CGameApp::frameObserver = nullptr;
         CGameApp::stepObserver = nullptr;
+        KPaths::pinModulePath("");
         // The kit window lives until the process ends in the game.
         delete gameWindow;
         gameWindow = nullptr;
@@ -89,6 +90,7 @@ public:
         spriteCollection = nullptr;
         CMapEntitiesFactory::deleteInstance();
 
+        if (!scenario.levels.empty()) layLevelsOver(replayDir() + "/levels/" + scenario.levels);
         // Windowed unless the scenario says otherwise: a headless full screen only costs time.
         writeUserFile("clinic/0/video.cfg", "FULLSCREEN 0\r\n");
         for (const auto& [path, content] : scenario.userFiles)
@@ -106,6 +108,28 @@ public:
     }
 
 private:
+    // A program folder of links to the built one, whose medium level list and level files are those of the
+    // given folder: the later days of a campaign can be played before the campaign holds them.
+    void layLevelsOver(const std::string& levels) {
+        const fs::path built = fs::path(testing_support::buildDir()) / "data";
+        const fs::path data = fs::path(program.path()) / "data";
+        auto linkAll = [](const fs::path& from, const fs::path& to, const std::string& except) {
+            fs::create_directories(to);
+            for (const auto& entry : fs::directory_iterator(from))
+                if (entry.path().filename() != except)
+                    fs::create_symlink(entry.path(), to / entry.path().filename());
+        };
+        linkAll(built, data, "maps");
+        linkAll(built / "maps", data / "maps", "medium");
+        linkAll(built / "maps" / "medium", data / "maps" / "medium", "");
+        for (const auto& entry : fs::directory_iterator(levels)) {
+            const fs::path target = data / "maps" / "medium" / entry.path().filename();
+            fs::remove(target);
+            fs::create_symlink(entry.path(), target);
+        }
+        KPaths::pinModulePath(program.path());
+    }
+
     void writeUserFile(const std::string& path, const std::string& content) {
         const fs::path file = fs::path(user.path()) / path;
         fs::create_directories(file.parent_path());
@@ -115,6 +139,7 @@ private:
     void add(std::string line) {
         replaceAll(line, user.path(), "<user>");
         replaceAll(line, testing_support::buildDir(), "<program>");
+        replaceAll(line, program.path(), "<program>");
         char when[8];
         std::snprintf(when, sizeof when, "%5s", phase.c_str());
         log.push_back(std::string(when) + " " + line);
@@ -175,6 +200,7 @@ private:
 
     const replay::Scenario& scenario;
     testing_support::TempUserFolder user;
+    testing_support::TempDir program;
     testing_support::FakeClock clock{1000, 20};
     std::vector<std::string> log;
     std::string phase = "start";

@@ -49,6 +49,10 @@ public:
             if (word == "seed") {
                 scenario.seed = static_cast<unsigned>(number("a seed"));
                 done();
+            } else if (word == "levels") {
+                scenario.levels = next();
+                if (scenario.levels.empty()) fail("levels needs a folder name");
+                done();
             } else if (word == "userfile") {
                 const std::string path = next();
                 if (path.empty()) fail("userfile needs a path");

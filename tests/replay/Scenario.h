@@ -35,6 +35,9 @@ struct Scenario {
     unsigned seed = 1;
     // Player files written before the start, by path under the per-user folder.
     std::vector<std::pair<std::string, std::string>> userFiles;
+    // A folder of tests/replay/levels whose level list and level files stand in for the medium ones of the
+    // data set (the rest of the data set stays the game's); empty: the data set as it is.
+    std::string levels;
     // In frame order; the last one is the Quit.
     std::vector<Step> steps;
 };
