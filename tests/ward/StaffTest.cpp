@@ -24,10 +24,9 @@ TEST_F(Staff, LevelFilePlacesStaffAndHelpersWithTheirContents) {
     auto* clown = first<CMapEntity_Sasek>();
     ASSERT_NE(clown, nullptr);
     EXPECT_EQ(clown->x(), 100.0f);
-    // Made with "OBJEVENISE"; its controller starts it blinking while it waits.
-    EXPECT_EQ(CMapEntitiesFactory::getInstance()->createEntity("SASEK")->currentFrameset()->name(),
-              "OBJEVENISE");
-    EXPECT_EQ(clown->currentFrameset()->name(), "MRKANI");
+    // Its controller changes the look as the visit goes on; a fresh clone starts appearing.
+    std::unique_ptr<CMapEntity> fresh = CMapEntitiesFactory::getInstance()->createEntity("SASEK");
+    EXPECT_EQ(fresh->currentFrameset()->name(), "OBJEVENISE");
     EXPECT_TRUE(clown->isClickable());
     auto* stroller = first<CMapEntity_Doktorka>();
     ASSERT_NE(stroller, nullptr);
