@@ -24,7 +24,7 @@ CMapEntity_Clinic2Upgrade2::CMapEntity_Clinic2Upgrade2(uint16_t x, uint16_t y, b
 
 CMapEntity_Clinic2Upgrade3::CMapEntity_Clinic2Upgrade3(uint16_t x, uint16_t y, bool blocksPath)
     : CSceneryProp(x, y, blocksPath,
-                   {.typeId = 176, .name = "CLINIC2UPGRADE3", .sprite = "CLINIC2UPGRADE3"}) {}
+                   {.typeId = kTypeId, .name = "CLINIC2UPGRADE3", .sprite = "CLINIC2UPGRADE3"}) {}
 
 CMapEntity_Clinic3Upgrade1::CMapEntity_Clinic3Upgrade1(uint16_t x, uint16_t y, bool blocksPath)
     : CSceneryProp(x, y, blocksPath,

@@ -32,6 +32,7 @@ public:
 // Pulses once each time visiting parents arrive: the parents' generator sets the request.
 class CMapEntity_Clinic2Upgrade3 : public CSceneryProp<CMapEntity_Clinic2Upgrade3> {
 public:
+    static constexpr uint16_t kTypeId = 176;
     CMapEntity_Clinic2Upgrade3(uint16_t x, uint16_t y, bool blocksPath);
 
     uint8_t pulseRequest = 0;

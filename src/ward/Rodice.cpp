@@ -15,6 +15,7 @@
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Decorations.h>
 #include <equipment/Kurzor.h>
 #include <equipment/Postel.h>
 
@@ -158,6 +159,10 @@ void CRodiceGeneratorController::update() {
         parent->bedNumber = static_cast<uint16_t>(candidate);
         collection()->addEntity(parent);
         wardlife::play(game(), "PARENTS_APPEAR");
+        // The ward's upgraded decoration, where the level holds one, pulses to greet the visitors.
+        if (auto* decoration = dynamic_cast<CMapEntity_Clinic2Upgrade3*>(
+                collection()->findByTypeId(CMapEntity_Clinic2Upgrade3::kTypeId)))
+            decoration->pulseRequest = 1;
     }
 }
 

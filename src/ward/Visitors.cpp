@@ -9,6 +9,7 @@
 #include <core/PlayerProgress.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
+#include <equipment/Particles.h>
 
 #include <cstdlib>
 
@@ -252,6 +253,9 @@ void CNemocnejBacilyController::update() {
     if (auto* germs = dynamic_cast<CMapEntity_NemocnejBacily*>(cloud)) {
         germs->moveX(static_cast<float>(germs->dx));
         germs->moveY(static_cast<float>(germs->dy));
+    } else if (auto* notes = dynamic_cast<CMapEntity_HappyNotes*>(cloud)) {
+        notes->moveX(static_cast<float>(notes->driftX));
+        notes->moveY(static_cast<float>(notes->driftY));
     }
     cloud->fade(-0.005f, true);
     if (cloud->alpha() == 0.0f) removeEntity();

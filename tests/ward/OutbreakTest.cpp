@@ -5,12 +5,14 @@
 #include <core/EventLog.h>
 #include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Particles.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
 #include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
+#include <ward/PatientParts.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,9 @@ TEST_F(Outbreaks, EachGeneratorRollsOneFullPeriodAfterItsFirstPollThenAlarmsAndR
         EXPECT_TRUE(announcer->isAlarmOn());
         EXPECT_EQ(announcer->redLight()->alpha(), 1.0f);
         EXPECT_TRUE(all<CMapEntity_Bacily>().empty());
+        // While the alarm sounds the red light pulses.
+        frame();
+        EXPECT_GT(announcer->redLight()->scale(), 1.0f);
 
         runTo(alarmAt + 4000);
         EXPECT_TRUE(all<CMapEntity_Bacily>().empty());
@@ -445,6 +450,37 @@ TEST_F(Outbreaks, ASprayPuffKillsTheGermsItTouchesOnTheirWay) {
     std::vector<CMapEntity_Bacily*> germs = all<CMapEntity_Bacily>();
     ASSERT_EQ(germs.size(), 1u);
     EXPECT_EQ(germs[0], away);
+}
+
+TEST_F(Outbreaks, GermCloudsAndHappyNotesDriftByTheirOwnValuesAndFadeAway) {
+    load("");
+    for (const char* name : {"NEMOCNEJBACILY", "HAPPYNOTES"}) {
+        SCOPED_TRACE(name);
+        CMapEntity* e = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+        if (auto* cloud = dynamic_cast<CMapEntity_NemocnejBacily*>(e)) {
+            cloud->dx = 3;
+            cloud->dy = -2;
+        } else if (auto* notes = dynamic_cast<CMapEntity_HappyNotes*>(e)) {
+            notes->driftX = 3;
+            notes->driftY = -2;
+        }
+        e->setPosition(100.0f, 100.0f);
+        app.level()->entities()->addEntity(e);
+        frame();
+        frame();
+        EXPECT_GT(e->x(), 100.0f);
+        EXPECT_LT(e->y(), 100.0f);
+        EXPECT_FLOAT_EQ((e->x() - 100.0f) * 2.0f, (100.0f - e->y()) * 3.0f);
+        EXPECT_LT(e->alpha(), 1.0f);
+        // Faded out, it removes itself (compared by address only: it is deleted at the end of its frame).
+        const auto present = [&] {
+            const auto& list = app.level()->entities()->entities();
+            return std::find(list.begin(), list.end(), e) != list.end();
+        };
+        for (int i = 0; i < 400 && present(); ++i)
+            frame();
+        EXPECT_FALSE(present());
+    }
 }
 
 // ---- The difficulty adjuster

@@ -7,6 +7,7 @@
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/EventProps.h>
 #include <equipment/Kurzor.h>
 #include <equipment/Podium.h>
@@ -170,7 +171,9 @@ TEST_F(WardVisitors, ParentsPerRoundGrowWithTheLevelIndexFrom25On) {
 }
 
 TEST_F(WardVisitors, AParentComesEvery36SecondsForABedWithoutVisitorInAFreePlace) {
-    loadWard(kParentsWard, 25);
+    loadWard(kParentsWard + "<entity name=\"CLINIC2UPGRADE3\" x=\"300\" y=\"100\"/>", 25);
+    auto* decoration = all<CMapEntity_Clinic2Upgrade3>().at(0);
+    EXPECT_EQ(decoration->highlight(), 0.0f);
     patientIn(2);
     frame();
     wait(35900);
@@ -183,6 +186,10 @@ TEST_F(WardVisitors, AParentComesEvery36SecondsForABedWithoutVisitorInAFreePlace
     EXPECT_FLOAT_EQ(parents[0]->x(), 720.0f);
     EXPECT_FLOAT_EQ(parents[0]->y(), 80.0f);
     EXPECT_EQ(count("PARENTS_APPEAR"), 1u);
+    // The arrival sets the decoration pulsing.
+    frame();
+    EXPECT_EQ(decoration->pulseRequest, 0);
+    EXPECT_GT(decoration->highlight(), 0.0f);
     // That bed has its visitor: the next round sends nobody.
     wait(36000);
     EXPECT_EQ(all<CMapEntity_RodiceClass>().size(), 1u);
