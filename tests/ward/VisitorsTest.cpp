@@ -196,6 +196,16 @@ TEST_F(WardVisitors, AParentComesEvery36SecondsForABedWithoutVisitorInAFreePlace
     EXPECT_EQ(count("PARENTS_APPEAR"), 1u);
 }
 
+TEST_F(WardVisitors, NoParentComesOnceTheDayIsUp) {
+    loadWard(kParentsWard, 25, "time=\"600000\"");
+    patientIn(2);
+    frame();
+    app.level()->levelTimer()->startAt(CFakeTime::getInstance()->ms - 600000);
+    wait(36000);
+    EXPECT_TRUE(all<CMapEntity_RodiceClass>().empty());
+    EXPECT_EQ(count("PARENTS_APPEAR"), 0u);
+}
+
 TEST_F(WardVisitors, ThreePlacesSideBySideAndNoFourthParent) {
     loadWard(kParentsWard, 37);
     for (int n = 1; n <= 4; ++n)
