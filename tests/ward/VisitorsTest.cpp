@@ -18,6 +18,8 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
 #include <ward/Rodice.h>
+#include <ward/Staff.h>
+#include <ward/Visitors.h>
 #include <ward/WardEvents.h>
 
 #include <algorithm>
@@ -304,6 +306,27 @@ TEST_F(WardVisitors, AParentWhosePatientOrBedIsGoneLeavesAndFreesItsPlace) {
             dynamic_cast<CRodiceGeneratorController*>(first<CMapEntity_RodiceGenerator>()->controller());
         EXPECT_EQ(control->findFreeSlot(), 0);
     }
+}
+
+// ---- The clown
+
+TEST_F(WardVisitors, AClickOnTheClownOnStageCheersEveryPatient) {
+    loadWard(kBeds + "<entity name=\"SASEK\" x=\"600\" y=\"150\"/>");
+    CMapEntity_PacientClass* first = patientIn(1);
+    CMapEntity_PacientClass* second = patientIn(3);
+    first->changeMood(-0.5f);
+    second->changeMood(-0.3f);
+    const float before[] = {first->mood(), second->mood()};
+    auto* clown = all<CMapEntity_Sasek>().at(0);
+    clown->step = CSasekController::OnStage;
+    int x, y;
+    centreOf(clown, x, y);
+    mouseTo(x, y);
+    button(true);
+    EXPECT_EQ(clown->step, CSasekController::Performing);
+    EXPECT_NEAR(first->mood(), before[0] + 0.13f, 1e-5f);
+    EXPECT_NEAR(second->mood(), before[1] + 0.13f, 1e-5f);
+    EXPECT_EQ(count("JASPERFUNNY"), 1u);
 }
 
 // ---- The monkey
