@@ -329,6 +329,28 @@ TEST_F(WardVisitors, AClickOnTheClownOnStageCheersEveryPatient) {
     EXPECT_EQ(count("JASPERFUNNY"), 1u);
 }
 
+// ---- The butterfly
+
+TEST_F(WardVisitors, TheTouchedButterflyHopsUpAndPerchesBackOnItsLine) {
+    loadWard(kBeds + "<entity name=\"MOTYL\" x=\"100\" y=\"85\"/>");
+    auto* butterfly = all<CMapEntity_Motyl>().at(0);
+    int x, y;
+    centreOf(butterfly, x, y);
+    mouseTo(x, y);
+    EXPECT_EQ(butterfly->flightState, 1);
+    EXPECT_EQ(frameset(butterfly), "LET");
+    mouseTo(700, 500);
+    float highest = butterfly->y();
+    for (int i = 0; i < 1000 && butterfly->flightState != 0; ++i) {
+        frame();
+        highest = std::min(highest, butterfly->y());
+    }
+    EXPECT_EQ(butterfly->flightState, 0);
+    EXPECT_LT(highest, 60.0f);
+    EXPECT_FLOAT_EQ(butterfly->y(), 85.0f);
+    EXPECT_EQ(frameset(butterfly), "FRAMESET1");
+}
+
 // ---- The monkey
 
 TEST_F(WardVisitors, MonkeysComeAfter45SecondsThenEveryMonkeyTimerOf15SecondsWhenNotPositive) {
