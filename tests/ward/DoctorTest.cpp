@@ -285,6 +285,25 @@ TEST_F(Doctor, WalksQueuedWalksInClickOrderAroundWalls) {
     EXPECT_EQ(d->targetX, -1);
 }
 
+TEST_F(Doctor, FacesTheWayOfHisNextCell) {
+    struct Case {
+        int cx, cy;
+        const char* frameset;
+    } const cases[] = {{14, 10, "RIGHT"}, {6, 10, "LEFT"},  {10, 6, "UP"},
+                       {10, 14, "DOWN"},  {14, 6, "RIGHT"}, {6, 14, "LEFT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameset);
+        loadWard(doctorAt(10, 10) + kCursor);
+        CMapEntity_Player* d = doctor();
+        d->setFrameset("VYSETRENI");
+        d->targetX = c.cx * 32 + 16;
+        d->targetY = c.cy * 32 + 16;
+        frame();
+        ASSERT_EQ(d->doctorState, CMapEntity_Player::DoctorWalking);
+        EXPECT_EQ(d->currentFrameset()->name(), c.frameset);
+    }
+}
+
 TEST_F(Doctor, RightClickEmptiesTheQueueAndStopsAtTheEndOfTheCellStep) {
     loadWard(doctorAt(2, 10) + bedServedFrom(20, 10) + bedServedFrom(20, 16) + kCursor);
     clickBedServedFrom(20, 10);
