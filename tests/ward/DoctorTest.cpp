@@ -6,6 +6,7 @@
 #include <core/PlayerProgress.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
+#include <equipment/Kurzor.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <ward/Doctor.h>
@@ -241,6 +242,31 @@ TEST_F(Doctor, ClicksQueueAWalkToTheCellOfWhatWasClicked) {
         rightClick();
         press(c.x, c.y);
         EXPECT_EQ(firstWalk(), c.walk);
+    }
+}
+
+TEST_F(Doctor, AClickOnAThingInsideAPathBlockingHolderWalksToTheHoldersUsePoint) {
+    for (bool blocks : {true, false}) {
+        SCOPED_TRACE(blocks ? "holder blocks paths" : "holder open");
+        loadWard(doctorAt(3, 12) + kCursor);
+        // A holder at (400, 200), used from (430, 350): cell (13, 10).
+        auto* holder = new CMapEntity_Game(
+            0, 0, blocks,
+            SEntitySetup{.typeId = 9998, .name = "HOLDER", .sprite = "PLAYER1", .frameset = "DOWN"});
+        holder->setPosition(400, 200);
+        holder->setUsePoint(30, 150);
+        app.level()->entities()->addEntity(holder);
+        CMapEntity* thing = touchableItem();
+        holder->addEntity(thing, true, true);
+        thing->setRelativeX(300, false);
+        thing->setRelativeY(0, false);
+        frame();
+        const int x = static_cast<int>(thing->x()) + 40, y = static_cast<int>(thing->y()) + 60;
+        press(x, y);
+        ASSERT_TRUE(first<CMapEntity_Kurzor>()->hasContact(thing));
+        ASSERT_FALSE(first<CMapEntity_Kurzor>()->hasContact(holder));
+        const std::vector<int32_t> cursorCell{(x / 32) * 32 + 16, (y / 32) * 32 + 16};
+        EXPECT_EQ(firstWalk(), blocks ? (std::vector<int32_t>{13 * 32 + 16, 10 * 32 + 16}) : cursorCell);
     }
 }
 
