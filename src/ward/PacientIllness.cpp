@@ -114,8 +114,9 @@ bool CPacientController::wakeTestC() const {
 bool CPacientController::wakeTestD() const {
     int32_t calling = 0;
     for (CMapEntity* e : collection()->entities())
-        if (auto* other = dynamic_cast<CMapEntity_PacientClass*>(e);
-            other && other->phase == InBed && other->illness == Calling)
+        // A caller counts whatever sits on it or takes it away: a monkey on a calling patient does not let
+        // a third one call.
+        if (auto* other = dynamic_cast<CMapEntity_PacientClass*>(e); other && other->illness == Calling)
             ++calling;
     return calling < 2;
 }

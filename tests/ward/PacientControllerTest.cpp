@@ -597,3 +597,120 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
     // The bed is whole again: its blanket came back before the patient went.
     EXPECT_NE(bed(1)->findChildByKind(14), nullptr);
 }
+
+TEST_F(PatientLife, ACallerWithAMonkeyOnItStillHoldsAThirdPatientBack) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
+    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
+    for (CMapEntity_PacientClass* p : callers) {
+        p->illness = P::Calling;
+        controllerOf(p)->worseningTimer()->restart();
+    }
+    CMapEntity* monkey = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(monkey);
+    callers[1]->monkey = monkey;
+    callers[1]->phase = P::MonkeyOn;
+    controllerOf(third)->setQuietSince(now() - 30000);
+    P::lastBusyTime = P::lastCallTime = now() - 30000;
+    frame();
+    EXPECT_EQ(callers[1]->phase, P::MonkeyOn);
+    EXPECT_EQ(third->illness, P::Sleeping);
+    EXPECT_EQ(controllerOf(third)->quietSinceTime(), now() - 20);
+}
+
+TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBenchHasASeat) {
+    loadTestWard();
+    struct Case {
+        const char* what;
+        bool clicked;
+        size_t good, bad;
+    };
+    CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(stand);
+    auto* bench = first<CMapEntity_GaucColorsClass>();
+    for (const Case& k :
+         {Case{"clicked at full pressure", true, 2, 0}, Case{"left to the gauge", false, 0, 1}}) {
+        SCOPED_TRACE(k.what);
+        CMapEntity_PacientClass* p = arrive();
+        grabAndCarry(p, 445, 290);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::AtChair);
+        // The bench fills up while the pressure is measured.
+        while (bench->hasFreeSeat())
+            bench->takeSeat(stand);
+        CMapEntity_Tlakomer* gauge = chairAt(420)->gauge.get();
+        for (int i = 0; i < 200 && !gauge->full; ++i)
+            frame();
+        ASSERT_TRUE(gauge->full);
+        frame();
+        sounds.clear();
+        if (k.clicked) {
+            int px, py;
+            centreOf(p, px, py);
+            mouseTo(px, py);
+            button(true);
+            button(false);
+            EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), 1u);
+        } else {
+            mouseTo(600, 520);
+        }
+        frames(300);
+        EXPECT_EQ(p->phase, P::AtChair);
+        bench->freeSeats(stand);
+        for (int i = 0; i < 200 && p->phase == P::AtChair; ++i)
+            frame();
+        EXPECT_EQ(p->phase, P::OnColourCouch);
+        EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), k.good);
+        EXPECT_EQ(count("CUSTOMER_CUFF_BAD"), k.bad);
+        bench->freeSeats(p);
+        p->setDead();
+        frames(2);
+    }
+}
+
+TEST_F(PatientLife, TakingTheLastOfTheChairsPaysFiftyPerChair) {
+    loadTestWard();
+    // The other three chairs free, then taken: only the drop that fills every chair pays, 4 x 50.
+    for (bool othersTaken : {false, true}) {
+        SCOPED_TRACE(othersTaken);
+        for (float x : {520.0f, 620.0f, 720.0f})
+            chairAt(x)->taken = othersTaken;
+        CMapEntity_PacientClass* p = arrive();
+        const int32_t money = day()->money();
+        grabAndCarry(p, 445, 290);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::AtChair);
+        EXPECT_EQ(day()->money(), money + (othersTaken ? 200 : 0));
+        p->setDead();
+        frames(2);
+        EXPECT_FALSE(chairAt(420)->taken);
+    }
+}
+
+TEST_F(PatientLife, TheFirstCureOfAnExtraSavedKindPaysHalfAgainIntoBothGoalRewards) {
+    loadTestWard();
+    app.playerProgress()->reservedList().clear();
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first of its kind" : "second of its kind");
+        CMapEntity_PacientClass* p = inBed("PACIENT2", first ? 1 : 2);
+        p->extraSavedKind = 1;
+        p->money = 4.0f;
+        p->setMood(0.5f);
+        p->setMeter(0.0f);
+        p->phase = P::GettingUp;
+        const int32_t m = day()->goalReward(), e = day()->expertGoalReward();
+        EntityRef<CMapEntity> alive(p);
+        const uint16_t kind = p->typeId();
+        for (int i = 0; i < 200 && alive && !alive->isDead(); ++i)
+            frame();
+        const std::vector<std::string> texts = bonusTexts();
+        const bool shown = std::find(texts.begin(), texts.end(), "EXTRA SAVED +150") != texts.end();
+        EXPECT_EQ(shown, first);
+        EXPECT_EQ(day()->goalReward(), m + (first ? 150 : 0));
+        EXPECT_EQ(day()->expertGoalReward(), e + (first ? 150 : 0));
+        const std::vector<int32_t>& saved = app.playerProgress()->reservedList();
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), kind), 1);
+        frames(200);
+    }
+}
