@@ -714,3 +714,33 @@ TEST_F(PatientLife, TheFirstCureOfAnExtraSavedKindPaysHalfAgainIntoBothGoalRewar
         frames(200);
     }
 }
+
+TEST_F(PatientLife, ACallingPatientGivesOffItsSymptomOnlyUpToItsCoughLimit) {
+    loadTestWard();
+    struct Case {
+        int32_t symptomKind, limit;
+        size_t coughs;
+    };
+    int number = 1;
+    for (const Case& k : {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 2}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.symptomKind << " limit " << k.limit);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number++);
+        ASSERT_GT(p->duration, 0);
+        p->symptomKind = k.symptomKind;
+        p->maxkaselcount = k.limit;
+        p->illness = P::Calling;
+        // Nobody answers, but the call does not end while the symptoms are counted.
+        controllerOf(p)->worseningTimer()->setPeriod(1000000);
+        controllerOf(p)->worseningTimer()->restart();
+        frames(4 * p->duration / 20 + 10);
+        ASSERT_EQ(p->illness, P::Calling);
+        EXPECT_EQ(p->coughCount, k.symptomKind != 0 ? k.limit : 0);
+        EXPECT_EQ(count("COUGH"), k.coughs);
+        const size_t voiced = std::count_if(sounds.begin(), sounds.end(), [](const std::string& s) {
+            return s.size() > 7 && s.compare(s.size() - 7, 7, "_YUCK2B") == 0;
+        });
+        EXPECT_EQ(voiced, static_cast<size_t>(p->coughCount));
+        sounds.clear();
+        p->illness = P::Sleeping;
+    }
+}
