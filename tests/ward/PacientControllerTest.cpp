@@ -195,6 +195,9 @@ TEST_F(PatientLife, CouchToChairToBenchToBedWithThePreview) {
     mouseTo(600, 520);
     EXPECT_FALSE(c->isPreviewing());
     EXPECT_EQ(p->container(), nullptr);
+    // The bed is made again as it was: its blanket back in place, no longer shown taken.
+    ASSERT_NE(b1->findChildByKind(14), nullptr);
+    EXPECT_EQ(b1->findChildByKind(14)->currentFrameset()->name(), "FRAMESET1");
     mouseTo(100, 150);
     ASSERT_EQ(c->previewedBed(), b1);
     b1->colourIndex = p->colourIndex;
