@@ -45,7 +45,7 @@ protected:
         auto* couch = first<CMapEntity_GaucClass>();
         auto* p = dynamic_cast<CMapEntity_PacientClass*>(
             CMapEntitiesFactory::getInstance()->createEntity(name).release());
-        const int32_t seat = couch->takeSeat(p);
+        const int32_t seat = couch->seatPatient(p);
         const CSeatTable::Offset o = couch->seatOffset(seat);
         p->setPosition(couch->x() + o.x, couch->y() + o.y);
         app.level()->entities()->addEntity(p);
@@ -119,9 +119,9 @@ protected:
     // there into the bed of that number.
     CMapEntity_PacientClass* inBed(const char* name, int number) {
         CMapEntity_PacientClass* p = arrive(name);
-        first<CMapEntity_GaucClass>()->freeSeats(p);
+        first<CMapEntity_GaucClass>()->freeSeat(p);
         auto* bench = first<CMapEntity_GaucColorsClass>();
-        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
         p->setPosition(bench->x() + o.x, bench->y() + o.y);
         p->phase = P::OnColourCouch;
         p->setDraggable(true);
@@ -213,7 +213,7 @@ TEST_F(PatientLife, CouchToChairToBenchToBedWithThePreview) {
     EXPECT_FALSE(p->isDragged());
     EXPECT_EQ(count("RECOLOR"), 1u);
     // A match: the chain goes from 1 to 2 and pays colorbonus x 2.
-    EXPECT_EQ(b1->colourBonus, 2);
+    EXPECT_EQ(b1->colourChain, 2);
     EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * 2));
     EXPECT_NE(std::find(bonusTexts().begin(), bonusTexts().end(), "2x"), bonusTexts().end());
     (void)seatX;
@@ -525,9 +525,9 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         CMapEntity_PacientClass* p = arrive();
         b->setColourIndex(p->colourIndex);
         const int32_t money = day()->money();
-        first<CMapEntity_GaucClass>()->freeSeats(p);
+        first<CMapEntity_GaucClass>()->freeSeat(p);
         auto* bench = first<CMapEntity_GaucColorsClass>();
-        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
         p->setPosition(bench->x() + o.x, bench->y() + o.y);
         p->phase = P::OnColourCouch;
         frame();
@@ -536,7 +536,7 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         grabAndCarry(p, bx, by);
         button(false, 2);
         ASSERT_EQ(p->phase, P::InBed);
-        EXPECT_EQ(b->colourBonus, chain);
+        EXPECT_EQ(b->colourChain, chain);
         EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * static_cast<float>(chain)));
         p->changeMood(-1.0f);
         frames(110);
@@ -552,7 +552,7 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         const int32_t money = day()->money();
         CMapEntity_PacientClass* last = inBed("PACIENT2", 3);
         const int32_t chainPay =
-            bed(3)->colourBonus > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourBonus) : 0;
+            bed(3)->colourChain > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourChain) : 0;
         EXPECT_EQ(day()->money(), money + expected + chainPay);
         EXPECT_NE(
             std::find(bonusTexts().begin(), bonusTexts().end(), "BEDS FULL +" + std::to_string(expected)),
@@ -578,9 +578,9 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
 
     // Dragged from the bench over a bed when its patience runs out: the preview goes, the cursor lets go.
     CMapEntity_PacientClass* p = arrive();
-    first<CMapEntity_GaucClass>()->freeSeats(p);
+    first<CMapEntity_GaucClass>()->freeSeat(p);
     auto* bench = first<CMapEntity_GaucColorsClass>();
-    const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+    const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
     p->setPosition(bench->x() + o.x, bench->y() + o.y);
     p->phase = P::OnColourCouch;
     frame();
@@ -641,7 +641,7 @@ TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBench
         ASSERT_EQ(p->phase, P::AtChair);
         // The bench fills up while the pressure is measured.
         while (bench->hasFreeSeat())
-            bench->takeSeat(stand);
+            bench->seatPatient(stand);
         CMapEntity_Tlakomer* gauge = chairAt(420)->gauge.get();
         for (int i = 0; i < 200 && !gauge->full; ++i)
             frame();
@@ -660,13 +660,13 @@ TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBench
         }
         frames(300);
         EXPECT_EQ(p->phase, P::AtChair);
-        bench->freeSeats(stand);
+        bench->freeSeat(stand);
         for (int i = 0; i < 200 && p->phase == P::AtChair; ++i)
             frame();
         EXPECT_EQ(p->phase, P::OnColourCouch);
         EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), k.good);
         EXPECT_EQ(count("CUSTOMER_CUFF_BAD"), k.bad);
-        bench->freeSeats(p);
+        bench->freeSeat(p);
         p->setDead();
         frames(2);
     }
