@@ -32,6 +32,9 @@ struct KGraphicImpl {
     };
     std::list<Tint> tints; // a list: the renderer's registry holds the address of each texture
     static constexpr size_t kMaxTints = 8;
+    // What all tinted copies together may take; past it colours are multiplied per draw again.
+    static constexpr size_t kTintBudget = 16u << 20;
+    static inline size_t tintBytes = 0;
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
@@ -50,6 +53,7 @@ struct KGraphicImpl {
             if (t.texture) SDL_DestroyTexture(t.texture);
             kit::unregisterTexture(&t.texture);
         }
+        tintBytes -= tints.size() * size_t(width) * size_t(height) * 4;
         tints.clear();
     }
 
@@ -131,7 +135,8 @@ struct KGraphicImpl {
                 if (t.texture) return t.texture;
                 slot = &t; // let go with the renderer that held it
             }
-        if (!slot && tints.size() >= kMaxTints) return nullptr;
+        const size_t bytes = size_t(width) * size_t(height) * 4;
+        if (!slot && (tints.size() >= kMaxTints || tintBytes + bytes > kTintBudget)) return nullptr;
         const std::vector<uint32_t>* argb = currentPixels();
         if (!argb) return nullptr;
         std::vector<uint32_t> tinted(*argb);
@@ -143,7 +148,10 @@ struct KGraphicImpl {
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!t) return nullptr;
         SDL_UpdateTexture(t, nullptr, tinted.data(), width * 4);
-        if (!slot) slot = &tints.emplace_back();
+        if (!slot) {
+            slot = &tints.emplace_back();
+            tintBytes += bytes;
+        }
         slot->rgb = rgb;
         slot->texture = t;
         kit::registerTexture(&slot->texture);
