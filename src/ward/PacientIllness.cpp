@@ -231,7 +231,8 @@ void CPacientController::inBedStep() {
         }
     }
 
-    if (p->phase == InBed) {
+    // A monkey that landed just now does not stop this frame's illness; from the next frame it holds it.
+    if (p->phase == InBed || p->phase == MonkeyOn) {
         if (p->illness != Sleeping) p->hasCalled = 1;
         if (p->illness == Sleeping) sleepingStep();
         if (p->illness == Resting) restingStep();

@@ -747,3 +747,25 @@ TEST_F(PatientLife, ACallingPatientGivesOffItsSymptomOnlyUpToItsCoughLimit) {
         p->illness = P::Sleeping;
     }
 }
+
+TEST_F(PatientLife, AMonkeyHoldsTheIllnessFromTheFrameAfterItLands) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    p->setMeter(0.0f);
+    frame();
+    ASSERT_EQ(p->illness, P::WantsToPay);
+    CMapEntity* monkey = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(monkey);
+    p->monkey = monkey;
+    // The frame it lands the patient still wants the player; after that it waits under the monkey.
+    P::lastBusyTime = 0;
+    frame();
+    EXPECT_EQ(p->phase, P::MonkeyOn);
+    EXPECT_EQ(P::lastBusyTime, now() - 20);
+    P::lastBusyTime = 0;
+    frames(3);
+    EXPECT_EQ(P::lastBusyTime, 0u);
+    p->monkey.reset();
+    frame();
+    EXPECT_EQ(p->phase, P::InBed);
+}
