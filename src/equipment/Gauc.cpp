@@ -1,6 +1,6 @@
 #include "Gauc.h"
 
-int32_t CSeatTable::takeSeat(CMapEntity* entity) {
+int32_t CSeatTable::seatPatient(CMapEntity* entity) {
     for (int32_t i = 0; i < seats && i < static_cast<int32_t>(occupants.size()); ++i) {
         if (occupants[i]) continue;
         occupants[i] = entity;
@@ -9,7 +9,7 @@ int32_t CSeatTable::takeSeat(CMapEntity* entity) {
     return -1;
 }
 
-void CSeatTable::freeSeats(const CMapEntity* entity) {
+void CSeatTable::freeSeat(const CMapEntity* entity) {
     for (EntityRef<CMapEntity>& seat : occupants)
         if (seat.get() == entity) seat.reset();
 }

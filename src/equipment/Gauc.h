@@ -17,9 +17,9 @@ public:
     };
 
     // The first free seat in index order receives the entity: its index, or -1 when every seat is taken.
-    int32_t takeSeat(CMapEntity* entity);
+    int32_t seatPatient(CMapEntity* entity);
     // Every seat holding that entity becomes free.
-    void freeSeats(const CMapEntity* entity);
+    void freeSeat(const CMapEntity* entity);
     bool hasFreeSeat() const;
     int32_t freeSeatCount() const;
     // The seat's offset from the furniture's position, or (-1, -1) for an index outside the offset list.

@@ -34,7 +34,7 @@ CMapEntity_PostelClass::CMapEntity_PostelClass(uint16_t x, uint16_t y, bool bloc
 }
 
 CMapEntity_PostelClass::CMapEntity_PostelClass(const CMapEntity_PostelClass& source)
-    : CMapEntity_Game(source), colourIndex(source.colourIndex), colourBonus(source.colourBonus),
+    : CMapEntity_Game(source), colourIndex(source.colourIndex), colourChain(source.colourChain),
       occupied(source.occupied), clean(source.clean), recoveryFactor(source.recoveryFactor),
       patient(source.patient), model(source.model) {
     const std::string own = name();

@@ -40,7 +40,7 @@ public:
     // Index into the shared colour table: 0 RED, 1 GREEN, 2 YELLOW, 3 BLUE, further entries past 3.
     uint16_t colourIndex = 1;
     // 1 = no bonus; kept by the ward code, shown on the rail as "x" + value while it is not 1.
-    uint16_t colourBonus = 1;
+    uint16_t colourChain = 1;
     uint8_t occupied = 0;
     uint8_t clean = 1;
     // Multiplies how fast the patient lying in the bed recovers.

@@ -62,7 +62,7 @@ void CMapEntity_PostelDolniMrizClass::drawOverlay(KGraphic*) {
     const int32_t y = static_cast<int32_t>(this->y());
     font->drawString(unsignedIntToString(bed->bedNumber), x + text.numberX, y + text.numberY, 0);
     if (text.whiteAfterNumber) font->setColor(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!text.hasBonus || bed->colourBonus == 1) return;
+    if (!text.hasBonus || bed->colourChain == 1) return;
     fonts->selectFont("bonus");
     CBitmapFont* bonus = fonts->currentFont();
     if (!bonus) return;
@@ -70,7 +70,7 @@ void CMapEntity_PostelDolniMrizClass::drawOverlay(KGraphic*) {
         const ColourRGB& c = colourTable[bed->colourIndex];
         bonus->setColor(c.r, c.g, c.b, 1.0f);
     }
-    bonus->drawString("x" + signedIntToString(bed->colourBonus), x + text.bonusX, y + text.bonusY, 0);
+    bonus->drawString("x" + signedIntToString(bed->colourChain), x + text.bonusX, y + text.bonusY, 0);
     bonus->setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

@@ -224,6 +224,48 @@ std::unique_ptr<CMapEntity> CMapEntity_PacientClass::createHeartIcon(const CMapE
     return heart;
 }
 
+std::unique_ptr<CMapEntity> CMapEntity_PacientClass::createBlueHeart() const {
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    if (!factory->hasPrototype("MODRESRDCE")) return nullptr;
+    std::unique_ptr<CMapEntity> heart = factory->createEntity("MODRESRDCE");
+    heart->setPosition(x() + 15.0f, y() + 20.0f);
+    return heart;
+}
+
+std::string CMapEntity_PacientClass::exitAngrySound() const {
+    return std::rand() % 2 == 0 ? soundexitangry1 : soundexitangry2;
+}
+
+std::string CMapEntity_PacientClass::exitHappySound() const {
+    return std::rand() % 2 == 0 ? soundexithappy1 : soundexithappy2;
+}
+
+std::string CMapEntity_PacientClass::medsSound() const {
+    return std::rand() % 2 == 0 ? soundmeds1 : soundmeds2;
+}
+
+std::string CMapEntity_PacientClass::callSound() const {
+    const int r = std::rand() % 4;
+    if (r == 0) return soundpanic1;
+    if (r == 1) return soundpanic2;
+    switch (bodyKind) {
+    case 0:
+        return "MALE_YUCK2";
+    case 1:
+        return "FEMALE_YUCK2";
+    case 4:
+        return "CHILD_YUCK2";
+    default:
+        return {};
+    }
+}
+
+void CMapEntity_PacientClass::setBored() {
+    CMapEntity* h = head();
+    if (!h || h == this) fatalExit("Zakaznik HEAD class not found, returned NULL!", -1);
+    h->setFrameset("BORED");
+}
+
 void CMapEntity_PacientClass::updateHearts() {
     CMapEntity* hearts = findChildByTypeId(kHeartsTypeId);
     if (!hearts || hearts == this) fatalExit("Zakaznik SRDICKA class not found, returned NULL!", -1);

@@ -43,6 +43,17 @@ public:
     // A rising heart over the patient, not yet added to the level (the caller adds it); nullptr when the
     // game has no heart.
     static std::unique_ptr<CMapEntity> createHeartIcon(const CMapEntity& patient);
+    // A sinking blue heart over the patient, not yet added to the level; nullptr when the game has none.
+    std::unique_ptr<CMapEntity> createBlueHeart() const;
+    // Each of the patient's two voice lines of a kind, with equal chance.
+    std::string exitAngrySound() const;
+    std::string exitHappySound() const;
+    std::string medsSound() const;
+    // What a patient says when it starts calling: a panic line, or its body kind's disgust; empty for the
+    // big body kinds, which then stay silent.
+    std::string callSound() const;
+    // The bored face; a patient without a head cannot go on.
+    void setBored();
     void updateHeadMood();
     void setMeter(float value);
     // The meter moved by delta and kept in 0..1; the bar follows.

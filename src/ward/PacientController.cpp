@@ -98,6 +98,10 @@ CMapEntity* CPacientController::spawn(const std::string& name, float x, float y)
     return raw;
 }
 
+void CPacientController::addToLevel(std::unique_ptr<CMapEntity> created) const {
+    if (created && collection()) collection()->addEntity(created.release());
+}
+
 CMapEntity* CPacientController::spawnBonusText(float x, float y, const std::string& text, bool tinted) const {
     CMapEntity* created = spawn("BONUSTEXT", x, y);
     if (auto* bonus = dynamic_cast<CMapEntity_BonusText*>(created)) {
@@ -276,9 +280,9 @@ void CPacientController::update() {
 
 void CPacientController::leaveUnserved(uint16_t couchKind) {
     CMapEntity_PacientClass* p = patient();
-    play(std::rand() % 2 == 0 ? p->soundexitangry1 : p->soundexitangry2);
+    play(p->exitAngrySound());
     spawn("NAPISLOST", p->x() - 65, p->y() - 30);
-    if (CSeatTable* seats = seatsOf(collection()->findLastByKind(couchKind))) seats->freeSeats(p);
+    if (CSeatTable* seats = seatsOf(collection()->findLastByKind(couchKind))) seats->freeSeat(p);
     removeEntity();
     if (CLevel_Game* l = level()) l->addLost();
 }
@@ -334,7 +338,7 @@ void CPacientController::arrivingStep() {
     p->phase = AtChair;
     p->setClickable(true);
     p->setDraggable(false);
-    if (CSeatTable* couch = seatsOf(collection()->findLastByKind(kArrivalCouchKind))) couch->freeSeats(p);
+    if (CSeatTable* couch = seatsOf(collection()->findLastByKind(kArrivalCouchKind))) couch->freeSeat(p);
     setFramesets("ILL1", true, false, false);
     bool allTaken = true;
     for (CMapEntity_DiagnosticTool* c : chairs)
@@ -373,7 +377,7 @@ void CPacientController::atChairStep() {
     };
     if (cursorTouchesPatient() && KMouse::isLeftButtonDown() && p->isActive() && gauge->full) {
         play("CUSTOMER_CUFF_GOOD");
-        spawn("SRDCE", p->x() + 15, p->y() + 20);
+        addToLevel(CMapEntity_PacientClass::createHeartIcon(*p));
         p->changeMood(0.4f);
         p->updateHearts();
         gauge->setPressure(0.0f);
@@ -414,7 +418,7 @@ void CPacientController::moveToColourCouch() {
     p->changeIntoPyjamas();
     CMapEntity* couch = collection()->findLastByKind(kColourCouchKind);
     if (CSeatTable* seats = seatsOf(couch)) {
-        const int32_t seat = seats->takeSeat(p);
+        const int32_t seat = seats->seatPatient(p);
         const CSeatTable::Offset offset = seats->seatOffset(seat);
         p->setPosition(couch->x() + static_cast<float>(offset.x), couch->y() + static_cast<float>(offset.y));
         if (p->bodyKind == 4) p->setPosition(p->x(), couch->y() + 40);
@@ -631,13 +635,13 @@ void CPacientController::seatInBed(CMapEntity_PostelClass* bed) {
     p->setDraggable(false);
 
     if (bed->colourIndex == p->colourIndex) {
-        bed->colourBonus += 1;
-        if (bed->colourBonus > 5) bed->colourBonus = 2;
-        const float amount = p->colorbonus * static_cast<float>(bed->colourBonus);
+        bed->colourChain += 1;
+        if (bed->colourChain > 5) bed->colourChain = 2;
+        const float amount = p->colorbonus * static_cast<float>(bed->colourChain);
         spawnBonusText(bed->x(), bed->y() - 25, "COLOR BONUS +" + floatToString(amount), true);
-        if (bed->colourBonus > 1) {
+        if (bed->colourChain > 1) {
             CMapEntity* chain =
-                spawnBonusText(bed->x() - 20, bed->y() - 25, std::to_string(bed->colourBonus) + "x", false);
+                spawnBonusText(bed->x() - 20, bed->y() - 25, std::to_string(bed->colourChain) + "x", false);
             if (auto* text = dynamic_cast<CMapEntity_BonusText*>(chain);
                 text && bed->colourIndex < kColourTableSize) {
                 text->red = colourTable[bed->colourIndex].r;
@@ -647,10 +651,10 @@ void CPacientController::seatInBed(CMapEntity_PostelClass* bed) {
             if (CLevel_Game* l = level()) l->addMoney(static_cast<int32_t>(amount));
         }
     } else {
-        bed->colourBonus = 1;
+        bed->colourChain = 1;
     }
 
-    if (CSeatTable* bench = seatsOf(collection()->findLastByKind(kColourCouchKind))) bench->freeSeats(p);
+    if (CSeatTable* bench = seatsOf(collection()->findLastByKind(kColourCouchKind))) bench->freeSeat(p);
     bed->setColourIndex(p->colourIndex);
     puffDust();
     play("RECOLOR");

@@ -91,6 +91,8 @@ private:
     void play(const std::string& key) const;
     // A new entity of that name at (x, y), added to the level; nullptr when the game has no such entity.
     CMapEntity* spawn(const std::string& name, float x, float y) const;
+    // Adds an entity made elsewhere to the level; nothing when there is none.
+    void addToLevel(std::unique_ptr<CMapEntity> created) const;
     CMapEntity* spawnBonusText(float x, float y, const std::string& text, bool tinted) const;
     CMapEntity* cursorContactOfKind(uint16_t kind) const;
     bool cursorTouchesPatient() const;

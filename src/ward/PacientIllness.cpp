@@ -114,8 +114,9 @@ bool CPacientController::wakeTestC() const {
 bool CPacientController::wakeTestD() const {
     int32_t calling = 0;
     for (CMapEntity* e : collection()->entities())
-        if (auto* other = dynamic_cast<CMapEntity_PacientClass*>(e);
-            other && other->phase == InBed && other->illness == Calling)
+        // A caller counts whatever sits on it or takes it away: a monkey on a calling patient does not let
+        // a third one call.
+        if (auto* other = dynamic_cast<CMapEntity_PacientClass*>(e); other && other->illness == Calling)
             ++calling;
     return calling < 2;
 }
@@ -131,13 +132,7 @@ void CPacientController::startCalling() {
     lastCallTime = lastBusyTime = quietSince = now();
     p->hasCalled = 1;
     p->illness = Calling;
-    const int r = std::rand() % 4;
-    if (r == 0)
-        play(p->soundpanic1);
-    else if (r == 1)
-        play(p->soundpanic2);
-    else if (const char* voice = voiceOf(p->bodyKind))
-        play(std::string(voice) + "YUCK2");
+    if (const std::string line = p->callSound(); !line.empty()) play(line);
     if (p->quickCallTimer) p->quickCallTimer->restart();
     symptomTimer->restart();
     setFramesets("ILL1", true, true, true);
@@ -157,7 +152,7 @@ void CPacientController::inBedStep() {
         p->removeEntity(item);
         p->changeMood(0.4f);
         p->updateHearts();
-        spawn("SRDCE", p->x() + 15, p->y() + 20);
+        addToLevel(CMapEntity_PacientClass::createHeartIcon(*p));
         if (hearts) hearts->resetScale();
     }
     for (const EntityRef<CMapEntity>& contact : p->contacts()) {
@@ -169,7 +164,7 @@ void CPacientController::inBedStep() {
         cloud->setDead();
         p->changeMood(-0.3f);
         p->updateHearts();
-        spawn("MODRESRDCE", p->x() + 15, p->y() + 20);
+        addToLevel(p->createBlueHeart());
         yuckTint = 1;
         break;
     }
@@ -236,7 +231,8 @@ void CPacientController::inBedStep() {
         }
     }
 
-    if (p->phase == InBed) {
+    // A monkey that landed just now does not stop this frame's illness; from the next frame it holds it.
+    if (p->phase == InBed || p->phase == MonkeyOn) {
         if (p->illness != Sleeping) p->hasCalled = 1;
         if (p->illness == Sleeping) sleepingStep();
         if (p->illness == Resting) restingStep();
@@ -284,9 +280,7 @@ void CPacientController::restingStep() {
     if (boredTimer->elapsed()) {
         boredTimer->setPeriod(2000 + static_cast<uint32_t>(std::rand() % 5500));
         boredTimer->restart();
-        CMapEntity* h = p->head();
-        if (!h || h == p) fatalExit("Zakaznik HEAD class not found, returned NULL!", -1);
-        h->setFrameset("BORED");
+        p->setBored();
     }
     if (tickTimer->elapsed()) {
         recover(0.092f);
@@ -397,7 +391,7 @@ void CPacientController::callingStep() {
     if (!worseningTimer_->elapsed()) return;
     if (CMapEntity* lamp = childByTypeId(bedOf(), kRedLampTypeId)) lamp->setAlpha(0.0f, false);
     p->changeMood(-0.3f);
-    spawn("MODRESRDCE", p->x() + 15, p->y() + 20);
+    addToLevel(p->createBlueHeart());
     p->changeMeter(p->recoveryspeed * 0.2f / difficulty());
     if (p->wakeTimer) p->wakeTimer->restart();
     setFramesets("LYING", false, true, true);
@@ -418,7 +412,7 @@ void CPacientController::awaitingMedicineStep() {
     CMapEntity* medicine = childByTypeId(p, kMedicineTypeId);
     if (!medicine) return;
     if (CMapEntity* bar = childByTypeId(p, CMapEntity_PacientClass::kMeterBarTypeId)) bar->restartHighlight();
-    play(std::rand() % 2 == 0 ? p->soundmeds1 : p->soundmeds2);
+    play(p->medsSound());
     lastBusyTime = quietSince = now();
     if (CMapEntity_PostelClass* bed = bedOf()) bed->setGlowOn(false);
     p->removeEntity(medicine);
@@ -443,7 +437,7 @@ void CPacientController::awaitingMedicineStep() {
         if (CMapEntity* copy = headCopy.get()) copy->setFrameset("ILL1WAITING");
         p->changeMood(0.35f);
         p->updateHearts();
-        spawn("SRDCE", p->x() + 15, p->y() + 20);
+        addToLevel(CMapEntity_PacientClass::createHeartIcon(*p));
         spawnBonusText(p->x() - 50, p->y(), "FAST SERVICE +50", true);
         play("CHAIN2");
         if (CLevel_Game* l = level()) l->addMoney(50);
@@ -541,7 +535,7 @@ void CPacientController::gettingUpStep() {
     }
     if (p->meter() == 0.0f && p->mood() != 0.0f) {
         setFramesets("EXITING_GOOD", false, false, true);
-        play(std::rand() % 2 == 0 ? p->soundexithappy1 : p->soundexithappy2);
+        play(p->exitHappySound());
     }
     if (p->mood() == 0.0f) setFramesets("EXITING_BAD", false, false, true);
     p->playAnimation();
@@ -577,7 +571,7 @@ void CPacientController::leavingStep() {
         }
         if (l) l->addCured();
     } else {
-        play(std::rand() % 2 == 0 ? p->soundexitangry1 : p->soundexitangry2);
+        play(p->exitAngrySound());
         spawn("NAPISLOST", p->x() - 65, p->y() - 30);
         if (l) l->addLost();
     }

@@ -83,7 +83,7 @@ void CPatientScheduler::release(bool announce) {
         } else {
             patient->setAlpha(1.0f, true);
         }
-        const int32_t seat = couch->takeSeat(patient);
+        const int32_t seat = couch->seatPatient(patient);
         const CSeatTable::Offset offset = couch->seatOffset(seat);
         patient->setPosition(couchEntity->x() + static_cast<float>(offset.x),
                              couchEntity->y() + static_cast<float>(offset.y));

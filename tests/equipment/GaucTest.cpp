@@ -64,7 +64,7 @@ TEST_F(Couches, EachModelSeatsItsCountInIndexOrderAtItsOffsets) {
         for (int32_t i = 0; i < c.seatCount; ++i) {
             EXPECT_EQ(table.freeSeatCount(), c.seatCount - i);
             EXPECT_TRUE(table.hasFreeSeat());
-            const int32_t seat = table.takeSeat(patient());
+            const int32_t seat = table.seatPatient(patient());
             EXPECT_EQ(seat, i);
             EXPECT_EQ(table.seatOffset(seat).x, 55 * i);
             EXPECT_EQ(table.seatOffset(seat).y, 0);
@@ -72,7 +72,7 @@ TEST_F(Couches, EachModelSeatsItsCountInIndexOrderAtItsOffsets) {
         // One more finds no seat.
         EXPECT_FALSE(table.hasFreeSeat());
         EXPECT_EQ(table.freeSeatCount(), 0);
-        EXPECT_EQ(table.takeSeat(patient()), -1);
+        EXPECT_EQ(table.seatPatient(patient()), -1);
     }
 }
 
@@ -81,16 +81,16 @@ TEST_F(Couches, FreedSeatIsTakenAgainBeforeLaterOnes) {
     CSeatTable& table = seats(couch);
     CMapEntity* first = patient();
     CMapEntity* second = patient();
-    table.takeSeat(first);
-    table.takeSeat(second);
-    table.takeSeat(patient());
-    table.freeSeats(second);
+    table.seatPatient(first);
+    table.seatPatient(second);
+    table.seatPatient(patient());
+    table.freeSeat(second);
     EXPECT_EQ(table.occupantAt(1), nullptr);
     EXPECT_EQ(table.freeSeatCount(), 3);
-    EXPECT_EQ(table.takeSeat(patient()), 1);
+    EXPECT_EQ(table.seatPatient(patient()), 1);
     EXPECT_EQ(table.occupantAt(0), first);
     // Freeing someone who sits nowhere changes nothing.
-    table.freeSeats(second);
+    table.freeSeat(second);
     EXPECT_EQ(table.freeSeatCount(), 2);
 }
 
@@ -98,13 +98,13 @@ TEST_F(Couches, FreeingAnEntityFreesEverySeatItHolds) {
     std::unique_ptr<CMapEntity> bench = placed<CMapEntity_GaucColors>();
     CSeatTable& table = seats(bench);
     CMapEntity* twice = patient();
-    table.takeSeat(twice);
-    table.takeSeat(patient());
-    table.takeSeat(twice);
-    table.freeSeats(twice);
+    table.seatPatient(twice);
+    table.seatPatient(patient());
+    table.seatPatient(twice);
+    table.freeSeat(twice);
     EXPECT_EQ(table.freeSeatCount(), 3);
-    EXPECT_EQ(table.takeSeat(patient()), 0);
-    EXPECT_EQ(table.takeSeat(patient()), 2);
+    EXPECT_EQ(table.seatPatient(patient()), 0);
+    EXPECT_EQ(table.seatPatient(patient()), 2);
 }
 
 TEST_F(Couches, OffsetOfAnIndexOutsideTheListIsMinusOne) {
@@ -131,7 +131,7 @@ TEST_F(Couches, OffsetOfAnIndexOutsideTheListIsMinusOne) {
     }
     // Who sits on a seat past either end: nobody, even on a full couch.
     for (int i = 0; i < 6; ++i)
-        seats(couch).takeSeat(patient());
+        seats(couch).seatPatient(patient());
     EXPECT_NE(seats(couch).occupantAt(5), nullptr);
     EXPECT_EQ(seats(couch).occupantAt(6), nullptr);
     EXPECT_EQ(seats(couch).occupantAt(-1), nullptr);
@@ -140,19 +140,19 @@ TEST_F(Couches, OffsetOfAnIndexOutsideTheListIsMinusOne) {
 TEST_F(Couches, DeletedOccupantLeavesItsSeatFree) {
     std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc2>();
     CSeatTable& table = seats(couch);
-    table.takeSeat(patient());
+    table.seatPatient(patient());
     auto leaving = std::make_unique<CMapEntity_Game>(0, 0, false);
-    EXPECT_EQ(table.takeSeat(leaving.get()), 1);
-    table.takeSeat(patient());
+    EXPECT_EQ(table.seatPatient(leaving.get()), 1);
+    table.seatPatient(patient());
     leaving.reset();
     EXPECT_EQ(table.occupantAt(1), nullptr);
     EXPECT_EQ(table.freeSeatCount(), 3);
-    EXPECT_EQ(table.takeSeat(patient()), 1);
+    EXPECT_EQ(table.seatPatient(patient()), 1);
 }
 
 TEST_F(Couches, NewCopyStartsWithEverySeatFree) {
     std::unique_ptr<CMapEntity> couch = placed<CMapEntity_Gauc1>();
-    seats(couch).takeSeat(patient());
+    seats(couch).seatPatient(patient());
     std::unique_ptr<CMapEntity> copy = couch->clone();
     EXPECT_EQ(seats(copy).freeSeatCount(), 5);
     EXPECT_EQ(seats(copy).seatOffset(4).x, 220);

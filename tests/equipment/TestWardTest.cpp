@@ -248,7 +248,7 @@ TEST_F(TestWard, RailAddsTheColourBonusInTheBedsColour) {
     CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { drawn.push_back(g); });
     CMapEntity_PostelClass* bed = beds()[3]; // POSTEL3B, number 4
     bed->setColourIndex(3);
-    bed->colourBonus = 3;
+    bed->colourChain = 3;
     frame();
     CBitmapFont::setDrawRecorder(nullptr);
     const int x = static_cast<int>(bed->x()), y = static_cast<int>(bed->y());
@@ -352,7 +352,7 @@ TEST_F(TestWard, EveryRailWritesAtItsStylesPlace) {
     for (CMapEntity_PostelClass* bed : found) {
         bed->setColourIndex(2);
         // Past 9, so that the bonus glyphs cannot be mistaken for a number.
-        bed->colourBonus = 4;
+        bed->colourChain = 4;
     }
     for (float alpha : {-1.0f, 0.5f}) {
         SCOPED_TRACE(alpha);

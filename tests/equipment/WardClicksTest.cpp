@@ -327,7 +327,7 @@ TEST_F(WardClicks, OddColourCountsAndLevelsWithoutCursorRunWithoutFault) {
         for (CMapEntity_PostelClass* bed : beds()) {
             EXPECT_LE(bed->colourIndex, c.highestAllowed);
             highest = std::max<int>(highest, bed->colourIndex);
-            bed->colourBonus = 2;
+            bed->colourChain = 2;
         }
         if (c.highestAllowed > 3) {
             EXPECT_GT(highest, 3) << "the colours past the bed colours are reached";

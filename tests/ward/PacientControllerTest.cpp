@@ -45,7 +45,7 @@ protected:
         auto* couch = first<CMapEntity_GaucClass>();
         auto* p = dynamic_cast<CMapEntity_PacientClass*>(
             CMapEntitiesFactory::getInstance()->createEntity(name).release());
-        const int32_t seat = couch->takeSeat(p);
+        const int32_t seat = couch->seatPatient(p);
         const CSeatTable::Offset o = couch->seatOffset(seat);
         p->setPosition(couch->x() + o.x, couch->y() + o.y);
         app.level()->entities()->addEntity(p);
@@ -119,9 +119,9 @@ protected:
     // there into the bed of that number.
     CMapEntity_PacientClass* inBed(const char* name, int number) {
         CMapEntity_PacientClass* p = arrive(name);
-        first<CMapEntity_GaucClass>()->freeSeats(p);
+        first<CMapEntity_GaucClass>()->freeSeat(p);
         auto* bench = first<CMapEntity_GaucColorsClass>();
-        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
         p->setPosition(bench->x() + o.x, bench->y() + o.y);
         p->phase = P::OnColourCouch;
         p->setDraggable(true);
@@ -195,6 +195,9 @@ TEST_F(PatientLife, CouchToChairToBenchToBedWithThePreview) {
     mouseTo(600, 520);
     EXPECT_FALSE(c->isPreviewing());
     EXPECT_EQ(p->container(), nullptr);
+    // The bed is made again as it was: its blanket back in place, no longer shown taken.
+    ASSERT_NE(b1->findChildByKind(14), nullptr);
+    EXPECT_EQ(b1->findChildByKind(14)->currentFrameset()->name(), "FRAMESET1");
     mouseTo(100, 150);
     ASSERT_EQ(c->previewedBed(), b1);
     b1->colourIndex = p->colourIndex;
@@ -210,7 +213,7 @@ TEST_F(PatientLife, CouchToChairToBenchToBedWithThePreview) {
     EXPECT_FALSE(p->isDragged());
     EXPECT_EQ(count("RECOLOR"), 1u);
     // A match: the chain goes from 1 to 2 and pays colorbonus x 2.
-    EXPECT_EQ(b1->colourBonus, 2);
+    EXPECT_EQ(b1->colourChain, 2);
     EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * 2));
     EXPECT_NE(std::find(bonusTexts().begin(), bonusTexts().end(), "2x"), bonusTexts().end());
     (void)seatX;
@@ -522,9 +525,9 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         CMapEntity_PacientClass* p = arrive();
         b->setColourIndex(p->colourIndex);
         const int32_t money = day()->money();
-        first<CMapEntity_GaucClass>()->freeSeats(p);
+        first<CMapEntity_GaucClass>()->freeSeat(p);
         auto* bench = first<CMapEntity_GaucColorsClass>();
-        const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+        const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
         p->setPosition(bench->x() + o.x, bench->y() + o.y);
         p->phase = P::OnColourCouch;
         frame();
@@ -533,7 +536,7 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         grabAndCarry(p, bx, by);
         button(false, 2);
         ASSERT_EQ(p->phase, P::InBed);
-        EXPECT_EQ(b->colourBonus, chain);
+        EXPECT_EQ(b->colourChain, chain);
         EXPECT_EQ(day()->money(), money + static_cast<int32_t>(p->colorbonus * static_cast<float>(chain)));
         p->changeMood(-1.0f);
         frames(110);
@@ -549,7 +552,7 @@ TEST_F(PatientLife, ColourChainRunsTwoToFiveAndBedsFullBonusShrinks) {
         const int32_t money = day()->money();
         CMapEntity_PacientClass* last = inBed("PACIENT2", 3);
         const int32_t chainPay =
-            bed(3)->colourBonus > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourBonus) : 0;
+            bed(3)->colourChain > 1 ? static_cast<int32_t>(last->colorbonus * bed(3)->colourChain) : 0;
         EXPECT_EQ(day()->money(), money + expected + chainPay);
         EXPECT_NE(
             std::find(bonusTexts().begin(), bonusTexts().end(), "BEDS FULL +" + std::to_string(expected)),
@@ -575,9 +578,9 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
 
     // Dragged from the bench over a bed when its patience runs out: the preview goes, the cursor lets go.
     CMapEntity_PacientClass* p = arrive();
-    first<CMapEntity_GaucClass>()->freeSeats(p);
+    first<CMapEntity_GaucClass>()->freeSeat(p);
     auto* bench = first<CMapEntity_GaucColorsClass>();
-    const CSeatTable::Offset o = bench->seatOffset(bench->takeSeat(p));
+    const CSeatTable::Offset o = bench->seatOffset(bench->seatPatient(p));
     p->setPosition(bench->x() + o.x, bench->y() + o.y);
     p->phase = P::OnColourCouch;
     frame();
@@ -596,4 +599,173 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
     button(false, 2);
     // The bed is whole again: its blanket came back before the patient went.
     EXPECT_NE(bed(1)->findChildByKind(14), nullptr);
+}
+
+TEST_F(PatientLife, ACallerWithAMonkeyOnItStillHoldsAThirdPatientBack) {
+    loadTestWard();
+    CFakeTime::getInstance()->ms += 60000;
+    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
+    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
+    for (CMapEntity_PacientClass* p : callers) {
+        p->illness = P::Calling;
+        controllerOf(p)->worseningTimer()->restart();
+    }
+    CMapEntity* monkey = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(monkey);
+    callers[1]->monkey = monkey;
+    callers[1]->phase = P::MonkeyOn;
+    controllerOf(third)->setQuietSince(now() - 30000);
+    P::lastBusyTime = P::lastCallTime = now() - 30000;
+    frame();
+    EXPECT_EQ(callers[1]->phase, P::MonkeyOn);
+    EXPECT_EQ(third->illness, P::Sleeping);
+    EXPECT_EQ(controllerOf(third)->quietSinceTime(), now() - 20);
+}
+
+TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBenchHasASeat) {
+    loadTestWard();
+    struct Case {
+        const char* what;
+        bool clicked;
+        size_t good, bad;
+    };
+    CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(stand);
+    auto* bench = first<CMapEntity_GaucColorsClass>();
+    for (const Case& k :
+         {Case{"clicked at full pressure", true, 2, 0}, Case{"left to the gauge", false, 0, 1}}) {
+        SCOPED_TRACE(k.what);
+        CMapEntity_PacientClass* p = arrive();
+        grabAndCarry(p, 445, 290);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::AtChair);
+        // The bench fills up while the pressure is measured.
+        while (bench->hasFreeSeat())
+            bench->seatPatient(stand);
+        CMapEntity_Tlakomer* gauge = chairAt(420)->gauge.get();
+        for (int i = 0; i < 200 && !gauge->full; ++i)
+            frame();
+        ASSERT_TRUE(gauge->full);
+        frame();
+        sounds.clear();
+        if (k.clicked) {
+            int px, py;
+            centreOf(p, px, py);
+            mouseTo(px, py);
+            button(true);
+            button(false);
+            EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), 1u);
+        } else {
+            mouseTo(600, 520);
+        }
+        frames(300);
+        EXPECT_EQ(p->phase, P::AtChair);
+        bench->freeSeat(stand);
+        for (int i = 0; i < 200 && p->phase == P::AtChair; ++i)
+            frame();
+        EXPECT_EQ(p->phase, P::OnColourCouch);
+        EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), k.good);
+        EXPECT_EQ(count("CUSTOMER_CUFF_BAD"), k.bad);
+        bench->freeSeat(p);
+        p->setDead();
+        frames(2);
+    }
+}
+
+TEST_F(PatientLife, TakingTheLastOfTheChairsPaysFiftyPerChair) {
+    loadTestWard();
+    // The other three chairs free, then taken: only the drop that fills every chair pays, 4 x 50.
+    for (bool othersTaken : {false, true}) {
+        SCOPED_TRACE(othersTaken);
+        for (float x : {520.0f, 620.0f, 720.0f})
+            chairAt(x)->taken = othersTaken;
+        CMapEntity_PacientClass* p = arrive();
+        const int32_t money = day()->money();
+        grabAndCarry(p, 445, 290);
+        button(false, 2);
+        ASSERT_EQ(p->phase, P::AtChair);
+        EXPECT_EQ(day()->money(), money + (othersTaken ? 200 : 0));
+        p->setDead();
+        frames(2);
+        EXPECT_FALSE(chairAt(420)->taken);
+    }
+}
+
+TEST_F(PatientLife, TheFirstCureOfAnExtraSavedKindPaysHalfAgainIntoBothGoalRewards) {
+    loadTestWard();
+    app.playerProgress()->reservedList().clear();
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first of its kind" : "second of its kind");
+        CMapEntity_PacientClass* p = inBed("PACIENT2", first ? 1 : 2);
+        p->extraSavedKind = 1;
+        p->money = 4.0f;
+        p->setMood(0.5f);
+        p->setMeter(0.0f);
+        p->phase = P::GettingUp;
+        const int32_t m = day()->goalReward(), e = day()->expertGoalReward();
+        EntityRef<CMapEntity> alive(p);
+        const uint16_t kind = p->typeId();
+        for (int i = 0; i < 200 && alive && !alive->isDead(); ++i)
+            frame();
+        const std::vector<std::string> texts = bonusTexts();
+        const bool shown = std::find(texts.begin(), texts.end(), "EXTRA SAVED +150") != texts.end();
+        EXPECT_EQ(shown, first);
+        EXPECT_EQ(day()->goalReward(), m + (first ? 150 : 0));
+        EXPECT_EQ(day()->expertGoalReward(), e + (first ? 150 : 0));
+        const std::vector<int32_t>& saved = app.playerProgress()->reservedList();
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), kind), 1);
+        frames(200);
+    }
+}
+
+TEST_F(PatientLife, ACallingPatientGivesOffItsSymptomOnlyUpToItsCoughLimit) {
+    loadTestWard();
+    struct Case {
+        int32_t symptomKind, limit;
+        size_t coughs;
+    };
+    int number = 1;
+    for (const Case& k : {Case{0, 1, 0}, Case{1, 1, 1}, Case{1, 2, 2}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.symptomKind << " limit " << k.limit);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number++);
+        ASSERT_GT(p->duration, 0);
+        p->symptomKind = k.symptomKind;
+        p->maxkaselcount = k.limit;
+        p->illness = P::Calling;
+        // Nobody answers, but the call does not end while the symptoms are counted.
+        controllerOf(p)->worseningTimer()->setPeriod(1000000);
+        controllerOf(p)->worseningTimer()->restart();
+        frames(4 * p->duration / 20 + 10);
+        ASSERT_EQ(p->illness, P::Calling);
+        EXPECT_EQ(p->coughCount, k.symptomKind != 0 ? k.limit : 0);
+        EXPECT_EQ(count("COUGH"), k.coughs);
+        const size_t voiced = std::count_if(sounds.begin(), sounds.end(), [](const std::string& s) {
+            return s.size() > 7 && s.compare(s.size() - 7, 7, "_YUCK2B") == 0;
+        });
+        EXPECT_EQ(voiced, static_cast<size_t>(p->coughCount));
+        sounds.clear();
+        p->illness = P::Sleeping;
+    }
+}
+
+TEST_F(PatientLife, AMonkeyHoldsTheIllnessFromTheFrameAfterItLands) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    p->setMeter(0.0f);
+    frame();
+    ASSERT_EQ(p->illness, P::WantsToPay);
+    CMapEntity* monkey = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(monkey);
+    p->monkey = monkey;
+    // The frame it lands the patient still wants the player; after that it waits under the monkey.
+    P::lastBusyTime = 0;
+    frame();
+    EXPECT_EQ(p->phase, P::MonkeyOn);
+    EXPECT_EQ(P::lastBusyTime, now() - 20);
+    P::lastBusyTime = 0;
+    frames(3);
+    EXPECT_EQ(P::lastBusyTime, 0u);
+    p->monkey.reset();
+    frame();
+    EXPECT_EQ(p->phase, P::InBed);
 }

@@ -198,10 +198,10 @@ TEST_F(WorkingDay, KindsAreDrawnWithEqualChanceWhateverTheirCounts) {
         for (CMapEntity_PacientClass* p : seated)
             p->setDead(true);
         day->entities()->removeDead();
-        dynamic_cast<CSeatTable*>(find(110))->freeSeats(nullptr);
+        dynamic_cast<CSeatTable*>(find(110))->freeSeat(nullptr);
         auto* couch = dynamic_cast<CSeatTable*>(find(110));
         for (int s = 0; s < couch->seatCount(); ++s)
-            couch->freeSeats(couch->occupantAt(s));
+            couch->freeSeat(couch->occupantAt(s));
     }
     EXPECT_GT(first, 70);
     EXPECT_LT(first, 130);
