@@ -6,6 +6,7 @@
 #include <screens/DayWindows.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
+#include <screens/MenuWidgets.h>
 #include <screens/OptionsMenus.h>
 
 namespace {
@@ -81,6 +82,31 @@ TEST_F(IngameMenu, ContinueFadesTheMenuOutAndResumes) {
     for (int i = 0; i < 20; ++i)
         frame();
     EXPECT_EQ(menu(), nullptr);
+}
+
+// CONTINUE and the close box react only once the menu has faded in; then both resume play, fade the menu
+// out and keep a focus loss reported just before from reopening it.
+TEST_F(IngameMenu, ContinueAndTheCloseBoxResumeOnceTheMenuHasFadedIn) {
+    for (uint16_t child : {CMapEntity_MenuButtonContinueIngame::kTypeId, CMapEntity_MenuClose::kTypeId}) {
+        SCOPED_TRACE(child);
+        key(K_KEY_ESCAPE);
+        ASSERT_LT(menu()->alpha(), 1.0f);
+        clickChild(CMapEntity_IngameMenu::kTypeId, child);
+        for (int i = 0; i < 20; ++i)
+            frame();
+        ASSERT_NE(menu(), nullptr) << "a click during the fade-in is ignored";
+        EXPECT_EQ(menu()->alpha(), 1.0f);
+        EXPECT_TRUE(paused());
+        setWindowShown(false);
+        clickChild(CMapEntity_IngameMenu::kTypeId, child);
+        EXPECT_FALSE(paused());
+        EXPECT_TRUE(isWindowShown());
+        EXPECT_TRUE(allActive());
+        for (int i = 0; i < 20; ++i)
+            frame();
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_FALSE(paused());
+    }
 }
 
 // Restart and return never test the day's goal, even when the money has reached it.
