@@ -165,6 +165,25 @@ TEST_F(IngameMenu, InGameOptionsGoBackWritesTheOptionFilesAndReturnsToTheMenu) {
     EXPECT_EQ(CAudioOptions::getInstance()->musicVolume(), 99);
 }
 
+// The close box of the in-game options swaps the panel for a fresh menu that fades in, still paused, and
+// writes no option file.
+TEST_F(IngameMenu, InGameOptionsCloseBoxReturnsToAFreshMenuWithoutSaving) {
+    openMenu();
+    clickChild(CMapEntity_IngameMenu::kTypeId, CMapEntity_MenuButtonOptionsIngame::kTypeId);
+    frame();
+    ASSERT_NE(find(CMapEntity_OptionsIngameMenu::kTypeId), nullptr);
+    const std::string audio = KPaths::makeFilePath(profileFilePath("audio.cfg"));
+    KFile::remove(audio);
+    clickChild(CMapEntity_OptionsIngameMenu::kTypeId, CMapEntity_MenuClose::kTypeId);
+    EXPECT_EQ(find(CMapEntity_OptionsIngameMenu::kTypeId), nullptr);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_LT(menu()->alpha(), 1.0f);
+    EXPECT_EQ(menu()->x(), 260.0f);
+    EXPECT_EQ(menu()->y(), 100.0f);
+    EXPECT_TRUE(paused());
+    EXPECT_FALSE(KFile::exists(audio));
+}
+
 // The day's intro window stands when the player opens the menu: the intro goes, the day stays paused.
 TEST_F(MenuWorld, OpeningTheMenuOverTheDaysIntroKeepsTheDayPaused) {
     for (int32_t k : {K_KEY_SPACE, K_KEY_ESCAPE}) {
