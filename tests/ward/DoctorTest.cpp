@@ -6,6 +6,7 @@
 #include <core/PlayerProgress.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
+#include <equipment/Kurzor.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <ward/Doctor.h>
@@ -244,6 +245,31 @@ TEST_F(Doctor, ClicksQueueAWalkToTheCellOfWhatWasClicked) {
     }
 }
 
+TEST_F(Doctor, AClickOnAThingInsideAPathBlockingHolderWalksToTheHoldersUsePoint) {
+    for (bool blocks : {true, false}) {
+        SCOPED_TRACE(blocks ? "holder blocks paths" : "holder open");
+        loadWard(doctorAt(3, 12) + kCursor);
+        // A holder at (400, 200), used from (430, 350): cell (13, 10).
+        auto* holder = new CMapEntity_Game(
+            0, 0, blocks,
+            SEntitySetup{.typeId = 9998, .name = "HOLDER", .sprite = "PLAYER1", .frameset = "DOWN"});
+        holder->setPosition(400, 200);
+        holder->setUsePoint(30, 150);
+        app.level()->entities()->addEntity(holder);
+        CMapEntity* thing = touchableItem();
+        holder->addEntity(thing, true, true);
+        thing->setRelativeX(300, false);
+        thing->setRelativeY(0, false);
+        frame();
+        const int x = static_cast<int>(thing->x()) + 40, y = static_cast<int>(thing->y()) + 60;
+        press(x, y);
+        ASSERT_TRUE(first<CMapEntity_Kurzor>()->hasContact(thing));
+        ASSERT_FALSE(first<CMapEntity_Kurzor>()->hasContact(holder));
+        const std::vector<int32_t> cursorCell{(x / 32) * 32 + 16, (y / 32) * 32 + 16};
+        EXPECT_EQ(firstWalk(), blocks ? (std::vector<int32_t>{13 * 32 + 16, 10 * 32 + 16}) : cursorCell);
+    }
+}
+
 TEST_F(Doctor, AClickOnWhatHeCarriesOverABedQueuesNothing) {
     loadWard(doctorAt(3, 12) + "<entity name=\"POSTEL1\" x=\"320\" y=\"64\"/>" + kCursor);
     CMapEntity_Player* d = doctor();
@@ -283,6 +309,25 @@ TEST_F(Doctor, WalksQueuedWalksInClickOrderAroundWalls) {
     ASSERT_GE(walkUntilStill(), 0);
     EXPECT_EQ(feetCell(), std::make_pair(5, 12));
     EXPECT_EQ(d->targetX, -1);
+}
+
+TEST_F(Doctor, FacesTheWayOfHisNextCell) {
+    struct Case {
+        int cx, cy;
+        const char* frameset;
+    } const cases[] = {{14, 10, "RIGHT"}, {6, 10, "LEFT"},  {10, 6, "UP"},
+                       {10, 14, "DOWN"},  {14, 6, "RIGHT"}, {6, 14, "LEFT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameset);
+        loadWard(doctorAt(10, 10) + kCursor);
+        CMapEntity_Player* d = doctor();
+        d->setFrameset("VYSETRENI");
+        d->targetX = c.cx * 32 + 16;
+        d->targetY = c.cy * 32 + 16;
+        frame();
+        ASSERT_EQ(d->doctorState, CMapEntity_Player::DoctorWalking);
+        EXPECT_EQ(d->currentFrameset()->name(), c.frameset);
+    }
 }
 
 TEST_F(Doctor, RightClickEmptiesTheQueueAndStopsAtTheEndOfTheCellStep) {

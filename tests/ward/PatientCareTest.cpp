@@ -8,6 +8,7 @@
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
+#include <equipment/Kurzor.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/Postel.h>
@@ -382,6 +383,51 @@ TEST_F(PatientCare, TheCureTouchLowersASleepingPatientsMeterWhileTheIconIsArmed)
     EXPECT_EQ(icon->uses, 0);
     EXPECT_NEAR(patient->meter(), 0.4f, 1e-5);
     EXPECT_EQ(count("PERK_ACTIVATE"), 2);
+}
+
+TEST_F(PatientCare, ASleepingPatientBeingDraggedGetsNoCureTouch) {
+    load();
+    FakeCureTouchIcon* icon = armCureTouch(2);
+    patient->illness = P::Sleeping;
+    patient->setMeter(0.9f);
+    patient->setDragged(true);
+    d->setPosition(d->x() + 40, d->y());
+    touching({patient}, false);
+    EXPECT_EQ(icon->uses, 2);
+    EXPECT_NEAR(patient->meter(), 0.9f, 1e-5);
+    EXPECT_EQ(count("PERK_ACTIVATE"), 0);
+}
+
+TEST_F(PatientCare, AClickOnAPatientSendsTheDoctorOnlyInThePhasesOfABed) {
+    load();
+    auto walks = [&] {
+        size_t n = 0;
+        for (const auto& a : queue()->queued())
+            if (a->code == ACTION_WALK) ++n;
+        return n;
+    };
+    struct Case {
+        uint8_t phase;
+        bool walks;
+    } const cases[] = {{P::Arriving, false}, {P::AtChair, false},  {P::InBed, true},
+                       {P::Leaving, true},   {P::GettingUp, true}, {P::MonkeyOn, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.phase));
+        // The patient's own controller would act on the phase: it is set only for the click itself.
+        patient->phase = P::InBed;
+        KMouse::setScriptedPosition(static_cast<int>(patient->x()) + 40, static_cast<int>(patient->y()) + 30);
+        frame();
+        frame();
+        ASSERT_TRUE(first<CMapEntity_Kurzor>()->hasContact(patient));
+        const size_t before = walks();
+        patient->phase = c.phase;
+        InputEventRecord click;
+        click.type = K_EVENT_MOUSEDOWN;
+        click.button = K_BUTTON_LEFT;
+        app.level()->handleEvent(click);
+        patient->phase = P::InBed;
+        EXPECT_EQ(walks() - before, c.walks ? 1u : 0u);
+    }
 }
 
 TEST_F(PatientCare, AnExaminationWithTheCureTouchArmedCuresAtOnce) {
