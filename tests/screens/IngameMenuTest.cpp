@@ -6,6 +6,7 @@
 #include <screens/DayWindows.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
+#include <screens/MenuWidgets.h>
 #include <screens/OptionsMenus.h>
 
 namespace {
@@ -83,6 +84,31 @@ TEST_F(IngameMenu, ContinueFadesTheMenuOutAndResumes) {
     EXPECT_EQ(menu(), nullptr);
 }
 
+// CONTINUE and the close box react only once the menu has faded in; then both resume play, fade the menu
+// out and keep a focus loss reported just before from reopening it.
+TEST_F(IngameMenu, ContinueAndTheCloseBoxResumeOnceTheMenuHasFadedIn) {
+    for (uint16_t child : {CMapEntity_MenuButtonContinueIngame::kTypeId, CMapEntity_MenuClose::kTypeId}) {
+        SCOPED_TRACE(child);
+        key(K_KEY_ESCAPE);
+        ASSERT_LT(menu()->alpha(), 1.0f);
+        clickChild(CMapEntity_IngameMenu::kTypeId, child);
+        for (int i = 0; i < 20; ++i)
+            frame();
+        ASSERT_NE(menu(), nullptr) << "a click during the fade-in is ignored";
+        EXPECT_EQ(menu()->alpha(), 1.0f);
+        EXPECT_TRUE(paused());
+        setWindowShown(false);
+        clickChild(CMapEntity_IngameMenu::kTypeId, child);
+        EXPECT_FALSE(paused());
+        EXPECT_TRUE(isWindowShown());
+        EXPECT_TRUE(allActive());
+        for (int i = 0; i < 20; ++i)
+            frame();
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_FALSE(paused());
+    }
+}
+
 // Restart and return never test the day's goal, even when the money has reached it.
 TEST_F(IngameMenu, RestartReplaysTheSameDayAndMainMenuReturnsToIndexZero) {
     struct Case {
@@ -137,6 +163,25 @@ TEST_F(IngameMenu, InGameOptionsGoBackWritesTheOptionFilesAndReturnsToTheMenu) {
     CAudioOptions::getInstance()->setMusicVolume(10);
     CAudioOptions::getInstance()->load();
     EXPECT_EQ(CAudioOptions::getInstance()->musicVolume(), 99);
+}
+
+// The close box of the in-game options swaps the panel for a fresh menu that fades in, still paused, and
+// writes no option file.
+TEST_F(IngameMenu, InGameOptionsCloseBoxReturnsToAFreshMenuWithoutSaving) {
+    openMenu();
+    clickChild(CMapEntity_IngameMenu::kTypeId, CMapEntity_MenuButtonOptionsIngame::kTypeId);
+    frame();
+    ASSERT_NE(find(CMapEntity_OptionsIngameMenu::kTypeId), nullptr);
+    const std::string audio = KPaths::makeFilePath(profileFilePath("audio.cfg"));
+    KFile::remove(audio);
+    clickChild(CMapEntity_OptionsIngameMenu::kTypeId, CMapEntity_MenuClose::kTypeId);
+    EXPECT_EQ(find(CMapEntity_OptionsIngameMenu::kTypeId), nullptr);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_LT(menu()->alpha(), 1.0f);
+    EXPECT_EQ(menu()->x(), 260.0f);
+    EXPECT_EQ(menu()->y(), 100.0f);
+    EXPECT_TRUE(paused());
+    EXPECT_FALSE(KFile::exists(audio));
 }
 
 // The day's intro window stands when the player opens the menu: the intro goes, the day stays paused.

@@ -90,6 +90,29 @@ TEST_F(MainMenu, BackAndTheCloseBoxRemoveTheHeroChoice) {
     }
 }
 
+// The close box knows its panel: each of the main menu's panels goes, and the profiles panel also wakes
+// everything that was left inactive.
+TEST_F(MainMenu, TheCloseBoxRemovesEachPanelOfTheMainMenu) {
+    struct Case {
+        uint16_t button, panel;
+        bool wakesAll;
+    };
+    for (const Case& c : {Case{219, 223, false}, Case{237, 236, true}, Case{217, 300, false}}) {
+        SCOPED_TRACE(c.panel);
+        startOnMainMenu();
+        clickOn(child(c.button));
+        ASSERT_NE(find(c.panel), nullptr);
+        level()->deactivateAllExcept(find(c.panel));
+        clickChild(c.panel, 389);
+        frame();
+        EXPECT_EQ(find(c.panel), nullptr);
+        ASSERT_NE(mainMenu(), nullptr);
+        if (c.wakesAll) {
+            EXPECT_TRUE(allActive());
+        }
+    }
+}
+
 TEST_F(MainMenu, NewGameWithASaveAsksFirstAndYesShowsTheHeroChoice) {
     writeSave();
     startOnMainMenu();

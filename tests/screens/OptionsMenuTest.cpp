@@ -152,6 +152,8 @@ TEST_F(OptionsMenu, TheKnobFollowsTheMouseWhileTheButtonIsHeld) {
     frame();
     EXPECT_EQ(CAudioOptions::getInstance()->musicVolume(), 50);
     EXPECT_EQ(effectVolume(), 100);
+    // The track is drawn 209 pixels long while the mouse covers 200 of it.
+    EXPECT_FLOAT_EQ(knob->x() - music->x(), 104.5f);
 }
 
 TEST_F(OptionsMenu, VideoAndAudioSwapTheOptionsPanelForTheirOwn) {

@@ -168,6 +168,45 @@ TEST_F(ProfilesMenu, TheNameBoxRenamesOrRefuses) {
     }
 }
 
+// The box takes letters, digits, "@" and "/" up to one less than its maximum length, and nothing while it
+// has no focus.
+TEST_F(ProfilesMenu, TheNameBoxTakesSevenLettersDigitsAtAndSlashOnly) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"seven of ten", "abcdefghij", "abcdefg"},
+        {"range ends", "@/09AZaz", "@/09AZa"},
+        {"just outside each range", "?[`{:.", ""},
+        {"space, punctuation and bytes above 127",
+         "a b!c-\xe9"
+         "d",
+         "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useProfiles("player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6", "player1");
+        openPanel();
+        choose(0);
+        enterName(c.typed);
+        EXPECT_EQ(nameBox()->text(), c.text);
+    }
+    // Without the focus, before the first click and after Escape, characters and Backspace are ignored.
+    useProfiles("player1\r\nplayer2\r\nplayer3\r\nplayer4\r\nplayer5\r\nplayer6", "player1");
+    openPanel();
+    choose(0);
+    type("abc");
+    key(K_KEY_BACKSPACE);
+    EXPECT_EQ(nameBox()->text(), "player1");
+    clickOn(nameBox());
+    key(K_KEY_ESCAPE);
+    type("xyz");
+    key(K_KEY_BACKSPACE);
+    EXPECT_EQ(nameBox()->text(), "player1");
+}
+
 TEST_F(ProfilesMenu, ResetAsksThenWipesTheProfilesFilesAndGivesItsDefaultNameBack) {
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
