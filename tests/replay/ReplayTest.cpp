@@ -3,9 +3,12 @@
 // of the run must equal the stored one under tests/replay/expected. With PLUMORA_RECORD_REPLAYS=1 the logs
 // are written there instead (scripts/record-replays.sh).
 #include "Scenario.h"
+#include "support/DayPlayer.h"
 #include "support/Harness.h"
+#include "support/ProgramFolder.h"
 
 #include <KGraphic.h>
+#include <KInput.h>
 #include <KPaths.h>
 #include <KWindow.h>
 #include <app/Entry.h>
@@ -93,10 +96,13 @@ public:
         writeUserFile("clinic/0/video.cfg", "FULLSCREEN 0\r\n");
         for (const auto& [path, content] : scenario.userFiles)
             writeUserFile(path, content);
+        if (!scenario.levels.empty()) testing_support::writeDataSetProgram(program, scenario.levels);
 
         CEventLog::setSink([this](const std::string& line) { add(line); });
         CGameApp::stepObserver = [this](const std::string& step) {
             if (step == "delete game states") phase = "end";
+            // The start-up has just found its program folder: the scenario's levels stand in for it.
+            if (step == "profiles" && !scenario.levels.empty()) KPaths::setModulePath(program.path());
         };
         CGameApp::frameObserver = [this] { frame(); };
         const int code = runGame();
@@ -115,6 +121,7 @@ private:
     void add(std::string line) {
         replaceAll(line, user.path(), "<user>");
         replaceAll(line, testing_support::buildDir(), "<program>");
+        replaceAll(line, program.path(), "<program>");
         char when[8];
         std::snprintf(when, sizeof when, "%5s", phase.c_str());
         log.push_back(std::string(when) + " " + line);
@@ -123,8 +130,11 @@ private:
     void frame() {
         phase = std::to_string(++frameNumber);
         if (frameNumber == 0) std::srand(scenario.seed);
-        while (next < scenario.steps.size() && scenario.steps[next].frame == frameNumber)
+        while (next < scenario.steps.size() && scenario.steps[next].frame == frameNumber) {
+            player.reset();
             perform(scenario.steps[next++]);
+        }
+        if (player) player->act();
         // A step the game never reaches (the loop ended early) leaves the rest undone and shows in the log;
         // a loop that goes on past the quit is stopped.
         if (next == scenario.steps.size() && frameNumber > scenario.steps.back().frame + 100) {
@@ -167,6 +177,22 @@ private:
                 ADD_FAILURE() << scenario.name << ".txt:" << step.line << ": no level to finish";
             }
             break;
+        case replay::Step::Play: {
+            // The test player's gestures go through the window as the scripted ones do, and show in the
+            // log as the steps they are.
+            DayPlayer::Hand hand;
+            hand.move = [this](int x, int y) {
+                add("> move " + std::to_string(x) + " " + std::to_string(y));
+                gameWindow->injectMouseMove(x, y);
+            };
+            hand.button = [this](bool down, int x, int y) {
+                const std::string at = std::to_string(x) + " " + std::to_string(y);
+                add(std::string("> ") + (down ? "press " : "release ") + at + " left");
+                gameWindow->injectMouseButton(K_BUTTON_LEFT, down, x, y);
+            };
+            player = std::make_unique<DayPlayer>([] { return gameApp->level(); }, std::move(hand));
+            break;
+        }
         case replay::Step::Quit:
             window->injectQuit();
             break;
@@ -175,6 +201,10 @@ private:
 
     const replay::Scenario& scenario;
     testing_support::TempUserFolder user;
+    // The program folder of a scenario with its own level lists (empty otherwise).
+    testing_support::TempDir program;
+    // From a play step to the next step, the test player has the mouse.
+    std::unique_ptr<DayPlayer> player;
     testing_support::FakeClock clock{1000, 20};
     std::vector<std::string> log;
     std::string phase = "start";

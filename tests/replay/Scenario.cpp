@@ -49,6 +49,10 @@ public:
             if (word == "seed") {
                 scenario.seed = static_cast<unsigned>(number("a seed"));
                 done();
+            } else if (word == "levels") {
+                for (std::string level = next(); !level.empty(); level = next())
+                    scenario.levels.push_back(level);
+                if (scenario.levels.empty()) fail("levels needs at least one level name");
             } else if (word == "userfile") {
                 const std::string path = next();
                 if (path.empty()) fail("userfile needs a path");
@@ -133,6 +137,9 @@ private:
             const int money = given ? number("money", word) : 0;
             if (given) done();
             add(Step::Finish, frame, 0, 0, money);
+        } else if (action == "play") {
+            done();
+            add(Step::Play, frame);
         } else if (action == "quit") {
             done();
             add(Step::Quit, frame);
@@ -212,6 +219,8 @@ std::string Step::describe() const {
         return "level " + std::to_string(value);
     case Finish:
         return "finish " + std::to_string(value);
+    case Play:
+        return "play";
     case Quit:
         return "quit";
     }
