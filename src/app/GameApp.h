@@ -69,6 +69,14 @@ public:
     // shutdown step that deletes it.
     uint16_t levelIndex() const override { return levelIndexValue; }
     float difficulty() const override { return difficultyFactor; }
+    DifficultySamples difficultySamples() const override {
+        return {difficultySampleCount, difficultySampleSum};
+    }
+    void setDifficulty(float factor, DifficultySamples samples) override {
+        difficultyFactor = factor;
+        difficultySampleCount = samples.count;
+        difficultySampleSum = samples.sum;
+    }
     CLevel_Game* level() const { return currentLevel_.get(); }
     CLevel* currentLevel() const override;
     CLevelList* levelList() const { return levelList_.get(); }

@@ -27,6 +27,14 @@ public:
     virtual uint16_t levelIndex() const = 0;
     // How hard the game is running now: patients lose patience and recover by it (0.85 at start-up).
     virtual float difficulty() const { return 0.85f; }
+    // The running mean the difficulty adjuster keeps of the moods of leaving patients (the start-up's pair
+    // stands for 125 earlier samples); it outlives levels. The adjuster alone writes it, with the factor.
+    struct DifficultySamples {
+        int32_t count = 125;
+        float sum = 106.25f;
+    };
+    virtual DifficultySamples difficultySamples() const { return {}; }
+    virtual void setDifficulty(float /*factor*/, DifficultySamples /*samples*/) {}
     // A level's destructor tells the application, which must then forget it.
     virtual void levelDeleted(CLevel* level) = 0;
 

@@ -42,6 +42,9 @@ public:
     CMapEntity_ModreSrdce(uint16_t x, uint16_t y, bool blocksPath);
     CMapEntity_ModreSrdce(const CMapEntity_ModreSrdce& source) = default;
     std::unique_ptr<CMapEntity> clone() const override;
+
+    // A spare value of the blue heart, copied with it; nothing reads it.
+    uint16_t value = 0;
 };
 
 // Captions and hearts: rise by half a step, fade by 0.005 and grow by 0.012 per update, then go.

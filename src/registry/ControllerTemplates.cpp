@@ -1,12 +1,19 @@
 #include "ControllerTemplates.h"
 
 #include <engine/EntityController.h>
+#include <equipment/Adders.h>
+#include <equipment/Automat.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/KurzorController.h>
+#include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
@@ -17,8 +24,15 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
+#include <ward/Hlasic.h>
+#include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientController.h>
 #include <ward/PlayerController.h>
+#include <ward/Rodice.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <map>
 #include <memory>
@@ -361,6 +375,65 @@ const std::map<std::string_view, Builder>& builders() {
         {"POSTEL5", build<CPostelController>},
         {"POSTEL5B", build<CPostelController>},
         {"POSTEL5C", build<CPostelController>},
+        // Medicines
+        {"LEK", build<CLekController>},
+        // Dispensers, carried items, hampers, sheets, the stick and the spray stand.
+        {"MEDDRINK", build<CMedDrinkController>},
+        {"STROMAUTOMAT", build<CMedDrinkController>},
+        {"KNIHOVNA", build<CMedDrinkController>},
+        {"TOYMATE", build<CMedDrinkController>},
+        {"VOZIK", build<CVozikController>},
+        {"VOZIK2", build<CVozikController>},
+        {"VOZIK3", build<CVozikController>},
+        {"VOZIK4", build<CVozikController>},
+        {"DRINK", build<CVozikController>},
+        {"TOY", build<CVozikController>},
+        {"KNIHA", build<CVozikController>},
+        {"GREENDRINK", build<CVozikController>},
+        {"SPREJ", build<CVozikController>},
+        {"HULKA", build<CPixlaBlackController>},
+        {"HULKAPODSTAVEC", build<CHulkaPodstavecController>},
+        {"ANTIV", build<CAntiVController>},
+        {"ODPAD", build<CFlashObjektController>},
+        // Germ outbreaks.
+        {"BACILY", build<CBacilyController>},
+        {"BACILY2", build<CBacily2Controller>},
+        {"BACILY3", build<CBacily3Controller>},
+        {"BACILY4", build<CBacily4Controller>},
+        {"BACILY5", build<CBacily5Controller>},
+        {"BACILYGENERATOR", build<CBacilyGeneratorController>},
+        {"BACILY2GENERATOR", build<CBacily2GeneratorController>},
+        {"BACILY3GENERATOR", build<CBacily3GeneratorController>},
+        {"BACILY4GENERATOR", build<CBacily4GeneratorController>},
+        {"BACILY5GENERATOR", build<CBacily5GeneratorController>},
+        {"HLASIC", build<CHlasicController>},
+        {"OBTIZNOSTADJUSTER", build<CObtiznostAdjusterController>},
+        // Ward visitors and events.
+        {"RODICEGENERATOR", build<CRodiceGeneratorController>},
+        {"RODICE1", build<CRodiceController>},
+        {"RODICE2", build<CRodiceController>},
+        {"RODICE3", build<CRodiceController>},
+        {"OPICKA", build<COpickaController>},
+        {"OPICKAGENERATOR", build<COpickaGeneratorController>},
+        {"OPRAVAR", build<COpravarController>},
+        {"ODPADKYGENERATOR", build<COdpadkyGeneratorController>},
+        {"PODIUM", build<CPodiumController>},
+        {"SASEK", build<CSasekController>},
+        {"DOKTORKA", build<CDoktorkaController>},
+        {"MOTYL", build<CMotylController>},
+        {"NEMOCNEJBACILY", build<CNemocnejBacilyController>},
+        {"HAPPYNOTES", build<CNemocnejBacilyController>},
+        // Adders, the pulsing decoration, particles, puffs, letters and bubbles.
+        {"ADDER", build<CAdderController>},
+        {"DEADDER", build<CDeAdderController>},
+        {"CLINIC2UPGRADE3", build<CClinic2Upgrade3Controller>},
+        {"STARPARTICLE", build<CParticleController>},
+        {"REDSTARPARTICLE", build<CParticleController>},
+        {"WHITEPARTICLE", build<CParticleController>},
+        {"PRACH", build<CPrachController>},
+        {"SPREJKOUR", build<CPrachController>},
+        {"Z", build<CZController>},
+        {"BUBLINA", build<CBublinaController>},
     };
     return table;
 }

@@ -3,16 +3,23 @@
 #include <engine/ActionQueue.h>
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
+#include <equipment/Adders.h>
+#include <equipment/Automat.h>
 #include <equipment/Captions.h>
+#include <equipment/Decorations.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
+#include <equipment/Particles.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
+#include <equipment/Scenery.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
@@ -25,10 +32,18 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
+#include <ward/Hlasic.h>
+#include <ward/ObtiznostAdjuster.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientKinds.h>
 #include <ward/PatientParts.h>
+#include <ward/Rodice.h>
+#include <ward/Staff.h>
+#include <ward/Visitors.h>
+#include <ward/WardEvents.h>
 
 #include <algorithm>
 #include <map>
@@ -657,6 +672,90 @@ const std::map<std::string_view, Builder>& builders() {
         {"NemocnejBacily", build<CMapEntity_NemocnejBacily>},
         {"Hodiny", build<CMapEntity_Hodiny>},
         {"HodinyRucicka", build<CMapEntity_HodinyRucicka>},
+        // Ward staff and helpers.
+        {"Adder", build<CMapEntity_Adder>},
+        {"DeAdder", build<CMapEntity_DeAdder>},
+        {"SestraDiagnoza", build<CMapEntity_SestraDiagnoza>},
+        {"Sasek", build<CMapEntity_Sasek>},
+        {"Doktorka", build<CMapEntity_Doktorka>},
+        // Dispensers, carried items, hampers, the stick and the spray stand.
+        {"MedDrink", build<CMapEntity_MedDrink>},
+        {"StromAutomat", build<CMapEntity_StromAutomat>},
+        {"Knihovna", build<CMapEntity_Knihovna>},
+        {"ToyMate", build<CMapEntity_ToyMate>},
+        {"AutomatSvetlo", build<CMapEntity_AutomatSvetlo>},
+        {"Drink", build<CMapEntity_Drink>},
+        {"GreenDrink", build<CMapEntity_GreenDrink>},
+        {"Kniha", build<CMapEntity_Kniha>},
+        {"Toy", build<CMapEntity_Toy>},
+        {"Vozik", build<CMapEntity_Vozik>},
+        {"Vozik2", build<CMapEntity_Vozik2>},
+        {"Vozik3", build<CMapEntity_Vozik3>},
+        {"Vozik4", build<CMapEntity_Vozik4>},
+        {"Odpad", build<CMapEntity_Odpad>},
+        {"Skrinka", build<CMapEntity_Skrinka>},
+        {"Hulka", build<CMapEntity_Hulka>},
+        {"HulkaPodstavec", build<CMapEntity_HulkaPodstavec>},
+        {"Sprej", build<CMapEntity_Sprej>},
+        {"AntiV", build<CMapEntity_AntiV>},
+        // Germ outbreaks: germs, their generators, the spray puff, the announcer and the adjuster.
+        {"Bacily", build<CMapEntity_Bacily>},
+        {"Bacily2", build<CMapEntity_Bacily2>},
+        {"Bacily3", build<CMapEntity_Bacily3>},
+        {"Bacily4", build<CMapEntity_Bacily4>},
+        {"Bacily5", build<CMapEntity_Bacily5>},
+        {"BacilyGenerator", build<CMapEntity_BacilyGenerator>},
+        {"Bacily2Generator", build<CMapEntity_Bacily2Generator>},
+        {"Bacily3Generator", build<CMapEntity_Bacily3Generator>},
+        {"Bacily4Generator", build<CMapEntity_Bacily4Generator>},
+        {"Bacily5Generator", build<CMapEntity_Bacily5Generator>},
+        {"SprejKour", build<CMapEntity_SprejKour>},
+        {"Hlasic", build<CMapEntity_Hlasic>},
+        {"ObtiznostAdjuster", build<CMapEntity_ObtiznostAdjuster>},
+        {"ObtiznostAdjusterSklo", build<CMapEntity_ObtiznostAdjusterSklo>},
+        {"ObtiznostAdjusterRucicka", build<CMapEntity_ObtiznostAdjusterRucicka>},
+        // Ward visitors and events: parents, the repairman, the band, the clown, the strolling doctor.
+        {"Rodice1", build<CMapEntity_Rodice1>},
+        {"Rodice2", build<CMapEntity_Rodice2>},
+        {"Rodice3", build<CMapEntity_Rodice3>},
+        {"RodiceGenerator", build<CMapEntity_RodiceGenerator>},
+        {"Opravar", build<CMapEntity_Opravar>},
+        {"Podium", build<CMapEntity_Podium>},
+        {"Hudebnik1", build<CMapEntity_Hudebnik1>},
+        {"Hudebnik2", build<CMapEntity_Hudebnik2>},
+        {"Hudebnik1Aura", build<CMapEntity_Hudebnik1Aura>},
+        {"Hudebnik2Aura", build<CMapEntity_Hudebnik2Aura>},
+        {"Motyl", build<CMapEntity_Motyl>},
+        // Scenery, decorations, adders, particles and puffs.
+        {"Particle", build<CMapEntity_Particle>},
+        {"StarParticle", build<CMapEntity_StarParticle>},
+        {"RedStarParticle", build<CMapEntity_RedStarParticle>},
+        {"WhiteParticle", build<CMapEntity_WhiteParticle>},
+        {"Prach", build<CMapEntity_Prach>},
+        {"Z", build<CMapEntity_Z>},
+        {"Bublina", build<CMapEntity_Bublina>},
+        {"HappyNotes", build<CMapEntity_HappyNotes>},
+        {"Notes", build<CMapEntity_Notes>},
+        {"Balcony", build<CMapEntity_Balcony>},
+        {"Kukatko", build<CMapEntity_Kukatko>},
+        {"Plant1", build<CMapEntity_Plant1>},
+        {"Propadlina", build<CMapEntity_Propadlina>},
+        {"Clinic1Stul", build<CMapEntity_Clinic1Stul>},
+        {"Clinic2Stul", build<CMapEntity_Clinic2Stul>},
+        {"Clinic3Stul", build<CMapEntity_Clinic3Stul>},
+        {"Clinic4Stul", build<CMapEntity_Clinic4Stul>},
+        {"Parrot", build<CMapEntity_Parrot>},
+        {"Masozravka", build<CMapEntity_Masozravka>},
+        {"Clinic1Upgrade1", build<CMapEntity_Clinic1Upgrade1>},
+        {"Clinic1Upgrade2", build<CMapEntity_Clinic1Upgrade2>},
+        {"Clinic1Upgrade3", build<CMapEntity_Clinic1Upgrade3>},
+        {"Clinic2Upgrade1", build<CMapEntity_Clinic2Upgrade1>},
+        {"Clinic2Upgrade2", build<CMapEntity_Clinic2Upgrade2>},
+        {"Clinic2Upgrade3", build<CMapEntity_Clinic2Upgrade3>},
+        {"Clinic3Upgrade1", build<CMapEntity_Clinic3Upgrade1>},
+        {"Clinic3Upgrade2", build<CMapEntity_Clinic3Upgrade2>},
+        {"Clinic3Upgrade3", build<CMapEntity_Clinic3Upgrade3>},
+        {"Clinic4Upgrade1", build<CMapEntity_Clinic4Upgrade1>},
     };
     return table;
 }

@@ -21,8 +21,10 @@ CMapEntity* addChild(CMapEntity& container, const char* name, float x, float y) 
     container.addEntity(child, true, true);
     child->setRelativeX(x, false);
     child->setRelativeY(y, false);
-    // Taking over the container's frameset has just replaced the box's "CHECKED" or "UNCHECKED".
-    if (auto* box = dynamic_cast<CMapEntity_MenuCheckbox*>(child)) box->updateFrameset();
+    // Every addition hands the container's frameset down to all it holds, so the check boxes added so far
+    // have just lost their "CHECKED" or "UNCHECKED".
+    for (size_t i = 1; i < container.contentCount(); ++i)
+        if (auto* box = dynamic_cast<CMapEntity_MenuCheckbox*>(container.contentAt(i))) box->updateFrameset();
     return child;
 }
 

@@ -216,6 +216,14 @@ void CMapEntity_PacientClass::changeMood(float delta) {
     updateHearts();
 }
 
+std::unique_ptr<CMapEntity> CMapEntity_PacientClass::createHeartIcon(const CMapEntity& patient) {
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    if (!factory->hasPrototype("SRDCE")) return nullptr;
+    std::unique_ptr<CMapEntity> heart = factory->createEntity("SRDCE");
+    heart->setPosition(patient.x() + 15.0f, patient.y() + 20.0f);
+    return heart;
+}
+
 void CMapEntity_PacientClass::updateHearts() {
     CMapEntity* hearts = findChildByTypeId(kHeartsTypeId);
     if (!hearts || hearts == this) fatalExit("Zakaznik SRDICKA class not found, returned NULL!", -1);

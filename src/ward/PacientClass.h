@@ -40,6 +40,9 @@ public:
     // Holds a mood without touching the hearts (tips and tutorial steps use it).
     void setMood(float value);
     void updateHearts();
+    // A rising heart over the patient, not yet added to the level (the caller adds it); nullptr when the
+    // game has no heart.
+    static std::unique_ptr<CMapEntity> createHeartIcon(const CMapEntity& patient);
     void updateHeadMood();
     void setMeter(float value);
     // The meter moved by delta and kept in 0..1; the bar follows.

@@ -445,7 +445,9 @@ void CPacientController::chooseColour() {
     auto fromList = [&](const std::vector<uint16_t>& list) {
         return list.empty() ? any() : list[static_cast<size_t>(std::rand()) % list.size()];
     };
-    if (f < 0.65f) {
+    if (luckActive()) {
+        p->setColour(fromList(freeBeds.empty() ? allBeds : freeBeds));
+    } else if (f < 0.65f) {
         p->setColour(any());
     } else if (f < 0.85f) {
         const int32_t total = static_cast<int32_t>(static_cast<float>(money) + 2.0f * predicted);
@@ -472,6 +474,14 @@ void CPacientController::chooseColour() {
             p->setColour(any());
         }
     }
+}
+
+bool CPacientController::luckActive() const {
+    constexpr uint16_t kStatusBarTypeId = 239;
+    constexpr uint16_t kLuckIconTypeId = 297;
+    CMapEntity* bar = collection() ? collection()->findByTypeId(kStatusBarTypeId) : nullptr;
+    CMapEntity* icon = bar ? bar->findChildByTypeId(kLuckIconTypeId) : nullptr;
+    return icon && icon != bar && perkIconActive && perkIconActive(icon);
 }
 
 void CPacientController::puffDust() {

@@ -11,6 +11,7 @@ class CLevel_Game;
 class CMapEntity;
 class CMapEntity_FrontaAkci;
 class CMapEntity_Kurzor;
+class CMapEntity_ObtiznostAdjuster;
 class CMapEntity_PacientClass;
 class CMapEntity_PostelClass;
 
@@ -73,6 +74,10 @@ public:
     static inline uint32_t lastCallTime = 0;
     // Beds-full bonuses given in the current level; each one is smaller. The playable level resets it.
     static inline uint32_t bedsFullBonusCount = 0;
+    // Whether a perk icon is in use; the perks' code installs it. Without it no perk is ever active.
+    static inline bool (*perkIconActive)(const CMapEntity* icon) = nullptr;
+    // The status bar holds the luck perk's icon and it is active; no status bar: no luck.
+    bool luckActive() const;
 
     bool isPreviewing() const { return previewing != 0; }
     CMapEntity* previewedBed() const { return previewBed.get(); }
@@ -121,6 +126,9 @@ private:
     void leavingStep();
     void closingSteps();
 
+    // The level's difficulty adjuster, and whether its outbreak pause holds calls back now.
+    CMapEntity_ObtiznostAdjuster* outbreakAdjuster() const;
+    bool outbreakPauseActive() const;
     bool wakeTestA() const;
     bool wakeTestB() const;
     bool wakeTestC() const;

@@ -1,5 +1,6 @@
 // The patient in bed: its illness, what reaches it in bed, running away, getting up, paying and leaving.
 #include "LevelGame.h"
+#include "ObtiznostAdjuster.h"
 #include "PacientClass.h"
 #include "PacientController.h"
 #include "PatientParts.h"
@@ -264,6 +265,8 @@ void CPacientController::sleepingStep() {
         if (const char* voice = voiceOf(p->bodyKind); voice && r < 2)
             play(std::string(voice) + (r == 0 ? "SLEEP1" : "SLEEP2"));
     }
+    const CLevel_Game* l = level();
+    if (outbreakPauseActive() && !(l && l->isTimeUp())) return;
     if (!wakeTestA()) return;
     if (!wakeTestB() || !wakeTestC()) return;
     if (!wakeTestD()) {
@@ -289,6 +292,7 @@ void CPacientController::restingStep() {
         recover(0.092f);
         p->updateHeadMood();
     }
+    if (outbreakPauseActive()) return;
     if (!wakeTestA() || !(p->meter() > 0.28f) || !wakeTestB() || !wakeTestC()) return;
     const CLevel_Game* l = level();
     if (!wakeTestD() || countOccupiedBeds() <= 1 || (l && l->isTimeUp())) {
@@ -589,6 +593,37 @@ void CPacientController::closingSteps() {
             chair->taken = false;
         }
     }
-    // The ward has no difficulty adjuster yet, so its outbreak pause never holds.
-    adjusterPauseSeen = 0;
+    // The pause moves the patient's quiet time on by its length once, so it does not call the moment the
+    // pause ends; a ward where every bedded patient sleeps ends the pause early.
+    const CLevel_Game* l = level();
+    CMapEntity_ObtiznostAdjuster* adjuster = outbreakAdjuster();
+    if (adjuster && adjuster->isPauseActive() && !(l && l->isTimeUp())) {
+        if (!adjusterPauseSeen) {
+            adjusterPauseSeen = 1;
+            quietSince += adjuster->pauseEnd - adjuster->pauseStart;
+        }
+        if (tickTimer->elapsed()) {
+            int32_t bedded = 0, sleeping = 0;
+            for (CMapEntity* e : collection()->entities()) {
+                auto* other = dynamic_cast<CMapEntity_PacientClass*>(e);
+                if (!other || !other->bed) continue;
+                ++bedded;
+                if (other->illness == Sleeping) ++sleeping;
+            }
+            if (bedded == sleeping) adjuster->pauseEnd = now() + 5000;
+        }
+    } else {
+        adjusterPauseSeen = 0;
+    }
+}
+
+CMapEntity_ObtiznostAdjuster* CPacientController::outbreakAdjuster() const {
+    return collection() ? dynamic_cast<CMapEntity_ObtiznostAdjuster*>(
+                              collection()->findByTypeId(CMapEntity_ObtiznostAdjuster::kTypeId))
+                        : nullptr;
+}
+
+bool CPacientController::outbreakPauseActive() const {
+    const CMapEntity_ObtiznostAdjuster* adjuster = outbreakAdjuster();
+    return adjuster && adjuster->isPauseActive();
 }

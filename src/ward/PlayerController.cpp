@@ -82,7 +82,8 @@ CPlayerController::CPlayerController(CMapEntity* entity, CMapEntitiesCollection*
 
 CPlayerController::CPlayerController(const CPlayerController& other)
     : CEntityController(other), savedX(other.savedX), savedY(other.savedY), boredPlaying(other.boredPlaying),
-      justArrived(other.justArrived), sprayReady(1), workTimer(1500, false) {
+      justArrived(other.justArrived), sprayReady(1),
+      workTimer(examinationTime(ownedUpgradeLevel(kUpgradeDiagnosis)), false) {
     doctorBoredTimer.setPeriod(boredPeriod());
 }
 
@@ -245,7 +246,12 @@ void CPlayerController::update() {
             d->targetY = (*target)[1];
         }
     if (d->doctorState == CMapEntity_Player::DoctorIdle) selectAction();
+    runFetchingStates();
     if (d->doctorState == CMapEntity_Player::DoctorDeliverPrescriptions) deliverPrescriptions();
+    if (d->doctorState == CMapEntity_Player::DoctorStartExamination) startExamination();
+    if (d->doctorState == CMapEntity_Player::DoctorGiveMedicine) giveMedicine();
+    if (d->doctorState == CMapEntity_Player::DoctorGiveItem) giveItem();
+    if (d->doctorState == CMapEntity_Player::DoctorExamining) examining();
     justArrived = 0;
     if (d->doctorState == CMapEntity_Player::DoctorIdle) idleFrame();
     if (d->doctorState == CMapEntity_Player::DoctorWalking) walkingFrame();
@@ -348,6 +354,8 @@ void CPlayerController::selectAction() {
     CMapEntity_Player* d = doctor();
     counter = d->findContactByKind(kCounterKind);
     if (counter) d->doctorState = CMapEntity_Player::DoctorDeliverPrescriptions;
+    selectPatientCare();
+    selectFetching();
 }
 
 void CPlayerController::deliverPrescriptions() {

@@ -6,7 +6,18 @@
 #include <cstdint>
 
 class CMapEntity_FrontaAkci;
+class CMapEntity_Lek;
+class CMapEntity_PacientClass;
 class CMapEntity_Player;
+
+// What the doctor asks of the cure-touch perk's icon (the status bar's child of type id 272): whether it is
+// armed, and to count one use of it. The perk icons implement it.
+class CCureTouchIcon {
+public:
+    virtual ~CCureTouchIcon() = default;
+    virtual bool isCureTouchReady() const = 0;
+    virtual void countCureTouchUse() = 0;
+};
 
 // The doctor's controller: clicks become walk actions in the level's action queue; the walk at the head
 // of the queue is carried out cell by cell along the path finder's cells, with one idle frame between two
@@ -49,6 +60,11 @@ public:
 
     // The walking speed the walking-speed upgrade gives (-1: none owned).
     static float walkSpeedForUpgrade(int32_t level);
+    // The length of an examination with the diagnosis upgrade at that level (-1: none owned).
+    static uint32_t examinationTime(int32_t level);
+
+    // The patient the doctor serves.
+    EntityRef<CMapEntity_PacientClass> patient;
 
 private:
     CMapEntity_Player* doctor() const;
@@ -61,6 +77,41 @@ private:
     // The idle frame's choice of what to do with what the doctor touches.
     void selectAction();
     void deliverPrescriptions();
+
+    // Patient care (PlayerCare.cpp): the idle frame's tests on a touched patient in bed, and the states
+    // they lead to.
+    void selectPatientCare();
+    void startExamination();
+    void examining();
+    void giveMedicine();
+    void giveItem();
+    void cureTouch(CMapEntity_PacientClass* p);
+    void collectPayment(CMapEntity_PacientClass* p);
+    // The armed cure-touch icon of the status bar, or nullptr.
+    CCureTouchIcon* readyCureTouch() const;
+    void sparkleBurst();
+    // The amount and the chain's multiplier over the patient.
+    void chainTexts(const CMapEntity* p, const std::string& label, int32_t amount, bool tinted);
+    CMapEntity* spawn(const std::string& name, float x, float y) const;
+    CMapEntity* spawnText(float x, float y, const std::string& text, bool tinted) const;
+    void play(const std::string& key) const;
+    // Fetching, carrying and spraying (PlayerFetching.cpp): the idle frame's choice among medicines,
+    // dispensers, germs, beds to strip, the spray stand and carts, and the action states it leads to, run
+    // in the frame order's fixed place before the prescriptions are delivered.
+    void selectFetching();
+    void runFetchingStates();
+    // The doctor turns to the player with his hands down and stands still, after a hand-over or a pick-up.
+    void standDown();
+    void spray();
+    void takeMedicine();
+    void takeFromDispenser();
+    void stripBed();
+    void dumpLinen();
+    void showCleanupTexts(int32_t amount, float dy);
+    EntityRef<CMapEntity> medicine;
+    EntityRef<CMapEntity> dispenser;
+    EntityRef<CMapEntity> bedToStrip;
+    EntityRef<CMapEntity> cart;
 
     EntityRef<CMapEntity_FrontaAkci> actionQueue;
     // The pharmacy counter the doctor touches.

@@ -30,10 +30,12 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         RecordingController::seen.clear();
+        // A pillow: no template of the game controls it, so the recording controller is the one bound.
         app.controllerTemplateList()->add(
-            std::make_unique<RecordingController>(nullptr, nullptr, &app, "OPICKA"));
-        writeProgramFolder(program,
-                           {{"menu", 0, false, "<entity name=\"OPICKA\" x=\"10\" y=\"10\"/>"}, {"day", 100}});
+            std::make_unique<RecordingController>(nullptr, nullptr, &app, "POSTEL1POLSTAR"));
+        writeProgramFolder(
+            program,
+            {{"menu", 0, false, "<entity name=\"POSTEL1POLSTAR\" x=\"10\" y=\"10\"/>"}, {"day", 100}});
         KPaths::setModulePath(program.path());
         state = static_cast<CStavHry_Hra*>(app.addGameState(std::make_unique<CStavHry_Hra>()));
         state->init(&app);

@@ -6,10 +6,14 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
+#include <equipment/Lek.h>
+#include <equipment/Lekarna.h>
 #include <equipment/Postel.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DayWindows.h>
+#include <ward/Doctor.h>
 #include <ward/LevelGame.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
@@ -24,6 +28,10 @@ constexpr uint16_t kChairKind = 17;
 constexpr uint32_t kRestFrames = 150;
 // Frames between two looks at an idle ward.
 constexpr uint32_t kLookFrames = 5;
+// Frames before the same thing is clicked again while the doctor walks and works.
+constexpr uint32_t kClickAgainFrames = 200;
+constexpr uint16_t kDoctorTypeId = 7;
+constexpr uint16_t kDirtySheetsTypeId = 47;
 
 // The middle of what the mouse can touch of the entity.
 void centreOf(const CMapEntity* e, int& x, int& y) {
@@ -47,7 +55,10 @@ template <class T> std::vector<T*> all(CLevel_Game* level) {
 std::vector<CMapEntity_PacientClass*> patients(CLevel_Game* level, uint8_t phase) {
     std::vector<CMapEntity_PacientClass*> found;
     for (CMapEntity_PacientClass* p : all<CMapEntity_PacientClass>(level))
-        if (p->phase == phase && p->isActive() && !p->container() && p->kind() == 15) found.push_back(p);
+        // A patient in bed is held by the bed; one held by anything else (a preview, a copy) is no target.
+        if (p->phase == phase && p->isActive() && p->kind() == 15 &&
+            (!p->container() || dynamic_cast<CMapEntity_PostelClass*>(p->container())))
+            found.push_back(p);
     return found;
 }
 
@@ -105,7 +116,82 @@ void DayPlayer::act() {
 }
 
 void DayPlayer::decide() {
-    if (closeIntro() || takePressure() || putToBed() || seatArrival() || answerCall()) return;
+    if (closeIntro() || takePressure() || putToBed() || seatArrival()) return;
+    if (collectPayment() || giveMedicine() || takeMedicine() || handInPrescriptions() || answerCall()) return;
+    if (emptySheets() || makeBed()) return;
+}
+
+CMapEntity* DayPlayer::doctor() const {
+    return level->entities()->findByTypeId(kDoctorTypeId);
+}
+
+bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
+    auto last = clickedAt.find(target);
+    if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) return false;
+    clickedAt[target] = frame;
+    int cx, cy;
+    centreOf(target, cx, cy);
+    click(cx, cy, what);
+    return true;
+}
+
+bool DayPlayer::collectPayment() {
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (p->illness == P::WantsToPay && clickOnce(p, "collect " + p->name())) return true;
+    return false;
+}
+
+// In one of the doctor's hands.
+bool carried(const CMapEntity* e, const CMapEntity* d) {
+    const auto* doctor = dynamic_cast<const CMapEntity_Player*>(d);
+    const CMapEntity* holder = e->container();
+    return doctor && holder && (holder == doctor->leftHand() || holder == doctor->rightHand() || holder == d);
+}
+
+bool DayPlayer::giveMedicine() {
+    CMapEntity* d = doctor();
+    if (!d) return false;
+    for (CMapEntity_Lek* held : all<CMapEntity_Lek>(level)) {
+        if (!carried(held, d)) continue;
+        for (CMapEntity_PacientClass* p : patients(level, P::InBed)) {
+            auto* bed = dynamic_cast<CMapEntity_PostelClass*>(p->bed.get());
+            if (bed && bed->bedNumber == held->bedNumber && clickOnce(p, "medicine to " + p->name()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DayPlayer::takeMedicine() {
+    for (CMapEntity_Lek* lek : all<CMapEntity_Lek>(level))
+        if (!carried(lek, doctor()) && fullyShown(lek) && clickOnce(lek, "take medicine")) return true;
+    return false;
+}
+
+bool DayPlayer::handInPrescriptions() {
+    CMapEntity* d = doctor();
+    CMapEntity* prescription = d ? d->findChildByTypeId(CMapEntity_Recept::kTypeId) : nullptr;
+    if (!prescription || prescription == d) return false;
+    for (CMapEntity_LekarnaClass* counter : all<CMapEntity_LekarnaClass>(level))
+        if (clickOnce(counter, "hand in prescriptions")) return true;
+    return false;
+}
+
+bool DayPlayer::emptySheets() {
+    CMapEntity* d = doctor();
+    CMapEntity* sheets = d ? d->findChildByTypeId(kDirtySheetsTypeId) : nullptr;
+    if (!sheets || sheets == d) return false;
+    for (CMapEntity_Vozik* hamper : all<CMapEntity_Vozik>(level))
+        if (clickOnce(hamper, "sheets to the hamper")) return true;
+    return false;
+}
+
+bool DayPlayer::makeBed() {
+    for (CMapEntity_PostelClass* bed : all<CMapEntity_PostelClass>(level))
+        if (bed->kind() == kBedKind && !bed->clean && !bed->patient && !bed->occupied &&
+            clickOnce(bed, "make bed " + std::to_string(bed->bedNumber)))
+            return true;
+    return false;
 }
 
 bool DayPlayer::mayTry(const CMapEntity* target) {
@@ -237,13 +323,7 @@ bool DayPlayer::seatArrival() {
 }
 
 bool DayPlayer::answerCall() {
-    for (CMapEntity_PacientClass* p : patients(level, P::InBed)) {
-        if (p->illness != P::Calling || !mayTry(p)) continue;
-        tried(p);
-        int px, py;
-        centreOf(p, px, py);
-        click(px, py, "call " + p->name());
-        return true;
-    }
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (p->illness == P::Calling && clickOnce(p, "examine " + p->name())) return true;
     return false;
 }

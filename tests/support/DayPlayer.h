@@ -4,7 +4,10 @@
 // scripted mouse, presses and lets go, one frame at a time; the level gets the events the window would
 // deliver. What it does, in order of urgency: close the day's intro, click a patient whose gauge is full,
 // drag a patient from the bench into a free bed (one of the patient's colour when there is one), drag an
-// arrival onto a free examination chair, click a patient who calls.
+// arrival onto a free examination chair; then the doctor's rounds by clicks: collect from a cured patient,
+// hand a carried medicine to a patient who waits for it, take a medicine from the counter, hand the
+// prescriptions in at the counter, examine a patient who calls, take the dirty sheets of an empty bed and
+// drop them into the hamper.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,6 +51,15 @@ private:
     bool putToBed();
     bool seatArrival();
     bool answerCall();
+    bool collectPayment();
+    bool giveMedicine();
+    bool takeMedicine();
+    bool handInPrescriptions();
+    bool makeBed();
+    bool emptySheets();
+    CMapEntity* doctor() const;
+    // A click on the entity unless it was clicked lately: the doctor is still on the way.
+    bool clickOnce(CMapEntity* target, const std::string& what);
 
     void click(int x, int y, const std::string& what);
     void drag(int x1, int y1, int x2, int y2, const std::string& what);
@@ -56,6 +68,7 @@ private:
     // then left alone for a while (a person tries something else meanwhile).
     bool mayTry(const CMapEntity* target);
     void tried(const CMapEntity* target);
+    std::map<const CMapEntity*, uint32_t> clickedAt;
 
     LevelLookup lookup;
     Hand hand;

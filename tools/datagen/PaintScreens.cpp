@@ -169,6 +169,15 @@ void paintPanel(const FrameContext& c) {
         strokePath(cr, L * 1.5, kInk);
         roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * 0.8, 8);
         fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
+    } else if (s == "title") { // a board whose caption the game writes in white: a dark plate under it
+        roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
+        verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
+        cairo_fill_preserve(cr);
+        strokePath(cr, L * 1.5, kInk);
+        roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * 0.8, 8);
+        verticalGradient(cr, h * 0.1, h * 0.9, Rgb{0.1, 0.42, 0.55}, Rgb{0.03, 0.25, 0.36});
+        cairo_fill_preserve(cr);
+        strokePath(cr, L, kInk);
     } else if (s == "window") {
         roundedRect(cr, 2, 2, w - 4, h - 4, 14);
         fillOutline(cr, c.base, L * 1.5);

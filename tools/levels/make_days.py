@@ -25,6 +25,9 @@ WARDS = [
         "chair": "ZIDLE",
         "couch": "GAUC1",
         "counter": "LEKARNA",
+        "hamper": "VOZIK",
+        "dispensers": ["MEDDRINK", "TOYMATE"],
+        "props": [("PLANT1", "plant"), ("PARROT", "perch")],
         "kinds": ["PACIENT2", "PACIENT1", "PACIENT3", "PACIENT4", "PACIENT5"],
         "intro": "Your first day on the ward!|Patients wait on the couch. Seat them, treat them and keep "
         "them happy.|Earn enough money before closing time.",
@@ -36,6 +39,9 @@ WARDS = [
         "chair": "ZIDLE2",
         "couch": "GAUC2",
         "counter": "LEKARNA2",
+        "hamper": "VOZIK2",
+        "dispensers": ["TOYMATE", "STROMAUTOMAT"],
+        "props": [("CLINIC2STUL", "table"), ("KUKATKO", "window")],
         "kinds": ["DITEPACIENT1", "DITEPACIENT2", "DITEPACIENT3", "DITEPACIENT4", "DITEHELMUT"],
         "intro": "Welcome to the children's ward!|Little patients are quick to cry and quick to smile. "
         "Keep them busy and in bed.",
@@ -47,6 +53,9 @@ WARDS = [
         "chair": "ZIDLE3",
         "couch": "GAUC3",
         "counter": "LEKARNA3",
+        "hamper": "VOZIK3",
+        "dispensers": ["STROMAUTOMAT", "MEDDRINK"],
+        "props": [("CLINIC3STUL", "table"), ("MASOZRAVKA", "plant")],
         "kinds": ["PACIENT9", "PACIENT10", "PACIENT11", "PACIENTSAMAN", "PACIENTSTAROSTA"],
         "intro": "The jungle clinic!|It is hot, it is loud and the patients come from far away. "
         "Mind the colours of the beds.",
@@ -58,6 +67,9 @@ WARDS = [
         "chair": "ZIDLE4",
         "couch": "GAUC4",
         "counter": "LEKARNA4",
+        "hamper": "VOZIK4",
+        "dispensers": ["MEDDRINK", "STROMAUTOMAT"],
+        "props": [("CLINIC4STUL", "table"), ("PLANT1", "plant")],
         "kinds": ["BLAZEN1", "BLAZEN2", "PACIENT12", "BLAZEN3", "BLAZEN4", "PACIENT13", "BLAZENCELEBRITA"],
         "intro": "The sanatorium on the hill.|Its guests believe many things about themselves. Treat "
         "them all the same: kindly and quickly.",
@@ -67,14 +79,23 @@ WARDS = [
 # The first ward keeps the counter at the front, as the first day has always had it; the others have a
 # long counter along the back wall, where its medicine places are.
 LAYOUT_FRONT = {
-    "beds": [(120, 96), (280, 96), (440, 96), (600, 96), (120, 236)],
+    "beds": [(120, 96), (280, 96), (440, 96), (120, 236), (280, 236)],
     "chairs": [(620, 250), (700, 250)],
     "couch": (40, 400),
     "bench": (360, 400),
     "counter": (420, 440),
     "pharmacist": (476, 384),
-    "desk": (340, 300),
-    "doctor": (480, 260),
+    "desk": (420, 300),
+    "doctor": (520, 240),
+    "hamper": (600, 350),
+    "spray": (720, 380),
+    "dispensers": [(700, 96), (580, 96)],
+    "notes": (600, 0),
+    "plant": (560, 110),
+    "perch": (740, 150),
+    "table": (0, 150),
+    "window": (20, 40),
+    "adjuster": (20, 300),
 }
 LAYOUT_BACK = {
     "beds": [(40, 96), (180, 96), (600, 96), (40, 236), (180, 236), (420, 170)],
@@ -83,15 +104,27 @@ LAYOUT_BACK = {
     "bench": (360, 400),
     "counter": (330, 16),
     "pharmacist": (400, -24),
-    "desk": (560, 380),
-    "doctor": (480, 300),
+    "desk": (600, 380),
+    "doctor": (560, 230),
+    "hamper": (320, 320),
+    "spray": (740, 180),
+    "dispensers": [(720, 30), (300, 120)],
+    "notes": (600, 0),
+    "plant": (560, 140),
+    "perch": (560, 140),
+    "table": (460, 290),
+    "window": (580, 40),
+    "adjuster": (0, 340),
 }
 
-# Entity families that other parts of the game bring to the days once they are in the game: the name of
-# the family, the first day (counted over the whole campaign, from 1) and the entity elements. A family is
-# written only while it is listed in READY.
-EXTRAS = []
-READY = set()
+# Ward life that comes with the campaign: (first day counted over the whole campaign from 1, entity
+# elements). Germs from the second ward on, with the adjuster that pauses the outbreaks; parents visit from
+# level index 25 on (the game sends none before), so they are placed from that day.
+WARD_LIFE = [
+    (9, ['<entity name="BACILYGENERATOR" x="0" y="0"/>']),
+    (17, ['<entity name="BACILY2GENERATOR" x="0" y="0"/>']),
+    (25, ['<entity name="RODICEGENERATOR" x="0" y="0"/>']),
+]
 
 # How each difficulty differs from medium: day length, patients, the money goal's share of what filling
 # every bed pays, the per-day rise of the goal, patience with calls and how many patients wait at opening.
@@ -107,6 +140,11 @@ DIFFICULTIES = {
 # The first day's texts, kept as the players of the first day know them.
 FIRST_OUTRO = "The ward is closed for today.|See you tomorrow, Doctor!"
 WARD_OUTRO = "That was the last day on this ward.|Pack your bag, Doctor: another ward needs you!"
+
+
+# Days whose entities and map files are written by hand (other tests and replays rely on their exact
+# contents: the furniture, and the walls the doctor walks around).
+HAND_WRITTEN = {"day1"}
 
 
 def campaign():
@@ -183,9 +221,12 @@ def defs_xml(name, ward, day, difficulty, kinds_table):
              "<leveldef>",
              '  <level tiledef="tiles.xml" name="Day %d" time="%d" moneyLimit="%d" expertMoney="%d" m="%d" '
              'e="%d"' % (p["index"], p["time"], p["goal"], expert, m, e),
-             '         music="%s" maxcolors="%d" pregenerate="%d"%s/>'
+             '         music="%s" maxcolors="%d" pregenerate="%d"%s%s/>'
              % (WARDS[ward]["music"], p["maxcolors"], p["pregenerate"],
-                "" if p["delay"] == 5000 else ' outbreakDelay="%d"' % p["delay"])]
+                "" if p["delay"] == 5000 else ' outbreakDelay="%d"' % p["delay"],
+                # With germs about, the adjuster grants one quiet spell in the middle of the day.
+                "" if p["index"] < WARD_LIFE[0][0] else
+                '\n         zacatekpauzy="%d" zacatekpauzyrand="0" delkapauzy="%d"' % (p["time"] // 2, 8000))]
     for kind, count in zip(p["kinds"], counts):
         lines.append('  <pacient name="%s" count="%d"/>' % (kind, count))
     lines.append("</leveldef>")
@@ -198,8 +239,9 @@ def entities_xml(ward, day, difficulty):
     lay = p["layout"]
     out = ['<?xml version="1.0"?>',
            "<!-- Made by tools/levels/make_days.py: %d beds (numbered in this order), %d examination "
-           "chair(s)\n     with their gauges, the arrival couch and the bench, the counter with its nurse, the "
-           "desk nurse,\n     the doctor, the clock, the status bar, and the cursor last. -->" % (p["beds"],
+           "chair(s)\n     with their gauges, the arrival couch and the bench, the clock, the status bar, the "
+           "counter with its\n     nurse, the desk nurse, the hamper, the spray stand, the dispensers, the "
+           "notice board, the ward's\n     props, the doctor, the ward life of the day, and the cursor last. -->" % (p["beds"],
                                                                                          p["chairs"]),
            "<mapEntities>"]
     for i in range(p["beds"]):
@@ -215,9 +257,18 @@ def entities_xml(ward, day, difficulty):
     out.append('  <entity name="%s" x="%d" y="%d"/>' % ((w["counter"],) + lay["counter"]))
     out.append('  <entity name="SESTRALEKARNASMALL" x="%d" y="%d"/>' % lay["pharmacist"])
     out.append('  <entity name="SESTRAPULT" x="%d" y="%d"/>' % lay["desk"])
+    out.append('  <entity name="%s" x="%d" y="%d"/>' % ((w["hamper"],) + lay["hamper"]))
+    out.append('  <entity name="ANTIV" x="%d" y="%d"/>' % lay["spray"])
+    for name, place in zip(w["dispensers"][: 1 + day // 4], lay["dispensers"]):
+        out.append('  <entity name="%s" x="%d" y="%d"/>' % ((name,) + place))
+    out.append('  <entity name="NOTES" x="%d" y="%d"/>' % lay["notes"])
+    for name, spot in w["props"]:
+        out.append('  <entity name="%s" x="%d" y="%d"/>' % ((name,) + lay[spot]))
     out.append('  <entity name="PLAYER" x="%d" y="%d"/>' % lay["doctor"])
-    for family, first_day, elements in EXTRAS:
-        if family in READY and p["index"] >= first_day:
+    if p["index"] >= WARD_LIFE[0][0]:
+        out.append('  <entity name="OBTIZNOSTADJUSTER" x="%d" y="%d"/>' % lay["adjuster"])
+    for first_day, elements in WARD_LIFE:
+        if p["index"] >= first_day:
             out.extend("  " + e for e in elements)
     out.append('  <entity name="KEYSINGAME" x="0" y="0"/>')
     out.append('  <entity name="KURZOR" x="400" y="300"/>')
@@ -273,8 +324,9 @@ def main():
             ward, day = place
             base = os.path.join(folder, name)
             write(base + "_defs.xml", defs_xml(name, ward, day, difficulty, kinds_table))
-            write(base + "_entities.xml", entities_xml(ward, day, difficulty))
-            write(base + "_map.xml", map_xml(ward))
+            if name not in HAND_WRITTEN:
+                write(base + "_entities.xml", entities_xml(ward, day, difficulty))
+                write(base + "_map.xml", map_xml(ward))
             for suffix in ("_intro.txt", "_outro.txt", "_introentity.txt", "_entitydesc.txt"):
                 if os.path.exists(base + suffix):
                     os.remove(base + suffix)
