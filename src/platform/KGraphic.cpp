@@ -7,16 +7,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
-// The picture keeps its pixels for its whole life: the texture is made from them on first use (also when
-// the picture was loaded before the window existed) and made again whenever the renderer was replaced.
+// A picture loaded from a file keeps no decoded pixels of its own: it is decoded when its texture is made
+// (on first use, and again for a new renderer) or its pixels are read back, and the texture is the one
+// copy that stays (the pictures the game loads run to well over a hundred megabytes). Pixels given by the
+// program have no file to come from and are kept for the picture's whole life.
 struct KGraphicImpl {
     int width = 0;
     int height = 0;
     bool loaded = false;
     std::vector<uint32_t> pixels;
+    std::string sourceFile; // empty: `pixels` is the only copy
+    bool sourceQuality = true;
+    bool opaque = false; // no pixel lets anything show through
     SDL_Texture* texture = nullptr;
     bool textureStale = true;
+    // Software renderer only: copies of the picture with a blit colour multiplied in. SDL's software
+    // blitter that multiplies the colour per pixel is several times slower than its plain blending one,
+    // and text is drawn in a handful of colours, glyph by glyph, every frame.
+    struct Tint {
+        uint32_t rgb = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::list<Tint> tints; // a list: the renderer's registry holds the address of each texture
+    static constexpr size_t kMaxTints = 8;
+    // What all tinted copies together may take; past it colours are multiplied per draw again.
+    static constexpr size_t kTintBudget = 16u << 20;
+    static inline size_t tintBytes = 0;
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
@@ -27,30 +45,117 @@ struct KGraphicImpl {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
         kit::unregisterTexture(&texture);
+        dropTints();
     }
 
-    void setPixels(int w, int h, std::vector<uint32_t> argb) {
+    void dropTints() {
+        for (Tint& t : tints) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            kit::unregisterTexture(&t.texture);
+        }
+        tintBytes -= tints.size() * size_t(width) * size_t(height) * 4;
+        tints.clear();
+    }
+
+    // `again`: the same pixels decoded once more from their file, so what was made from them still holds.
+    void setPixels(int w, int h, std::vector<uint32_t> argb, bool again = false) {
+        if (!again) dropTints();
         if (w != width || h != height) dropTexture();
         width = w;
         height = h;
         pixels = std::move(argb);
+        opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t v) { return (v >> 24) == 0xFF; });
+        sourceFile.clear();
         loaded = true;
         textureStale = true;
+    }
+
+    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
+    bool decodeFile(const std::string& file, bool quality, bool again = false) {
+        std::string bytes;
+        kit::DecodedPicture picture;
+        if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) return false;
+        if (!quality) kit::reduceTo16Bit(picture.argb);
+        setPixels(picture.width, picture.height, std::move(picture.argb), again);
+        sourceFile = file;
+        sourceQuality = quality;
+        return true;
+    }
+
+    // The pixels, decoded again from the file where they were let go.
+    const std::vector<uint32_t>* currentPixels() {
+        if (!loaded) return nullptr;
+        if (pixels.empty() && !sourceFile.empty()) {
+            const std::string file = sourceFile;
+            SDL_Texture* kept = texture;
+            const bool stale = textureStale;
+            if (!decodeFile(file, sourceQuality, true)) return nullptr;
+            // The same file gives the same pixels: a texture made from them is still good.
+            if (kept == texture) textureStale = stale;
+        }
+        return &pixels;
+    }
+
+    // Only where the file can give them back.
+    void letPixelsGo() {
+        if (sourceFile.empty()) return;
+        std::vector<uint32_t>().swap(pixels);
     }
 
     SDL_Texture* ensureTexture() {
         SDL_Renderer* renderer = kit::renderContext().renderer;
         if (!loaded || !renderer) return nullptr;
         if (texture && !textureStale) return texture;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return nullptr;
         if (!texture) {
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
                                         height);
             if (!texture) return nullptr;
             kit::registerTexture(&texture);
         }
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        if (SDL_UpdateTexture(texture, nullptr, argb->data(), width * 4) != 0) return texture;
         textureStale = false;
+        letPixelsGo();
         return texture;
+    }
+
+    // The picture with colour (r, g, b) multiplied in as SDL's blitter does it, or nullptr where the
+    // renderer does not draw in software or too many colours are in use.
+    SDL_Texture* tintedTexture(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Renderer* renderer = kit::renderContext().renderer;
+        SDL_RendererInfo info;
+        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+            SDL_strcmp(info.name, "software") != 0)
+            return nullptr;
+        const uint32_t rgb = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+        Tint* slot = nullptr;
+        for (Tint& t : tints)
+            if (t.rgb == rgb) {
+                if (t.texture) return t.texture;
+                slot = &t; // let go with the renderer that held it
+            }
+        const size_t bytes = size_t(width) * size_t(height) * 4;
+        if (!slot && (tints.size() >= kMaxTints || tintBytes + bytes > kTintBudget)) return nullptr;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return nullptr;
+        std::vector<uint32_t> tinted(*argb);
+        letPixelsGo();
+        for (uint32_t& v : tinted)
+            v = (v & 0xFF000000u) | ((((v >> 16) & 0xFF) * r / 255) << 16) |
+                ((((v >> 8) & 0xFF) * g / 255) << 8) | ((v & 0xFF) * b / 255);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, tinted.data(), width * 4);
+        if (!slot) {
+            slot = &tints.emplace_back();
+            tintBytes += bytes;
+        }
+        slot->rgb = rgb;
+        slot->texture = t;
+        kit::registerTexture(&slot->texture);
+        return t;
     }
 
     static Uint8 toByte(float v) {
@@ -73,13 +178,24 @@ struct KGraphicImpl {
     // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
     // destination with it, so that nothing is stretched.
     void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
-              bool flipY) {
+              bool flipY, float extraAlpha = 1.0f) {
         int sx1 = static_cast<int>(std::lround(x1)), sy1 = static_cast<int>(std::lround(y1));
         int sx2 = static_cast<int>(std::lround(x2)), sy2 = static_cast<int>(std::lround(y2));
         int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
         int cx2 = std::min(sx2, width), cy2 = std::min(sy2, height);
         if (cx2 <= cx1 || cy2 <= cy1) return;
-        SDL_Texture* t = prepare(blend, 1.0f);
+        // Blending an opaque picture gives its own pixels: a plain copy does the same work far faster
+        // where the renderer draws in software (a full-screen background every frame).
+        if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
+            blend = SDL_BLENDMODE_NONE;
+        SDL_Texture* t = nullptr;
+        const Uint8 r = toByte(red), g = toByte(green), b = toByte(blue);
+        if ((r & g & b) != 0xFF && ensureTexture() && (t = tintedTexture(r, g, b))) {
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
+        } else {
+            t = prepare(blend, extraAlpha);
+        }
         if (!t) return;
         SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
         // Which edge of the destination moves with a cut depends on the flip.
@@ -99,18 +215,17 @@ KGraphic::KGraphic() : impl_(std::make_unique<KGraphicImpl>()) {}
 KGraphic::~KGraphic() = default;
 
 bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bool, const char*) {
-    std::string bytes;
-    kit::DecodedPicture picture;
-    std::string file = KPaths::makeFilePath(path);
-    if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) {
+    if (!impl_->decodeFile(KPaths::makeFilePath(path), quality)) {
         impl_->dropTexture();
         impl_->pixels.clear();
+        impl_->sourceFile.clear();
         impl_->width = impl_->height = 0;
         impl_->loaded = false;
         return false;
     }
-    if (!quality) kit::reduceTo16Bit(picture.argb);
-    impl_->setPixels(picture.width, picture.height, std::move(picture.argb));
+    // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
+    // the file is decoded once more when the picture is first drawn, and until then holds no memory.
+    impl_->letPixelsGo();
     return true;
 }
 
@@ -121,8 +236,10 @@ bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>& ar
 }
 
 bool KGraphic::readPixels(std::vector<uint32_t>& argb) const {
-    if (!impl_->loaded) return false;
-    argb = impl_->pixels;
+    const std::vector<uint32_t>* pixels = impl_->currentPixels();
+    if (!pixels) return false;
+    argb = *pixels;
+    impl_->letPixelsGo();
     return true;
 }
 
@@ -164,6 +281,13 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
                                float centreY) {
     float w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0 || zoom <= 0) return;
+    // Most sprites are drawn this way unturned and at their size: the plain copy lands on the same pixels,
+    // and a software renderer does it without the intermediate surfaces of a transformed copy.
+    const auto whole = [](float v) { return v == std::floor(v); };
+    if (angle == 0 && zoom == 1 && whole(x1) && whole(y1) && whole(x2) && whole(y2)) {
+        impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
+        return;
+    }
     SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
     if (!t) return;
     SDL_Rect src{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),

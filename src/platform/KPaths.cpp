@@ -21,6 +21,11 @@ std::string& moduleFolder() {
     return folder;
 }
 
+bool& modulePinned() {
+    static bool pinned = false;
+    return pinned;
+}
+
 bool pathExists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
@@ -70,7 +75,7 @@ void makeFolders(const std::string& path) {
 void KPaths::initModulePath() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
+    if (n > 0 && !modulePinned()) {
         std::string exe(buf, static_cast<size_t>(n));
         size_t slash = exe.rfind('/');
         moduleFolder() = slash == std::string::npos ? "." : exe.substr(0, slash);
@@ -80,6 +85,11 @@ void KPaths::initModulePath() {
 
 void KPaths::setModulePath(const std::string& folder) {
     moduleFolder() = folder;
+}
+
+void KPaths::pinModulePath(const std::string& folder) {
+    modulePinned() = !folder.empty();
+    if (!folder.empty()) moduleFolder() = folder;
 }
 
 const std::string& KPaths::modulePath() {

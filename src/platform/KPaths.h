@@ -9,6 +9,9 @@ public:
     static void initModulePath();
     // Test seam: use another program folder (for example the build tree holding data/).
     static void setModulePath(const std::string& folder);
+    // Test seam: a program folder that initModulePath keeps (a whole run of the game on a program folder of
+    // the test's own); an empty folder lets initModulePath learn the executable's folder again.
+    static void pinModulePath(const std::string& folder);
     static const std::string& modulePath();
 
     // "data\gfx\Foo.PNG" -> "<program folder>/data/gfx/foo.png". A relative path is made absolute from the

@@ -21,6 +21,52 @@ bool isHeadlessDriver(const char* name) {
 bool headlessAskedFor() {
     return isHeadlessDriver(SDL_getenv("SDL_VIDEODRIVER"));
 }
+
+// Whether the renderer draws through OpenGL that the processor rasterises (Mesa's llvmpipe, softpipe or
+// swrast: a virtual display, a machine without a graphics driver). There SDL's own software renderer draws
+// the same frames for a fraction of the processor time.
+bool onSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strstr(name, software)) return true;
+    return false;
+}
+
+int softwareRenderDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The renderer of the game window: accelerated with vsync where the display has a graphics driver, else
+// SDL's software renderer. A player's SDL_RENDER_DRIVER is followed as it is.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    // The software renderer shows its frames through the display's own shared-memory images, not by
+    // handing each frame to OpenGL as a texture (which costs as much as drawing it).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const bool chosenByPlayer = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !chosenByPlayer && onSoftwareOpenGl(renderer)) {
+        const int software = softwareRenderDriver();
+        if (software >= 0) {
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, software, 0);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+    return renderer;
+}
 } // namespace
 
 void KWindowImpl::destroy() {
@@ -58,8 +104,14 @@ void KWindowImpl::present() {
     if (c.window && c.playfield) {
         // The playfield scaled into the window; the renderer's logical size letter-boxes it.
         SDL_SetRenderTarget(c.renderer, nullptr);
-        SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(c.renderer);
+        // Only a window of another size than the playfield shows bars to be cleared; otherwise the copy
+        // covers it all, and a clear would be one more full-screen pass every frame.
+        int outputW = 0, outputH = 0;
+        if (SDL_GetRendererOutputSize(c.renderer, &outputW, &outputH) != 0 || outputW != c.width ||
+            outputH != c.height) {
+            SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(c.renderer);
+        }
         SDL_SetTextureBlendMode(c.playfield, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(c.renderer, c.playfield, nullptr, nullptr);
         SDL_RenderPresent(c.renderer);
@@ -109,8 +161,7 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
                                     height, flags);
     }
     if (c.window) {
-        c.renderer = SDL_CreateRenderer(c.window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!c.renderer) c.renderer = SDL_CreateRenderer(c.window, -1, 0);
+        c.renderer = createRenderer(c.window);
         if (!c.renderer) {
             SDL_DestroyWindow(c.window);
             c.window = nullptr;

@@ -407,7 +407,27 @@ void KWindow::injectMessage(uint32_t message, uint32_t wParam, uint32_t lParam) 
     if (!impl_->push(e)) impl_->injectedMessages.pop_back();
 }
 
+namespace {
+// Injected positions are playfield pixels, but a pushed event passes the renderer's logical scaling like
+// one from the window: once the window is larger (full screen) they are turned into window pixels first.
+// The renderer's own conversion would use the scale of its render target (the playfield texture), so the
+// letter-boxing is worked out from the window's size as the scaling does it.
+void playfieldToWindow(int& x, int& y) {
+    const kit::RenderContext& c = kit::renderContext();
+    if (!c.window || c.width <= 0 || c.height <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(c.window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    const float scale = std::min(static_cast<float>(w) / c.width, static_cast<float>(h) / c.height);
+    const float left = std::floor((w - c.width * scale) / 2.0f);
+    const float top = std::floor((h - c.height * scale) / 2.0f);
+    x = static_cast<int>(std::lround(left + x * scale));
+    y = static_cast<int>(std::lround(top + y * scale));
+}
+} // namespace
+
 void KWindow::injectMouseMove(int x, int y) {
+    playfieldToWindow(x, y);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = impl_->windowId();
@@ -418,6 +438,7 @@ void KWindow::injectMouseMove(int x, int y) {
 }
 
 void KWindow::injectMouseButton(int button, bool pressed, int x, int y) {
+    playfieldToWindow(x, y);
     SDL_Event e{};
     e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = impl_->windowId();

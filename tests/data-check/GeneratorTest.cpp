@@ -20,9 +20,9 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runGenerator(const std::string& source, const std::string& out) {
-    const std::string command =
-        "'" + testing_support::buildDir() + "/datagen' --source '" + source + "' --out '" + out + "' 2>&1";
+RunResult runGenerator(const std::string& source, const std::string& out, const char* extra = "") {
+    const std::string command = "'" + testing_support::buildDir() + "/datagen' --source '" + source +
+                                "' --out '" + out + "' " + extra + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -170,6 +170,38 @@ TEST_F(Generator, SecondRunSkipsWhatIsUpToDateAndRedrawsAfterAManifestChange) {
     EXPECT_EQ(redrawn.output.find(" 0 files written"), std::string::npos) << redrawn.output;
     EXPECT_GT(fs::last_write_time(gfx("box.tga")), pictureBefore);
     EXPECT_EQ(fs::last_write_time(out() + "/sfx/beep.ogg"), soundBefore) << "sounds do not depend on the art";
+}
+
+// The shipped pictures carry no debugging marks; the switch paints the sprite's name and the frame number
+// over the art, and a run with the other setting redraws what the last run left.
+TEST_F(Generator, DebuggingMarksOnlyWhenAskedForAndSwitchingRedraws) {
+    testing_support::TempDir scratch;
+    const std::string out = scratch.file("out");
+    auto pixels = [&](const char* file) {
+        const auto p = readTga(out + "/gfx/" + file);
+        return p ? p->rgba : std::vector<uint8_t>{};
+    };
+    auto frameDiffers = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = x0; x < x0 + 48; ++x)
+                for (int k = 0; k < 4; ++k)
+                    if (a[(size_t(y) * 96 + x) * 4 + k] != b[(size_t(y) * 96 + x) * 4 + k]) return true;
+        return false;
+    };
+    ASSERT_EQ(runGenerator(source(), out, "--labels").exitCode, 0);
+    const std::vector<uint8_t> marked = pixels("walker.tga");
+    ASSERT_EQ(marked.size(), 96u * 64 * 4);
+    // The plain run is the suite's own, made without the switch.
+    const auto plain = readTga(gfx("walker.tga"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(frameDiffers(marked, plain->rgba, 0)) << "the first frame shows no marks with the switch";
+    EXPECT_TRUE(frameDiffers(marked, plain->rgba, 48)) << "the second frame shows no marks with the switch";
+
+    ASSERT_EQ(runGenerator(source(), out).exitCode, 0);
+    EXPECT_EQ(pixels("walker.tga"), plain->rgba) << "the marks stayed after a run without the switch";
+    ASSERT_EQ(runGenerator(source(), out, "--labels").exitCode, 0);
+    // Text drawn in another run may differ by a shade at its edges: the marks being back is what counts.
+    EXPECT_TRUE(frameDiffers(pixels("walker.tga"), plain->rgba, 48)) << "the marks did not come back";
 }
 
 TEST(GeneratorErrors, ReportsAnUnreadableSpritesFileAndFails) {

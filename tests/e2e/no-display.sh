@@ -20,7 +20,9 @@ start_game -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=d
 sleep 3
 kill -0 "$GPID" 2>/dev/null || fail "the game ended headless with SDL_VIDEODRIVER=dummy"
 kill -TERM "$GPID"
-wait_exit 30
+# Still loading on a busy machine (the sanitizers slow every picture and sound read), it may take a while
+# to reach the point where it sees the request.
+wait_exit 120
 [ -n "$RC" ] || fail "the headless game did not end after SIGTERM"
 [ "$RC" -eq 0 ] || fail "headless exit code $RC"
 echo "PASS"

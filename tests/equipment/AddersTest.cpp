@@ -10,6 +10,7 @@
 #include <engine/Sprite.h>
 #include <equipment/Adders.h>
 #include <equipment/Decorations.h>
+#include <ward/Bacily.h>
 
 #include <algorithm>
 #include <set>
@@ -172,7 +173,7 @@ TEST_F(Adders, ALevelCompletedBannerSoundsAsAMapDot) {
 
 TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     loadOwnLevel("<deadder x=\"300\" y=\"200\"><deadderentity name=\"PLANT1\"/>"
-                 "<deadderentity name=\"CLINIC1UPGRADE2\"/></deadder>"
+                 "<deadderentity name=\"KUKATKO\"/></deadder>"
                  "<entity name=\"BALCONY\" x=\"500\" y=\"100\" deadder=\"\"/>",
                  nullptr);
     CMapEntity* d = deadder();
@@ -181,6 +182,8 @@ TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     frame();
     EXPECT_FLOAT_EQ(plant->alpha(), 1.0f);
     EXPECT_EQ(plant->currentFrame()->actionWidth(), 0);
+    // The deadder takes the depth of its last content, so it is drawn where its contents were.
+    EXPECT_EQ(d->depth(), 4);
     frame();
     EXPECT_NEAR(plant->alpha(), 0.98f, 1e-5);
     int frames = 2;
@@ -192,7 +195,7 @@ TEST_F(Adders, DeadderFadesOutAndGoesWithItsContents) {
     EXPECT_GE(frames, 50);
     EXPECT_LE(frames, 51);
     EXPECT_TRUE(live("PLANT1").empty());
-    EXPECT_TRUE(live("CLINIC1UPGRADE2").empty());
+    EXPECT_TRUE(live("KUKATKO").empty());
     EXPECT_TRUE(live("BALCONY").empty());
     for (CMapEntity* e : app.level()->entities()->entities())
         EXPECT_NE(e->name(), "PLANT1");
@@ -260,6 +263,30 @@ TEST_F(Adders, ReferencesToBedsTakenAwayReadNone) {
             frame();
         EXPECT_EQ(beds().size(), c.adder ? 2u : 1u);
     }
+}
+
+// A germ that chose a bed a deadder then takes away treats it as an empty bed: it stays its time, harms
+// nobody and chooses again.
+TEST_F(Adders, AGermAtABedTakenAwayMovesOn) {
+    loadOwnLevel("<deadder x=\"300\" y=\"96\"><deadderentity name=\"POSTEL1\"/></deadder>", "2");
+    CMapEntity* bed = deadder()->contentAt(1);
+    auto* germ = dynamic_cast<CMapEntity_Bacily*>(
+        CMapEntitiesFactory::getInstance()->createEntity("BACILY").release());
+    ASSERT_NE(germ, nullptr);
+    germ->setPosition(320, 60);
+    app.level()->entities()->addEntity(germ);
+    EntityRef<CMapEntity> kept(germ);
+    for (int i = 0; i < 20 && germ->state == CMapEntity_Bacily::ChoosingBed; ++i)
+        frame();
+    auto* control = dynamic_cast<CBacilyController*>(germ->controller());
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->bed(), bed);
+    for (int i = 0; i < 400; ++i)
+        frame();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(deadder(), nullptr);
+    EXPECT_EQ(control->bed(), nullptr);
+    EXPECT_EQ(germ->state, CMapEntity_Bacily::ChoosingBed);
 }
 
 TEST_F(Adders, TheParentsDecorationPulsesOncePerRequest) {

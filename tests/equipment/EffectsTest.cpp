@@ -246,7 +246,12 @@ TEST_F(Effects, TheNoticeBoardShowsTheDayNumber) {
     struct Case {
         const char* level;
         std::string shown;
-    } const cases[] = {{"Day 12", "12"}, {"Day 7", "7"}, {"Day", ""}};
+        float alpha; // -1: unset, the font keeps the colour it had
+        float blue;
+    } const cases[] = {{"Day 12", "12", 0.5f, 0.64f},
+                       {"Day 7", "7", 1.0f, 0.64f},
+                       {"Day", "", 1.0f, 0.64f},
+                       {"Day 3", "3", -1.0f, 0.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         writeProgramFolder(
@@ -261,7 +266,9 @@ TEST_F(Effects, TheNoticeBoardShowsTheDayNumber) {
         KPaths::setModulePath(testing_support::buildDir());
         CMapEntity* board = first<CMapEntity_Notes>();
         ASSERT_NE(board, nullptr);
-        board->setAlpha(0.5f, false);
+        board->setAlpha(c.alpha, false);
+        fonts()->selectFont("bed");
+        fonts()->currentFont()->setColor(0.1f, 0.2f, 0.3f, 0.4f);
         std::vector<CBitmapFont::GlyphDraw> glyphs;
         CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
         board->drawOverlay(sharedGraphic);
@@ -271,9 +278,10 @@ TEST_F(Effects, TheNoticeBoardShowsTheDayNumber) {
             text += static_cast<char>(g.character);
         EXPECT_EQ(text, c.shown);
         for (const auto& g : glyphs) {
-            EXPECT_EQ(g.y >= 110 - 30 && g.y <= 110 + 10, true);
-            EXPECT_FLOAT_EQ(g.b, 0.64f);
-            EXPECT_FLOAT_EQ(g.a, 0.5f);
+            EXPECT_GE(g.y, 110 - 30);
+            EXPECT_LE(g.y, 110 + 10);
+            EXPECT_FLOAT_EQ(g.b, c.blue);
+            EXPECT_FLOAT_EQ(g.a, c.alpha == -1.0f ? 0.4f : c.alpha);
         }
         if (!glyphs.empty()) {
             // Centred between board x + 30 and board x + 60.

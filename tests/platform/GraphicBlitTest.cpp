@@ -79,6 +79,28 @@ TEST_F(GraphicBlit, BlendedCopyUsesThePicturesAlphaAndBlitColour) {
     EXPECT_EQ(pixel(34, 30), W);
 }
 
+// A picture drawn in many colours, and given new pixels between draws, shows each colour of the pixels it
+// has at the time of the draw.
+TEST_F(GraphicBlit, BlitColoursFollowThePicturesPixelsAndManyColours) {
+    paint(0, 0, 0);
+    auto picture = pictureOf(1, 1, {W});
+    for (int i = 0; i < 12; ++i) {
+        picture->setBlitColor(i / 11.0f, 1 - i / 11.0f, 0.5f, 1);
+        picture->blitAlphaRect(0, 0, 1, 1, 100 + i, 40);
+    }
+    auto other = pictureOf(1, 1, {W});
+    other->setBlitColor(1, 0.5f, 1, 1);
+    other->blitAlphaRect(0, 0, 1, 1, 90, 40);
+    ASSERT_TRUE(other->loadPixels(1, 1, {0xFF00FF00}));
+    other->blitAlphaRect(0, 0, 1, 1, 91, 40);
+    for (int i = 0; i < 12; ++i) {
+        const int red = i * 255 / 11, green = 255 - red;
+        EXPECT_TRUE(colourNear(pixel(100 + i, 40), 0xFF000080u | red << 16 | green << 8, 2)) << i;
+    }
+    EXPECT_TRUE(colourNear(pixel(90, 40), 0xFFFF80FF, 1));
+    EXPECT_TRUE(colourNear(pixel(91, 40), 0xFF008000, 1)) << "drawn with the pixels it had before";
+}
+
 TEST_F(GraphicBlit, AdditiveModeAddsTheWeightedColour) {
     paint(0.25f, 0.25f, 0.25f);
     auto picture = pictureOf(1, 1, {0xFF800000});
@@ -137,6 +159,30 @@ TEST_F(GraphicBlit, ZoomGrowsAboutTheSameCentreAndFlipsMirror) {
     EXPECT_EQ(at(51, 50), R);
     EXPECT_EQ(at(60, 50), B);
     EXPECT_EQ(at(60, 51), R);
+}
+
+// Unturned and unzoomed, the transformed copy lands on the pixels the blended copy does, with its flips,
+// its extra alpha and the picture's own transparency.
+TEST_F(GraphicBlit, UnturnedTransformedCopyMatchesTheBlendedCopy) {
+    const std::vector<uint32_t> px = {R, 0x80FFFFFF, B, W, Y, C};
+    struct Case {
+        bool flipX, flipY;
+        float alpha;
+    } cases[] = {{false, false, 1}, {true, false, 1}, {false, true, 1}, {true, true, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flipX << c.flipY << " alpha " << c.alpha);
+        paint(0, 0, 0.5f);
+        auto picture = pictureOf(3, 2, px);
+        picture->setBlitColor(1, 1, 1, c.alpha);
+        picture->blitAlphaRect(0, 0, 3, 2, 20, 20, c.flipX, c.flipY);
+        picture->setBlitColor(1, 1, 1, 1);
+        picture->blitAlphaRectFx(0, 0, 3, 2, 40, 20, 0, 1, c.alpha, c.flipX, c.flipY);
+        const auto s = screen();
+        for (int y = 19; y < 23; ++y)
+            for (int x = 19; x < 24; ++x)
+                EXPECT_EQ(s[static_cast<size_t>(y) * 800 + x + 20], s[static_cast<size_t>(y) * 800 + x])
+                    << x - 20 << "," << y - 20;
+    }
 }
 
 TEST_F(GraphicBlit, FillRectBlendsAndCoversExactlyItsCorners) {
@@ -206,6 +252,32 @@ TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     ASSERT_TRUE(window.readPixels(s));
     EXPECT_EQ(s[7 * 800 + 7], R);
     EXPECT_EQ(s[7 * 800 + 8], G);
+}
+
+// A picture from a file keeps no decoded copy once its texture is made; its pixels come back from the file
+// for a new window and for a read-back, before and after it was drawn.
+TEST(GraphicLifetime, APictureFromAFileDrawsAndReadsBackThroughNewWindows) {
+    const std::vector<uint32_t> topRow = {R, G, B, W};
+    KGraphic picture;
+    ASSERT_TRUE(picture.loadPicture(testing_support::testDataDir() + "/pictures/pattern.png"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KWindow window;
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora"));
+        picture.blitRect(0, 0, 4, 1, 10, 10);
+        picture.blitAlphaRect(0, 0, 4, 1, 10, 11);
+        std::vector<uint32_t> s;
+        ASSERT_TRUE(window.readPixels(s));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(s[10 * 800 + 10 + x], topRow[x]) << x;
+            EXPECT_EQ(s[11 * 800 + 10 + x], topRow[x]) << x;
+        }
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(picture.readPixels(pixels));
+        ASSERT_EQ(pixels.size(), 16u);
+        EXPECT_EQ(std::vector<uint32_t>(pixels.begin(), pixels.begin() + 4), topRow);
+        EXPECT_EQ(pixels[13], 0x00000000u) << "the transparent pixel";
+    }
 }
 
 TEST(GraphicLifetime, WithoutAUsableVideoDriverNoWindowIsMade) {

@@ -80,6 +80,7 @@ public:
         CEventLog::setSink({});
         CGameApp::frameObserver = nullptr;
         CGameApp::stepObserver = nullptr;
+        KPaths::pinModulePath("");
         // The kit window lives until the process ends in the game.
         delete gameWindow;
         gameWindow = nullptr;
@@ -96,13 +97,15 @@ public:
         writeUserFile("clinic/0/video.cfg", "FULLSCREEN 0\r\n");
         for (const auto& [path, content] : scenario.userFiles)
             writeUserFile(path, content);
-        if (!scenario.levels.empty()) testing_support::writeDataSetProgram(program, scenario.levels);
+        // The start-up looks for its program folder itself: a scenario's level lists hold it to theirs.
+        if (!scenario.levels.empty()) {
+            testing_support::writeDataSetProgram(program, scenario.levels);
+            KPaths::pinModulePath(program.path());
+        }
 
         CEventLog::setSink([this](const std::string& line) { add(line); });
         CGameApp::stepObserver = [this](const std::string& step) {
             if (step == "delete game states") phase = "end";
-            // The start-up has just found its program folder: the scenario's levels stand in for it.
-            if (step == "profiles" && !scenario.levels.empty()) KPaths::setModulePath(program.path());
         };
         CGameApp::frameObserver = [this] { frame(); };
         const int code = runGame();

@@ -50,7 +50,7 @@ public:
                 scenario.seed = static_cast<unsigned>(number("a seed"));
                 done();
             } else if (word == "levels") {
-                for (std::string level = next(); !level.empty(); level = next())
+                for (std::string level = next(); !level.empty() && level[0] != '#'; level = next())
                     scenario.levels.push_back(level);
                 if (scenario.levels.empty()) fail("levels needs at least one level name");
             } else if (word == "userfile") {

@@ -128,6 +128,32 @@ TEST_F(OptionsMenu, ControlsActAtOnceAndBackSwitchesTheWindowAndSavesBothFiles) 
     EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 25);
 }
 
+TEST_F(OptionsMenu, TheKnobFollowsTheMouseWhileTheButtonIsHeld) {
+    CAudioOptions::getInstance()->setMusicVolume(100);
+    openOptions();
+    CMapEntity_SliderBase* music =
+        slider(CMapEntity_OptionsMenu::kTypeId, CMapEntity_MusicSliderBase::kTypeId);
+    CMapEntity* knob = music->findChildByTypeId(235);
+    ASSERT_NE(knob, nullptr);
+    // Grabbed in its middle, then dragged left at a brisk 12 pixels a frame to the middle of the track.
+    int x = static_cast<int>(knob->x()) + 8;
+    const int y = static_cast<int>(knob->y()) + 12;
+    KMouse::setScriptedPosition(x, y);
+    frame();
+    KMouse::setScriptedLeftButton(true);
+    const int target = static_cast<int>(music->x()) + 10 + 100;
+    while (x > target) {
+        x = std::max(target, x - 12);
+        KMouse::setScriptedPosition(x, y);
+        frame();
+    }
+    frame();
+    KMouse::setScriptedLeftButton(false);
+    frame();
+    EXPECT_EQ(CAudioOptions::getInstance()->musicVolume(), 50);
+    EXPECT_EQ(effectVolume(), 100);
+}
+
 TEST_F(OptionsMenu, VideoAndAudioSwapTheOptionsPanelForTheirOwn) {
     struct Case {
         const char* button;

@@ -509,6 +509,33 @@ TEST_F(Outbreaks, ThePauseHoldsCallsBackAndMovesTheQuietTimeOnOnce) {
         std::any_of(patients.begin(), patients.end(), [](auto* p) { return p->illness == P::Calling; }));
 }
 
+// A patient on its way out tests the pause on its own tick: when every patient in a bed sleeps, the pause
+// ends 5000 ms later.
+TEST_F(Outbreaks, APauseOverASleepingWardEndsSoon) {
+    for (const bool sleeping : {true, false}) {
+        SCOPED_TRACE(sleeping ? "the bedded patient sleeps" : "the bedded patient rests");
+        load("<entity name=\"OBTIZNOSTADJUSTER\" x=\"0\" y=\"0\"/><entity name=\"POSTEL1\" x=\"40\" "
+             "y=\"96\"/>");
+        auto* adjuster = first<CMapEntity_ObtiznostAdjuster>();
+        CMapEntity_PacientClass* bedded = patientIn(first<CMapEntity_PostelClass>());
+        if (sleeping) bedded->illness = P::Sleeping;
+        auto* leaving = dynamic_cast<CMapEntity_PacientClass*>(
+            CMapEntitiesFactory::getInstance()->createEntity("PACIENT2").release());
+        leaving->setPosition(400, 300);
+        app.level()->entities()->addEntity(leaving);
+        // Its first frame, on the couch's rules, starts its tick.
+        const uint32_t firstTest = now();
+        frame();
+        leaving->phase = P::Leaving;
+        const uint32_t end = now() + 60000;
+        adjuster->setPause(now() - 20, end);
+        runTo(firstTest + 1500);
+        EXPECT_EQ(adjuster->pauseEnd, end);
+        frame();
+        EXPECT_EQ(adjuster->pauseEnd, sleeping ? firstTest + 1500 + 5000 : end);
+    }
+}
+
 struct SampleCase {
     std::vector<float> moods;
     float factor;

@@ -114,8 +114,8 @@ protected:
         x = static_cast<int>(e->x()) + box.x + box.width / 2;
         y = static_cast<int>(e->y()) + box.y + box.height / 2;
     }
-    // Picks the entity up where it stands, carries it onto the centre of the target and lets go.
-    void dragOnto(const CMapEntity* what, const CMapEntity* target) {
+    // Picks the entity up where it stands and carries it onto the centre of the target, button still down.
+    void carryOnto(const CMapEntity* what, const CMapEntity* target) {
         int x, y, tx, ty;
         centreOf(what, x, y);
         centreOf(target, tx, ty);
@@ -123,6 +123,9 @@ protected:
         button(true);
         for (int i = 1; i <= 4; ++i)
             mouseTo(x + (tx - x) * i / 4, y + (ty - y) * i / 4);
+    }
+    void dragOnto(const CMapEntity* what, const CMapEntity* target) {
+        carryOnto(what, target);
         button(false, 2);
     }
     size_t count(const std::string& sound) const { return std::count(sounds.begin(), sounds.end(), sound); }
@@ -229,7 +232,12 @@ TEST_F(WardVisitors, DroppedOnItsBedTheParentVisits2SecondsCheersAndFreesItsPlac
     ASSERT_EQ(all<CMapEntity_RodiceClass>().size(), 1u);
     CMapEntity_RodiceClass* parent = all<CMapEntity_RodiceClass>()[0];
     ASSERT_EQ(parent->bedNumber, 2);
-    dragOnto(parent, bed(1));
+    carryOnto(parent, bed(1));
+    // Over a bed the carried parent snaps beside it.
+    EXPECT_TRUE(parent->isDragged());
+    EXPECT_FLOAT_EQ(parent->x(), bed(1)->x() - 40.0f);
+    EXPECT_EQ(frameset(parent), "MATCH");
+    button(false, 2);
     EXPECT_FALSE(parent->arrived);
     EXPECT_FLOAT_EQ(parent->x(), 720.0f);
     EXPECT_FLOAT_EQ(parent->y(), 80.0f);

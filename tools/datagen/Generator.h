@@ -21,6 +21,9 @@ struct Context {
     std::atomic<int> written{0};
     std::atomic<int> skipped{0};
     std::vector<std::string> unplacedSprites;
+    // Debugging aid, off for the shipped pictures: each sprite's name and, in animated framesets, the
+    // frame number painted over the art.
+    bool marks = false;
 };
 
 using JobList = std::vector<std::function<void()>>;

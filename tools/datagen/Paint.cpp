@@ -290,7 +290,7 @@ void paintLabels(const FrameContext& c) {
 
 } // namespace
 
-void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells) {
+void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells, bool marks) {
     const Style& style = frame.style;
     Painter painter = findPainter(style.family);
     if (!painter) painter = paintThing;
@@ -307,14 +307,15 @@ void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned c
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     painter(c);
-    if (painter != paintNothing) paintLabels(c);
+    if (marks && painter != paintNothing) paintLabels(c);
     cairo_restore(cr);
     cellLooks = nullptr;
 }
 
 void paintNothing(const FrameContext&) {}
 
-// Anything the manifest has no rule for: a labelled box in a colour of its own, so it is seen and named.
+// Anything the manifest has no rule for: a box in a colour of its own, so it is seen; the generator names
+// it.
 void paintThing(const FrameContext& c) {
     const double m = std::min(c.w, c.h) * 0.06;
     roundedRect(c.cr, m, m, c.w - 2 * m, c.h - 2 * m, std::min(c.w, c.h) * 0.15);

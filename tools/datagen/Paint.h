@@ -70,9 +70,10 @@ using Painter = void (*)(const FrameContext&);
 // The painter of a family, or nullptr for a family nobody draws.
 Painter findPainter(const std::string& family);
 
-// Draws one frame: the painter, then the sprite's short name and, in animated framesets, the frame
-// number, so that animation and frameset changes can be seen in play.
-void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells);
+// Draws one frame with its painter. With `marks` (a debugging aid) the sprite's short name and, in
+// animated framesets, the frame number are painted over it, so that animation and frameset changes can
+// be followed in play.
+void paintFrame(cairo_t* cr, const FrameJob& frame, const std::vector<unsigned char>& cells, bool marks);
 
 // The cell looks of the picture being painted (backgrounds only; empty otherwise).
 const std::vector<unsigned char>& currentCells();

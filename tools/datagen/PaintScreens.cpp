@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 namespace datagen {
 
@@ -789,42 +790,112 @@ void paintTile(const FrameContext& c) {
 
 namespace {
 
-void drawCell(cairo_t* cr, int col, int row, unsigned char look, Rgb floor, Rgb wall) {
+bool isWallLook(unsigned char look) {
+    return look == kWall || look == kWindow || look == kDoor;
+}
+
+// A cell's floor: large pale vinyl tiles with thin seams and a few flecks, as in a hospital corridor; a
+// carpet is a rug with a border.
+void drawFloorCell(cairo_t* cr, int col, int row, unsigned char look, Rgb floor) {
     const double x = col * 32, y = row * 32;
-    switch (look) {
-    case kFloor:
-    case kCarpet: {
-        const Rgb base = look == kCarpet ? Rgb{0.75, 0.35, 0.35} : floor;
-        cairo_rectangle(cr, x, y, 32, 32);
-        setColour(cr, (row + col) % 2 ? base : darker(base, 0.06));
+    cairo_rectangle(cr, x, y, 32, 32);
+    if (look == kCarpet) {
+        setColour(cr, Rgb{0.72, 0.36, 0.36});
         cairo_fill(cr);
-        break;
+        cairo_rectangle(cr, x + 0.5, y + 0.5, 31, 31);
+        strokePath(cr, 1, Rgb{0.62, 0.28, 0.3}, 0.7);
+        ellipsePath(cr, x + 16, y + 16, 5, 5);
+        setColour(cr, Rgb{0.85, 0.62, 0.45}, 0.5);
+        cairo_fill(cr);
+        return;
     }
-    case kDoor:
-        cairo_rectangle(cr, x, y, 32, 32);
-        setColour(cr, Rgb{0.62, 0.45, 0.3});
+    // Tiles of two cells a side, barely shaded apart, so the floor reads as one surface.
+    setColour(cr, ((row / 2 + col / 2) % 2) ? floor : darker(floor, 0.035));
+    cairo_fill(cr);
+    uint32_t seed = static_cast<uint32_t>(row * 131 + col * 977 + 17);
+    for (int i = 0; i < 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        ellipsePath(cr, x + 3 + (seed >> 8) % 26, y + 3 + (seed >> 16) % 26, 0.8, 0.8);
+        setColour(cr, darker(floor, 0.25), 0.35);
         cairo_fill(cr);
-        cairo_rectangle(cr, x + 3.5, y + 3.5, 25, 25);
-        strokePath(cr, 2, Rgb{0.4, 0.28, 0.18});
-        break;
-    case kWindow:
-        cairo_rectangle(cr, x, y, 32, 32);
-        setColour(cr, wall);
+    }
+    if (col % 2 == 0) {
+        cairo_move_to(cr, x + 0.5, y);
+        cairo_line_to(cr, x + 0.5, y + 32);
+    }
+    if (row % 2 == 0) {
+        cairo_move_to(cr, x, y + 0.5);
+        cairo_line_to(cr, x + 32, y + 0.5);
+    }
+    strokePath(cr, 1, darker(floor, 0.14), 0.55);
+}
+
+// A cell of wall seen from above: painted plaster with a lighter top; a door in a frame; a window with
+// its sill.
+void drawWallCell(cairo_t* cr, int col, int row, unsigned char look, Rgb wall) {
+    const double x = col * 32, y = row * 32;
+    cairo_rectangle(cr, x, y, 32, 32);
+    setColour(cr, wall);
+    cairo_fill(cr);
+    if (look == kDoor) {
+        cairo_rectangle(cr, x + 2, y, 28, 32);
+        setColour(cr, Rgb{0.55, 0.62, 0.7});
         cairo_fill(cr);
-        roundedRect(cr, x + 4, y + 4, 24, 24, 2);
-        verticalGradient(cr, y + 4, y + 28, Rgb{0.65, 0.85, 1.0}, Rgb{0.85, 0.95, 1.0});
+        cairo_rectangle(cr, x + 4, y + 2, 24, 28);
+        verticalGradient(cr, y + 2, y + 30, Rgb{0.78, 0.84, 0.9}, Rgb{0.66, 0.73, 0.8});
+        cairo_fill_preserve(cr);
+        strokePath(cr, 1.5, Rgb{0.4, 0.46, 0.54});
+        cairo_move_to(cr, x + 16, y + 4);
+        cairo_line_to(cr, x + 16, y + 28);
+        strokePath(cr, 1, Rgb{0.45, 0.5, 0.58}, 0.8);
+        return;
+    }
+    if (look == kWindow) {
+        roundedRect(cr, x + 4, y + 5, 24, 21, 2);
+        verticalGradient(cr, y + 5, y + 26, Rgb{0.62, 0.82, 0.98}, Rgb{0.86, 0.95, 1.0});
         cairo_fill_preserve(cr);
         strokePath(cr, 2, kWhite);
-        break;
-    default: // bricks
-        cairo_rectangle(cr, x, y, 32, 32);
-        setColour(cr, wall);
+        cairo_move_to(cr, x + 16, y + 6);
+        cairo_line_to(cr, x + 16, y + 25);
+        strokePath(cr, 1.2, kWhite);
+        cairo_rectangle(cr, x + 2, y + 26, 28, 3);
+        setColour(cr, darker(wall, 0.12));
         cairo_fill(cr);
-        for (int b = 0; b < 2; ++b)
-            cairo_rectangle(cr, x + (b ? 0 : 16) + 0.5, y + b * 16 + 0.5, 31, 15);
-        strokePath(cr, 1, darker(wall, 0.2), 0.6);
-        break;
     }
+}
+
+// Where a wall meets the floor: a skirting board under a wall above the floor, and a soft shadow that the
+// wall casts onto the floor beside it.
+void drawWallEdges(cairo_t* cr, const std::function<unsigned char(int, int)>& look, Rgb wall) {
+    for (int row = 0; row < 19; ++row)
+        for (int col = 0; col < 25; ++col) {
+            const double x = col * 32, y = row * 32;
+            if (isWallLook(look(col, row))) {
+                if (row + 1 < 19 && !isWallLook(look(col, row + 1))) {
+                    cairo_rectangle(cr, x, y + 27, 32, 5);
+                    setColour(cr, darker(wall, 0.38));
+                    cairo_fill(cr);
+                    cairo_rectangle(cr, x, y + 27, 32, 1);
+                    setColour(cr, kWhite, 0.35);
+                    cairo_fill(cr);
+                }
+                continue;
+            }
+            if (row > 0 && isWallLook(look(col, row - 1))) {
+                verticalGradient(cr, y, y + 7, Rgb{0, 0, 0}, Rgb{0, 0, 0}, 0.16);
+                cairo_rectangle(cr, x, y, 32, 7);
+                cairo_fill(cr);
+                setColour(cr, Rgb{0, 0, 0}, 0.05);
+                cairo_rectangle(cr, x, y + 7, 32, 4);
+                cairo_fill(cr);
+            }
+            for (int side = -1; side <= 1; side += 2) {
+                if (col + side < 0 || col + side >= 25 || !isWallLook(look(col + side, row))) continue;
+                cairo_rectangle(cr, side < 0 ? x : x + 27, y, 5, 32);
+                setColour(cr, Rgb{0, 0, 0}, 0.1);
+                cairo_fill(cr);
+            }
+        }
 }
 
 // Sea, islands, roads and trees, for the world map between days.
@@ -905,17 +976,21 @@ void paintBackground(const FrameContext& c) {
         drawScenery(cr, c.w, c.h, parseColour(c.style.colour, hueColour(seed, 0.35, 0.8)));
         return;
     }
-    const Rgb floor = parseColour(c.style.colour, hueColour(seed, 0.18, 0.9));
-    const Rgb wall = darker(mix(floor, Rgb{0.7, 0.55, 0.45}, 0.5), 0.15);
+    // A pale floor in the ward's own hue, and walls painted a soft tone of it.
+    const Rgb floor = lighter(parseColour(c.style.colour, hueColour(seed, 0.18, 0.9)), 0.25);
+    const Rgb wall = mix(mix(floor, Rgb{0.93, 0.9, 0.84}, 0.55), hueColour(seed + 120, 0.25, 0.8), 0.25);
+    const auto look = [&cells](int col, int row) {
+        return cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor) : cells[row * 25 + col];
+    };
     for (int row = 0; row < 19; ++row)
-        for (int col = 0; col < 25; ++col)
-            drawCell(cr, col, row,
-                     cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor)
-                                   : cells[row * 25 + col],
-                     floor, wall);
-    cairo_rectangle(cr, 0, 0, c.w, 6); // skirting along the top, so the room reads as a room
-    setColour(cr, darker(wall, 0.3));
-    cairo_fill(cr);
+        for (int col = 0; col < 25; ++col) {
+            const unsigned char l = look(col, row);
+            if (l == kFloor || l == kCarpet)
+                drawFloorCell(cr, col, row, l, floor);
+            else
+                drawWallCell(cr, col, row, l, wall);
+        }
+    drawWallEdges(cr, look, wall);
 }
 
 } // namespace datagen

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,9 +23,22 @@ void drawPicture(Context& context, const PictureJob& job, const fs::path& output
     // A rectangle listed twice (frames shared by framesets or sprites) is drawn once.
     std::set<std::tuple<int, int, int, int>> drawn;
     for (const FrameJob& frame : job.frames)
-        if (drawn.insert({frame.x, frame.y, frame.w, frame.h}).second) paintFrame(cr, frame, job.cells);
+        if (drawn.insert({frame.x, frame.y, frame.w, frame.h}).second)
+            paintFrame(cr, frame, job.cells, context.marks);
     cairo_destroy(cr);
     finishPicture(context, surface, output);
+}
+
+// Whether the pictures in the output were painted with the other setting of the debugging marks; the
+// setting of this run is remembered beside them.
+bool marksChanged(Context& context) {
+    const fs::path stamp = context.out / "gfx" / ".marks";
+    const char* const wanted = context.marks ? "on" : "off";
+    std::string previous;
+    if (std::ifstream in(stamp); in) std::getline(in, previous);
+    if (previous == wanted) return false;
+    if (prepareFolder(stamp, context.problems)) std::ofstream(stamp) << wanted << "\n";
+    return true;
 }
 
 } // namespace
@@ -46,7 +60,8 @@ void addPictureJobs(Context& context, JobList& jobs) {
     if (fs::is_directory(context.source / "maps", ec))
         for (const auto& entry : fs::recursive_directory_iterator(context.source / "maps", ec))
             if (entry.path().extension() == ".xml") inputs.push_back(entry.path());
-    const fs::file_time_type newest = std::max(newestOf(inputs), context.toolTime);
+    fs::file_time_type newest = std::max(newestOf(inputs), context.toolTime);
+    if (marksChanged(context)) newest = fs::file_time_type::max();
 
     for (auto& [file, job] : *all) {
         if (job.width <= 0 || job.height <= 0) continue;

@@ -38,14 +38,16 @@ void copyHandWrittenFiles(Context& context) {
 
 int main(int argc, char** argv) {
     Context context;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--source") == 0)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--source") == 0 && i + 1 < argc)
             context.source = argv[++i];
-        else if (std::strcmp(argv[i], "--out") == 0)
+        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             context.out = argv[++i];
+        else if (std::strcmp(argv[i], "--labels") == 0)
+            context.marks = true;
     }
     if (context.source.empty() || context.out.empty()) {
-        std::fprintf(stderr, "usage: datagen --source DATA_DIR --out OUT_DIR\n");
+        std::fprintf(stderr, "usage: datagen --source DATA_DIR --out OUT_DIR [--labels]\n");
         return 2;
     }
     std::error_code ec;
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     runParallel(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 
     for (const std::string& name : context.unplacedSprites)
-        context.problems.note("no art rule for sprite " + name + "; drawn as a plain labelled box");
+        context.problems.note("no art rule for sprite " + name + "; drawn as a plain box");
     std::printf("datagen: %d files written, %d up to date, %d problems\n", context.written.load(),
                 context.skipped.load(), context.problems.count());
     return context.problems.count() == 0 ? 0 : 1;
