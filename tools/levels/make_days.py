@@ -118,12 +118,13 @@ LAYOUT_BACK = {
 }
 
 # Ward life that comes with the campaign: (first day counted over the whole campaign from 1, entity
-# elements). Germs from the second ward on, with the adjuster that pauses the outbreaks; parents visit from
-# level index 25 on (the game sends none before), so they are placed from that day.
+# elements). Germs from the second ward on, with the adjuster that pauses the outbreaks and the announcer
+# that raises the alarm; parents visit from level index 25 on (the game sends none before), so they are
+# placed from that day, with the repairman.
 WARD_LIFE = [
-    (9, ['<entity name="BACILYGENERATOR" x="0" y="0"/>']),
+    (9, ['<entity name="BACILYGENERATOR" x="0" y="0"/>', '<entity name="HLASIC" x="640" y="40"/>']),
     (17, ['<entity name="BACILY2GENERATOR" x="0" y="0"/>']),
-    (25, ['<entity name="RODICEGENERATOR" x="0" y="0"/>']),
+    (25, ['<entity name="RODICEGENERATOR" x="0" y="0"/>', '<entity name="OPRAVAR" x="550" y="60"/>']),
 ]
 
 # How each difficulty differs from medium: day length, patients, the money goal's share of what filling
