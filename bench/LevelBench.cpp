@@ -128,7 +128,7 @@ struct LevelBenchWorld {
         defs << "</leveldef>\n";
         for (const char* level : {"benchward", "benchwardstill"}) {
             const std::string base = folder + "/data/maps/medium/" + level;
-            fs::copy_file(KPaths::makeFilePath("data\\maps\\medium\\testward_map.xml"), base + "_map.xml");
+            fs::copy_file(std::string(PLUMORA_TEST_DATA_DIR "/levels/testward_map.xml"), base + "_map.xml");
             std::ofstream(base + "_defs.xml") << defs.str();
             std::ofstream(base + "_entities.xml") << entities(level == std::string("benchward"));
         }

@@ -13,7 +13,7 @@
 static void BM_PathFinderQueries(benchmark::State& state) {
     CMap map;
     map.loadTileDefinitions(KPaths::makeFilePath("data\\maps\\tiles.xml"));
-    map.load(KPaths::makeFilePath("data\\maps\\medium\\testward_map.xml"));
+    map.load(std::string(PLUMORA_TEST_DATA_DIR "/levels/testward_map.xml"));
     if (!map.hasLayer(0)) {
         state.SkipWithError("test ward map not found");
         return;

@@ -2,6 +2,7 @@
 // The test ward of the data set (or a small level of a test's own) loaded as the game builds it, with the
 // game's fonts, a scripted mouse, a seeded rand() and one 20 ms step a frame.
 #include "app/GameWorld.h"
+#include "support/ProgramFolder.h"
 
 #include <KInput.h>
 #include <KMouse.h>
@@ -33,9 +34,14 @@ protected:
         app.setFontManager(nullptr);
         GameWorld::TearDown();
     }
-    // The shipped test ward: its place in the medium list, after the first working day.
+    // The test ward is no day of the campaign: it is a fixture level, listed after the first working day
+    // in a program folder that is the data set otherwise. The game reads that folder until the test ends.
     static constexpr int kTestWardIndex = 2;
     void loadTestWard() {
+        if (!wardProgramWritten)
+            testing_support::writeDataSetProgram(wardProgram, {"mainmenu", "day1", "testward"});
+        wardProgramWritten = true;
+        KPaths::setModulePath(wardProgram.path());
         app.startNewGame();
         goTo(kTestWardIndex);
         ASSERT_EQ(levelName(), "Test Ward");
@@ -90,4 +96,10 @@ protected:
     }
 
     CFontManager* fonts() const { return app.fontManager(); }
+
+private:
+    // Apart from the test's own program folder: that one is written file by file, this one holds links
+    // into the build's data set.
+    testing_support::TempDir wardProgram;
+    bool wardProgramWritten = false;
 };

@@ -3,9 +3,12 @@
 // of the run must equal the stored one under tests/replay/expected. With PLUMORA_RECORD_REPLAYS=1 the logs
 // are written there instead (scripts/record-replays.sh).
 #include "Scenario.h"
+#include "support/DayPlayer.h"
 #include "support/Harness.h"
+#include "support/ProgramFolder.h"
 
 #include <KGraphic.h>
+#include <KInput.h>
 #include <KPaths.h>
 #include <KWindow.h>
 #include <app/Entry.h>
@@ -90,11 +93,15 @@ public:
         spriteCollection = nullptr;
         CMapEntitiesFactory::deleteInstance();
 
-        if (!scenario.levels.empty()) layLevelsOver(replayDir() + "/levels/" + scenario.levels);
         // Windowed unless the scenario says otherwise: a headless full screen only costs time.
         writeUserFile("clinic/0/video.cfg", "FULLSCREEN 0\r\n");
         for (const auto& [path, content] : scenario.userFiles)
             writeUserFile(path, content);
+        // The start-up looks for its program folder itself: a scenario's level lists hold it to theirs.
+        if (!scenario.levels.empty()) {
+            testing_support::writeDataSetProgram(program, scenario.levels);
+            KPaths::pinModulePath(program.path());
+        }
 
         CEventLog::setSink([this](const std::string& line) { add(line); });
         CGameApp::stepObserver = [this](const std::string& step) {
@@ -108,28 +115,6 @@ public:
     }
 
 private:
-    // A program folder of links to the built one, whose medium level list and level files are those of the
-    // given folder: the later days of a campaign can be played before the campaign holds them.
-    void layLevelsOver(const std::string& levels) {
-        const fs::path built = fs::path(testing_support::buildDir()) / "data";
-        const fs::path data = fs::path(program.path()) / "data";
-        auto linkAll = [](const fs::path& from, const fs::path& to, const std::string& except) {
-            fs::create_directories(to);
-            for (const auto& entry : fs::directory_iterator(from))
-                if (entry.path().filename() != except)
-                    fs::create_symlink(entry.path(), to / entry.path().filename());
-        };
-        linkAll(built, data, "maps");
-        linkAll(built / "maps", data / "maps", "medium");
-        linkAll(built / "maps" / "medium", data / "maps" / "medium", "");
-        for (const auto& entry : fs::directory_iterator(levels)) {
-            const fs::path target = data / "maps" / "medium" / entry.path().filename();
-            fs::remove(target);
-            fs::create_symlink(entry.path(), target);
-        }
-        KPaths::pinModulePath(program.path());
-    }
-
     void writeUserFile(const std::string& path, const std::string& content) {
         const fs::path file = fs::path(user.path()) / path;
         fs::create_directories(file.parent_path());
@@ -148,8 +133,11 @@ private:
     void frame() {
         phase = std::to_string(++frameNumber);
         if (frameNumber == 0) std::srand(scenario.seed);
-        while (next < scenario.steps.size() && scenario.steps[next].frame == frameNumber)
+        while (next < scenario.steps.size() && scenario.steps[next].frame == frameNumber) {
+            player.reset();
             perform(scenario.steps[next++]);
+        }
+        if (player) player->act();
         // A step the game never reaches (the loop ended early) leaves the rest undone and shows in the log;
         // a loop that goes on past the quit is stopped.
         if (next == scenario.steps.size() && frameNumber > scenario.steps.back().frame + 100) {
@@ -192,6 +180,22 @@ private:
                 ADD_FAILURE() << scenario.name << ".txt:" << step.line << ": no level to finish";
             }
             break;
+        case replay::Step::Play: {
+            // The test player's gestures go through the window as the scripted ones do, and show in the
+            // log as the steps they are.
+            DayPlayer::Hand hand;
+            hand.move = [this](int x, int y) {
+                add("> move " + std::to_string(x) + " " + std::to_string(y));
+                gameWindow->injectMouseMove(x, y);
+            };
+            hand.button = [this](bool down, int x, int y) {
+                const std::string at = std::to_string(x) + " " + std::to_string(y);
+                add(std::string("> ") + (down ? "press " : "release ") + at + " left");
+                gameWindow->injectMouseButton(K_BUTTON_LEFT, down, x, y);
+            };
+            player = std::make_unique<DayPlayer>([] { return gameApp->level(); }, std::move(hand));
+            break;
+        }
         case replay::Step::Quit:
             window->injectQuit();
             break;
@@ -200,7 +204,10 @@ private:
 
     const replay::Scenario& scenario;
     testing_support::TempUserFolder user;
+    // The program folder of a scenario with its own level lists (empty otherwise).
     testing_support::TempDir program;
+    // From a play step to the next step, the test player has the mouse.
+    std::unique_ptr<DayPlayer> player;
     testing_support::FakeClock clock{1000, 20};
     std::vector<std::string> log;
     std::string phase = "start";

@@ -50,9 +50,9 @@ public:
                 scenario.seed = static_cast<unsigned>(number("a seed"));
                 done();
             } else if (word == "levels") {
-                scenario.levels = next();
-                if (scenario.levels.empty()) fail("levels needs a folder name");
-                done();
+                for (std::string level = next(); !level.empty() && level[0] != '#'; level = next())
+                    scenario.levels.push_back(level);
+                if (scenario.levels.empty()) fail("levels needs at least one level name");
             } else if (word == "userfile") {
                 const std::string path = next();
                 if (path.empty()) fail("userfile needs a path");
@@ -137,6 +137,9 @@ private:
             const int money = given ? number("money", word) : 0;
             if (given) done();
             add(Step::Finish, frame, 0, 0, money);
+        } else if (action == "play") {
+            done();
+            add(Step::Play, frame);
         } else if (action == "quit") {
             done();
             add(Step::Quit, frame);
@@ -216,6 +219,8 @@ std::string Step::describe() const {
         return "level " + std::to_string(value);
     case Finish:
         return "finish " + std::to_string(value);
+    case Play:
+        return "play";
     case Quit:
         return "quit";
     }

@@ -13,7 +13,7 @@ namespace replay {
 // One thing done at the start of a frame, before the frame's events are pumped. The compound steps of a
 // script (click, drag, key) are already taken apart into these.
 struct Step {
-    enum Kind { Move, Press, Release, KeyDown, KeyUp, Text, Wheel, Level, Finish, Quit };
+    enum Kind { Move, Press, Release, KeyDown, KeyUp, Text, Wheel, Level, Finish, Play, Quit };
     int frame = 0;
     Kind kind = Move;
     int x = 0, y = 0;
@@ -35,9 +35,8 @@ struct Scenario {
     unsigned seed = 1;
     // Player files written before the start, by path under the per-user folder.
     std::vector<std::pair<std::string, std::string>> userFiles;
-    // A folder of tests/replay/levels whose level list and level files stand in for the medium ones of the
-    // data set (the rest of the data set stays the game's); empty: the data set as it is.
-    std::string levels;
+    // When given, the level list of every difficulty: levels of the data set or fixture levels.
+    std::vector<std::string> levels;
     // In frame order; the last one is the Quit.
     std::vector<Step> steps;
 };

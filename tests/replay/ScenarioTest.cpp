@@ -12,9 +12,11 @@ std::vector<std::string> described(const replay::Scenario& scenario) {
     return out;
 }
 
-TEST(ScenarioFormat, ALevelsFolderReplacesTheMediumListOnlyWhenNamed) {
-    EXPECT_EQ(replay::parseScenario("own", "levels visitors\n0 quit\n").levels, "visitors");
-    EXPECT_EQ(replay::parseScenario("plain", "0 quit\n").levels, "");
+TEST(ScenarioFormat, ALevelListReplacesTheShippedOnesOnlyWhenNamed) {
+    EXPECT_EQ(replay::parseScenario("own", "levels mainmenu day1 day1 testward # the fixture last\n0 quit\n")
+                  .levels,
+              (std::vector<std::string>{"mainmenu", "day1", "day1", "testward"}));
+    EXPECT_TRUE(replay::parseScenario("plain", "0 quit\n").levels.empty());
 }
 
 TEST(ScenarioFormat, CompoundStepsBecomeTheirPartsAtTheirFrames) {
@@ -92,7 +94,7 @@ TEST(ScenarioFormat, MistakesNameTheFileAndLine) {
         {"0 quit\n1 move 1 2\n", "bad.txt:2: nothing may follow quit"},
         {"0 drag 1 2 3 4 5\n2 quit\n", "bad.txt:1: this step comes after the quit"},
         {"userfile\n0 quit\n", "bad.txt:1: userfile needs a path"},
-        {"levels\n0 quit\n", "bad.txt:1: levels needs a folder name"},
+        {"levels\n0 quit\n", "bad.txt:1: levels needs at least one level name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,329 @@
+#include "support/DayPlayer.h"
+
+#include <KInput.h>
+#include <KMouse.h>
+#include <core/SharedFlags.h>
+#include <engine/EntitiesCollection.h>
+#include <engine/Sprite.h>
+#include <equipment/Gauc.h>
+#include <equipment/Lek.h>
+#include <equipment/Lekarna.h>
+#include <equipment/Postel.h>
+#include <equipment/Tlakomer.h>
+#include <equipment/Vozik.h>
+#include <equipment/Zidle.h>
+#include <screens/DayWindows.h>
+#include <ward/Doctor.h>
+#include <ward/LevelGame.h>
+#include <ward/PacientClass.h>
+#include <ward/PacientController.h>
+
+namespace {
+
+using P = CPacientController;
+
+constexpr uint16_t kBedKind = 13;
+constexpr uint16_t kChairKind = 17;
+// Frames a target is left alone after three gestures on it did not take.
+constexpr uint32_t kRestFrames = 150;
+// Frames between two looks at an idle ward.
+constexpr uint32_t kLookFrames = 5;
+// Frames before the same thing is clicked again while the doctor walks and works.
+constexpr uint32_t kClickAgainFrames = 200;
+constexpr uint16_t kDoctorTypeId = 7;
+constexpr uint16_t kDirtySheetsTypeId = 47;
+
+// The middle of what the mouse can touch of the entity.
+void centreOf(const CMapEntity* e, int& x, int& y) {
+    FrameBox box;
+    if (const TSFrame* f = e->currentFrame()) box = f->actionBox();
+    x = static_cast<int>(e->x()) + box.x + box.width / 2;
+    y = static_cast<int>(e->y()) + box.y + box.height / 2;
+}
+
+bool fullyShown(const CMapEntity* e) {
+    return e->alpha() == 1.0f || e->alpha() == -1.0f;
+}
+
+template <class T> std::vector<T*> all(CLevel_Game* level) {
+    std::vector<T*> found;
+    for (CMapEntity* e : level->entities()->entities())
+        if (auto* t = dynamic_cast<T*>(e); t && !e->isDead()) found.push_back(t);
+    return found;
+}
+
+std::vector<CMapEntity_PacientClass*> patients(CLevel_Game* level, uint8_t phase) {
+    std::vector<CMapEntity_PacientClass*> found;
+    for (CMapEntity_PacientClass* p : all<CMapEntity_PacientClass>(level))
+        // A patient in bed is held by the bed; one held by anything else (a preview, a copy) is no target.
+        if (p->phase == phase && p->isActive() && p->kind() == 15 &&
+            (!p->container() || dynamic_cast<CMapEntity_PostelClass*>(p->container())))
+            found.push_back(p);
+    return found;
+}
+
+void send(CLevel_Game* level, uint32_t type, int x, int y) {
+    InputEventRecord e;
+    e.type = type;
+    e.button = K_BUTTON_LEFT;
+    e.mouseX = x;
+    e.mouseY = y;
+    level->handleEvent(e);
+    clickTakenFlag = false;
+}
+
+} // namespace
+
+DayPlayer::DayPlayer(CLevel_Game* day) {
+    lookup = [day] { return day; };
+    hand.move = [day](int mx, int my) {
+        KMouse::setScriptedPosition(mx, my);
+        send(day, K_EVENT_MOUSEMOVE, mx, my);
+    };
+    hand.button = [day](bool down, int mx, int my) {
+        KMouse::setScriptedLeftButton(down);
+        send(day, down ? K_EVENT_MOUSEDOWN : K_EVENT_MOUSEUP, mx, my);
+    };
+}
+
+void DayPlayer::act() {
+    ++frame;
+    CLevel_Game* now = lookup();
+    if (now != level) plan.clear();
+    level = now;
+    if (!level) return;
+    // With nothing to do, the player looks again a few frames later.
+    if (plan.empty() && frame >= lookAgain) {
+        decide();
+        if (plan.empty()) lookAgain = frame + kLookFrames;
+    }
+    if (plan.empty()) return;
+    const Input in = plan.front();
+    plan.pop_front();
+    switch (in.kind) {
+    case Input::Move:
+        x = in.x;
+        y = in.y;
+        hand.move(x, y);
+        break;
+    case Input::Down:
+    case Input::Up:
+        hand.button(in.kind == Input::Down, x, y);
+        break;
+    case Input::Wait:
+        break;
+    }
+}
+
+void DayPlayer::decide() {
+    if (closeIntro() || takePressure() || putToBed() || seatArrival()) return;
+    if (collectPayment() || giveMedicine() || takeMedicine() || handInPrescriptions() || answerCall()) return;
+    if (emptySheets() || makeBed()) return;
+}
+
+CMapEntity* DayPlayer::doctor() const {
+    return level->entities()->findByTypeId(kDoctorTypeId);
+}
+
+bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
+    auto last = clickedAt.find(target);
+    if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) return false;
+    clickedAt[target] = frame;
+    int cx, cy;
+    centreOf(target, cx, cy);
+    click(cx, cy, what);
+    return true;
+}
+
+bool DayPlayer::collectPayment() {
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (p->illness == P::WantsToPay && clickOnce(p, "collect " + p->name())) return true;
+    return false;
+}
+
+// In one of the doctor's hands.
+bool carried(const CMapEntity* e, const CMapEntity* d) {
+    const auto* doctor = dynamic_cast<const CMapEntity_Player*>(d);
+    const CMapEntity* holder = e->container();
+    return doctor && holder && (holder == doctor->leftHand() || holder == doctor->rightHand() || holder == d);
+}
+
+bool DayPlayer::giveMedicine() {
+    CMapEntity* d = doctor();
+    if (!d) return false;
+    for (CMapEntity_Lek* held : all<CMapEntity_Lek>(level)) {
+        if (!carried(held, d)) continue;
+        for (CMapEntity_PacientClass* p : patients(level, P::InBed)) {
+            auto* bed = dynamic_cast<CMapEntity_PostelClass*>(p->bed.get());
+            if (bed && bed->bedNumber == held->bedNumber && clickOnce(p, "medicine to " + p->name()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DayPlayer::takeMedicine() {
+    for (CMapEntity_Lek* lek : all<CMapEntity_Lek>(level))
+        if (!carried(lek, doctor()) && fullyShown(lek) && clickOnce(lek, "take medicine")) return true;
+    return false;
+}
+
+bool DayPlayer::handInPrescriptions() {
+    CMapEntity* d = doctor();
+    CMapEntity* prescription = d ? d->findChildByTypeId(CMapEntity_Recept::kTypeId) : nullptr;
+    if (!prescription || prescription == d) return false;
+    for (CMapEntity_LekarnaClass* counter : all<CMapEntity_LekarnaClass>(level))
+        if (clickOnce(counter, "hand in prescriptions")) return true;
+    return false;
+}
+
+bool DayPlayer::emptySheets() {
+    CMapEntity* d = doctor();
+    CMapEntity* sheets = d ? d->findChildByTypeId(kDirtySheetsTypeId) : nullptr;
+    if (!sheets || sheets == d) return false;
+    for (CMapEntity_Vozik* hamper : all<CMapEntity_Vozik>(level))
+        if (clickOnce(hamper, "sheets to the hamper")) return true;
+    return false;
+}
+
+bool DayPlayer::makeBed() {
+    for (CMapEntity_PostelClass* bed : all<CMapEntity_PostelClass>(level))
+        if (bed->kind() == kBedKind && !bed->clean && !bed->patient && !bed->occupied &&
+            clickOnce(bed, "make bed " + std::to_string(bed->bedNumber)))
+            return true;
+    return false;
+}
+
+bool DayPlayer::mayTry(const CMapEntity* target) {
+    Attempts& a = attempts[target];
+    if (a.count >= 3 && frame - a.since < kRestFrames) return false;
+    if (a.count >= 3) a.count = 0;
+    return true;
+}
+
+void DayPlayer::tried(const CMapEntity* target) {
+    Attempts& a = attempts[target];
+    ++a.count;
+    a.since = frame;
+}
+
+// The mouse glides there over some frames; the cursor's contacts follow it a frame late, so the hand
+// rests a frame more before it presses.
+void DayPlayer::moveTo(int tx, int ty, int frames) {
+    const int fx = x, fy = y;
+    for (int i = 1; i <= frames; ++i)
+        plan.push_back({Input::Move, fx + (tx - fx) * i / frames, fy + (ty - fy) * i / frames});
+    plan.push_back({Input::Wait});
+    plan.push_back({Input::Wait});
+}
+
+void DayPlayer::click(int cx, int cy, const std::string& what) {
+    done.push_back("click " + std::to_string(cx) + " " + std::to_string(cy) + " " + what);
+    moveTo(cx, cy, 3);
+    plan.push_back({Input::Down});
+    plan.push_back({Input::Wait});
+    plan.push_back({Input::Up});
+    plan.push_back({Input::Wait});
+}
+
+void DayPlayer::drag(int x1, int y1, int x2, int y2, const std::string& what) {
+    done.push_back("drag " + std::to_string(x1) + " " + std::to_string(y1) + " -> " + std::to_string(x2) +
+                   " " + std::to_string(y2) + " " + what);
+    moveTo(x1, y1, 3);
+    plan.push_back({Input::Down});
+    plan.push_back({Input::Wait});
+    for (int i = 1; i <= 6; ++i)
+        plan.push_back({Input::Move, x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6});
+    plan.push_back({Input::Wait});
+    plan.push_back({Input::Wait});
+    plan.push_back({Input::Up});
+    plan.push_back({Input::Wait});
+}
+
+bool DayPlayer::closeIntro() {
+    for (CMapEntity_HelpWindow* w : all<CMapEntity_HelpWindow>(level)) {
+        if (!mayTry(w)) continue;
+        tried(w);
+        click(400, 300, "intro");
+        plan.push_back({Input::Wait});
+        return true;
+    }
+    return false;
+}
+
+bool DayPlayer::takePressure() {
+    for (CMapEntity_PacientClass* p : patients(level, P::AtChair)) {
+        auto* chair = dynamic_cast<CMapEntity_DiagnosticTool*>(p->chair.get());
+        CMapEntity_Tlakomer* gauge = chair ? chair->gauge.get() : nullptr;
+        if (!gauge || !gauge->full || !mayTry(p)) continue;
+        tried(p);
+        int px, py;
+        centreOf(p, px, py);
+        click(px, py, "pressure " + p->name());
+        return true;
+    }
+    return false;
+}
+
+bool DayPlayer::putToBed() {
+    std::vector<CMapEntity_PostelClass*> free;
+    for (CMapEntity_PostelClass* bed : all<CMapEntity_PostelClass>(level))
+        if (bed->kind() == kBedKind && !bed->occupied && bed->clean && !bed->isDisabled() && !bed->patient &&
+            fullyShown(bed))
+            free.push_back(bed);
+    if (free.empty()) return false;
+    for (CMapEntity_PacientClass* p : patients(level, P::OnColourCouch)) {
+        if (!mayTry(p)) continue;
+        CMapEntity_PostelClass* bed = free.front();
+        for (CMapEntity_PostelClass* b : free)
+            if (b->colourIndex == p->colourIndex) {
+                bed = b;
+                break;
+            }
+        tried(p);
+        int px, py, bx, by;
+        centreOf(p, px, py);
+        centreOf(bed, bx, by);
+        drag(px, py, bx, by, "to bed " + std::to_string(bed->bedNumber) + " " + p->name());
+        return true;
+    }
+    return false;
+}
+
+bool DayPlayer::seatArrival() {
+    CMapEntity_DiagnosticTool* chair = nullptr;
+    for (CMapEntity_DiagnosticTool* c : all<CMapEntity_DiagnosticTool>(level))
+        if (c->kind() == kChairKind && !c->taken && c->gauge.get()) {
+            chair = c;
+            break;
+        }
+    if (!chair) return false;
+    // A patient leaves the chair only for a free seat on the bench.
+    int waiting = 0;
+    for (CMapEntity_PacientClass* p : patients(level, P::AtChair)) {
+        (void)p;
+        ++waiting;
+    }
+    int benchSeats = 0;
+    for (CMapEntity_GaucColorsClass* bench : all<CMapEntity_GaucColorsClass>(level))
+        benchSeats = bench->freeSeatCount();
+    if (benchSeats - waiting <= 0) return false;
+    std::vector<CMapEntity_PacientClass*> arrivals = patients(level, P::Arriving);
+    // The one who has waited longest first: the lowest mood.
+    CMapEntity_PacientClass* pick = nullptr;
+    for (CMapEntity_PacientClass* p : arrivals)
+        if (fullyShown(p) && mayTry(p) && (!pick || p->mood() < pick->mood())) pick = p;
+    if (!pick) return false;
+    tried(pick);
+    int px, py, cx, cy;
+    centreOf(pick, px, py);
+    centreOf(chair, cx, cy);
+    drag(px, py, cx, cy, "to chair " + pick->name());
+    return true;
+}
+
+bool DayPlayer::answerCall() {
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (p->illness == P::Calling && clickOnce(p, "examine " + p->name())) return true;
+    return false;
+}

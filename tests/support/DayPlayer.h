@@ -1,0 +1,86 @@
+#pragma once
+// A test player: plays a working day only through the mouse, as a person at the screen would. It looks at
+// the ward (where patients sit, which gauge is full, which bed is free and of which colour) and moves the
+// scripted mouse, presses and lets go, one frame at a time; the level gets the events the window would
+// deliver. What it does, in order of urgency: close the day's intro, click a patient whose gauge is full,
+// drag a patient from the bench into a free bed (one of the patient's colour when there is one), drag an
+// arrival onto a free examination chair; then the doctor's rounds by clicks: collect from a cured patient,
+// hand a carried medicine to a patient who waits for it, take a medicine from the counter, hand the
+// prescriptions in at the counter, examine a patient who calls, take the dirty sheets of an empty bed and
+// drop them into the hamper.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CLevel_Game;
+class CMapEntity;
+
+class DayPlayer {
+public:
+    // How the hand's input reaches the game: the mouse moved, the left button went down or up (at the
+    // mouse's place).
+    struct Hand {
+        std::function<void(int x, int y)> move;
+        std::function<void(bool down, int x, int y)> button;
+    };
+    // The level in play, looked up every frame (a level switch builds a new one).
+    using LevelLookup = std::function<CLevel_Game*()>;
+
+    // Input handed to the level as the play state hands on the window's events.
+    explicit DayPlayer(CLevel_Game* level);
+    DayPlayer(LevelLookup level, Hand hand) : lookup(std::move(level)), hand(std::move(hand)) {}
+
+    // The hand's input for the coming frame; call before the frame's update.
+    void act();
+
+    // What the hand did, one line a gesture ("drag 120 430 -> 640 280"), for a failing test to show.
+    const std::vector<std::string>& gestures() const { return done; }
+
+private:
+    struct Input {
+        enum Kind { Move, Down, Up, Wait } kind;
+        int x = 0, y = 0;
+    };
+
+    void decide();
+    bool closeIntro();
+    bool takePressure();
+    bool putToBed();
+    bool seatArrival();
+    bool answerCall();
+    bool collectPayment();
+    bool giveMedicine();
+    bool takeMedicine();
+    bool handInPrescriptions();
+    bool makeBed();
+    bool emptySheets();
+    CMapEntity* doctor() const;
+    // A click on the entity unless it was clicked lately: the doctor is still on the way.
+    bool clickOnce(CMapEntity* target, const std::string& what);
+
+    void click(int x, int y, const std::string& what);
+    void drag(int x1, int y1, int x2, int y2, const std::string& what);
+    void moveTo(int x, int y, int frames);
+    // Whether the hand may try this target again: a gesture that did not take is tried again a few times,
+    // then left alone for a while (a person tries something else meanwhile).
+    bool mayTry(const CMapEntity* target);
+    void tried(const CMapEntity* target);
+    std::map<const CMapEntity*, uint32_t> clickedAt;
+
+    LevelLookup lookup;
+    Hand hand;
+    CLevel_Game* level = nullptr;
+    std::deque<Input> plan;
+    std::vector<std::string> done;
+    int x = 400, y = 300;
+    uint32_t frame = 0;
+    uint32_t lookAgain = 0;
+    struct Attempts {
+        int count = 0;
+        uint32_t since = 0;
+    };
+    std::map<const CMapEntity*, Attempts> attempts;
+};
