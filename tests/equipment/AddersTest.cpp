@@ -4,8 +4,6 @@
 #include "TestWard.h"
 
 #include <core/Colours.h>
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Adders.h>
@@ -21,15 +19,7 @@ class Adders : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
 
     CMapEntity* adder() const { return first<CMapEntity_Adder>(); }
@@ -53,7 +43,6 @@ protected:
         } while (!control<CAdderController>(adder())->shown && n < 1000);
         return n;
     }
-    std::vector<std::string> sounds;
 };
 
 const char* const kThree = "<adder x=\"300\" y=\"200\">"

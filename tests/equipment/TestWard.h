@@ -15,6 +15,16 @@
 #include <string>
 #include <vector>
 
+// The doctor's feet (base box centre) stand on the centre of cell (cx, cy) when he is placed here.
+inline std::string doctorAt(int cx, int cy) {
+    return entityXml("PLAYER", cx * 32 + 16 - 32, cy * 32 + 16 - 92);
+}
+
+// A bed whose use point lies on the centre of cell (cx, cy): a click on it sends the doctor there.
+inline std::string bedServedFrom(int cx, int cy) {
+    return entityXml("POSTEL1", cx * 32 + 16 - 120, cy * 32 + 16 - 100);
+}
+
 class TestWard : public GameWorld {
 protected:
     void SetUp() override {

@@ -3,8 +3,6 @@
 // that fail; then its illness in bed, payment and loss.
 #include "equipment/TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
@@ -27,16 +25,8 @@ class PatientLife : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
         P::lastBusyTime = P::lastCallTime = 0;
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
     }
 
     CLevel_Game* day() const { return dynamic_cast<CLevel_Game*>(app.level()); }
@@ -139,8 +129,6 @@ protected:
             frame();
     }
     uint32_t now() const { return CFakeTime::getInstance()->ms; }
-
-    std::vector<std::string> sounds;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "equipment/TestWard.h"
 
 #include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Captions.h>
@@ -32,14 +31,9 @@ class WardVisitors : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
     }
     void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
         P::perkIconActive = nullptr;
         TestWard::TearDown();
     }
@@ -142,8 +136,6 @@ protected:
     static std::string frameset(const CMapEntity* e) {
         return e->currentFrameset() ? e->currentFrameset()->name() : std::string();
     }
-
-    std::vector<std::string> sounds;
 };
 
 const std::string kBeds = "<entity name=\"POSTEL1\" x=\"40\" y=\"300\"/>"
