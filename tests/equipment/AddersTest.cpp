@@ -106,6 +106,45 @@ TEST_F(Adders, FadeInThenLiveEntitiesAtTheAdderPlaceWithOneSoundEach) {
     EXPECT_NE(control<CClinic2Upgrade3Controller>(live("CLINIC2UPGRADE3")[0]), nullptr);
 }
 
+// Every ward decoration stands where the level file places it: as an entity of its own, and as a live
+// entity at the place of the adder that held it.
+TEST_F(Adders, TheTenDecorationsStandWhereTheLevelPlacesThem) {
+    const struct {
+        const char* name;
+        uint16_t typeId;
+    } decorations[] = {{"CLINIC1UPGRADE1", 65},  {"CLINIC1UPGRADE2", 66},  {"CLINIC1UPGRADE3", 268},
+                       {"CLINIC2UPGRADE1", 174}, {"CLINIC2UPGRADE2", 175}, {"CLINIC2UPGRADE3", 176},
+                       {"CLINIC3UPGRADE1", 177}, {"CLINIC3UPGRADE2", 178}, {"CLINIC3UPGRADE3", 281},
+                       {"CLINIC4UPGRADE1", 183}};
+    std::string entities, inAdder;
+    int x = 20;
+    for (const auto& d : decorations) {
+        entities += entityXml(d.name, x, 400);
+        inAdder += std::string("<adderentity name=\"") + d.name + "\"/>";
+        x += 70;
+    }
+    loadOwnLevel(entities + "<adder x=\"300\" y=\"200\">" + inAdder + "</adder>", nullptr);
+    framesUntilShown();
+    for (int i = 0; i < 200 && adder(); ++i)
+        frame();
+    ASSERT_EQ(adder(), nullptr);
+
+    x = 20;
+    for (const auto& d : decorations) {
+        SCOPED_TRACE(d.name);
+        std::vector<CMapEntity*> found = live(d.name);
+        ASSERT_EQ(found.size(), 2u);
+        std::sort(found.begin(), found.end(), [](CMapEntity* a, CMapEntity* b) { return a->y() > b->y(); });
+        EXPECT_FLOAT_EQ(found[0]->x(), static_cast<float>(x));
+        EXPECT_FLOAT_EQ(found[0]->y(), 400.0f);
+        EXPECT_FLOAT_EQ(found[1]->x(), 300.0f);
+        EXPECT_FLOAT_EQ(found[1]->y(), 200.0f);
+        for (CMapEntity* e : found)
+            EXPECT_EQ(e->typeId(), d.typeId);
+        x += 70;
+    }
+}
+
 TEST_F(Adders, ALiveBedKeepsThePreviewColourAndNumber) {
     loadOwnLevel("<entity name=\"POSTEL1\" x=\"40\" y=\"96\"/>"
                  "<adder x=\"300\" y=\"96\"><adderentity name=\"POSTEL1\" postelcislo=\"7\"/></adder>",

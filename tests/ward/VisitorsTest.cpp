@@ -321,6 +321,34 @@ TEST_F(WardVisitors, AClickOnTheClownOnStageCheersEveryPatient) {
     EXPECT_EQ(count("JASPERFUNNY"), 1u);
 }
 
+// The clown's first visit: he comes once his appear timer (40 to 55 s) has run, walks in to x 740 and stays
+// on stage 5 s while the player has not yet been shown the clown tip, 1.5 s once it has.
+TEST_F(WardVisitors, TheClownStaysLongerOnStageWhileHisTipIsUnseen) {
+    const struct {
+        int32_t tipShown;
+        uint32_t stayMs;
+    } cases[] = {{0, 5000}, {1, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tipShown);
+        sounds.clear();
+        app.playerProgress()->setClownTipShown(c.tipShown);
+        loadWard(kBeds + "<entity name=\"SASEK\" x=\"760\" y=\"150\"/>");
+        auto* clown = all<CMapEntity_Sasek>().at(0);
+        EXPECT_EQ(clown->step, CSasekController::Waiting);
+        wait(55000);
+        for (int i = 0; i < 20 && clown->step != CSasekController::OnStage; ++i)
+            frame();
+        ASSERT_EQ(clown->step, CSasekController::OnStage);
+        EXPECT_LE(clown->x(), 740.0f);
+        EXPECT_EQ(count("JASPERAPPEARS"), 1u);
+        // The stay timer started in the frame he arrived; 20 ms of it have gone by since.
+        wait(c.stayMs - 120);
+        EXPECT_EQ(clown->step, CSasekController::OnStage);
+        wait(200);
+        EXPECT_EQ(clown->step, CSasekController::WalkingOut);
+    }
+}
+
 // ---- The butterfly
 
 TEST_F(WardVisitors, TheTouchedButterflyHopsUpAndPerchesBackOnItsLine) {
