@@ -43,26 +43,6 @@ protected:
         return p;
     }
     P* controllerOf(CMapEntity_PacientClass* p) const { return dynamic_cast<P*>(p->controller()); }
-    static void centreOf(const CMapEntity* e, int& x, int& y) {
-        FrameBox box = e->currentFrame()->actionBox();
-        x = static_cast<int>(e->x()) + box.x + box.width / 2;
-        y = static_cast<int>(e->y()) + box.y + box.height / 2;
-    }
-    void mouseTo(int x, int y, int frames = 2) {
-        KMouse::setScriptedPosition(x, y);
-        InputEventRecord e;
-        e.type = K_EVENT_MOUSEMOVE;
-        e.mouseX = x;
-        e.mouseY = y;
-        app.level()->handleEvent(e);
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
-    void button(bool down, int frames = 1) {
-        KMouse::setScriptedLeftButton(down);
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
     // Grabs the patient where it sits and carries it to (x, y) in small steps, without letting go.
     void grabAndCarry(CMapEntity_PacientClass* p, int x, int y) {
         int px, py;

@@ -93,24 +93,6 @@ protected:
         for (int i = 0; i < n; ++i)
             frame();
     }
-    void mouseTo(int x, int y, int n = 2) {
-        KMouse::setScriptedPosition(x, y);
-        InputEventRecord e;
-        e.type = K_EVENT_MOUSEMOVE;
-        e.mouseX = x;
-        e.mouseY = y;
-        app.level()->handleEvent(e);
-        frames(n);
-    }
-    void button(bool down, int n = 1) {
-        KMouse::setScriptedLeftButton(down);
-        frames(n);
-    }
-    static void centreOf(const CMapEntity* e, int& x, int& y) {
-        FrameBox box = e->currentFrame()->actionBox();
-        x = static_cast<int>(e->x()) + box.x + box.width / 2;
-        y = static_cast<int>(e->y()) + box.y + box.height / 2;
-    }
     // Picks the entity up where it stands and carries it onto the centre of the target, button still down.
     void carryOnto(const CMapEntity* what, const CMapEntity* target) {
         int x, y, tx, ty;
