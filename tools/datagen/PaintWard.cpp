@@ -487,6 +487,31 @@ void paintFurniture(const FrameContext& c) {
         box(cr, w * 0.4, h * 0.05, w * 0.25, h * 0.3, Rgb{0.25, 0.3, 0.35}, L, 2); // a screen
         box(cr, w * 0.43, h * 0.08, w * 0.19, h * 0.22,
             c.animated() && k % 2 ? Rgb{0.5, 0.9, 0.6} : Rgb{0.4, 0.75, 0.95}, 0, 1);
+        switch (c.spriteNumber(1)) { // what stands on the desk tells the wards apart
+        case 2:                      // a mug of crayons
+            for (int i = 0; i < 3; ++i)
+                strokeLine(cr, w * (0.13 + i * 0.03), h * 0.34, w * (0.11 + i * 0.05), h * 0.14, L * 1.6,
+                           hueColour(uint32_t(i * 120), 0.7, 0.95));
+            box(cr, w * 0.1, h * 0.2, w * 0.12, h * 0.15, Rgb{0.95, 0.45, 0.45}, L, 2);
+            break;
+        case 3: // the top is lashed canes
+            for (double x = w * 0.1; x < w * 0.95; x += w * 0.12)
+                strokeLine(cr, x, h * 0.37, x, h * 0.58, L, darker(base, 0.3));
+            break;
+        case 4: // a reading lamp with a green shade
+            strokeLine(cr, w * 0.16, h * 0.34, w * 0.16, h * 0.14, L * 1.5, Rgb{0.8, 0.65, 0.3});
+            cairo_move_to(cr, w * 0.06, h * 0.18);
+            cairo_line_to(cr, w * 0.26, h * 0.18);
+            cairo_line_to(cr, w * 0.22, h * 0.06);
+            cairo_line_to(cr, w * 0.1, h * 0.06);
+            cairo_close_path(cr);
+            fillOutline(cr, Rgb{0.2, 0.55, 0.35}, L);
+            break;
+        default: // a stack of files
+            box(cr, w * 0.1, h * 0.26, w * 0.18, h * 0.09, Rgb{0.95, 0.9, 0.6}, L, 1);
+            box(cr, w * 0.11, h * 0.2, w * 0.17, h * 0.07, Rgb{0.6, 0.8, 0.95}, L, 1);
+            break;
+        }
     } else if (s == "plant") {
         box(cr, w * 0.3, h * 0.65, w * 0.4, h * 0.33, Rgb{0.75, 0.4, 0.25}, L, 3);
         for (int i = 0; i < 6; ++i) {
