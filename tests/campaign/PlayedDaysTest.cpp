@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,12 @@ TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
         player.act();
         playFrame();
     }
+    // The figures the goals are tuned from: what the player earned against the goal, per day.
+    RecordProperty("earned", day->money());
+    RecordProperty("goal", day->moneyGoal());
+    std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << ": earned "
+              << day->money() << " of goal " << day->moneyGoal() << ", cured " << day->curedCount()
+              << ", lost " << day->lostCount() << std::endl;
     EXPECT_GE(day->money(), day->moneyGoal())
         << "cured " << day->curedCount() << ", lost " << day->lostCount() << "; what the player did:\n"
         << testing::PrintToString(player.gestures());
