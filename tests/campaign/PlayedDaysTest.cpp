@@ -4,6 +4,7 @@
 #include "equipment/TestWard.h"
 #include "support/DayPlayer.h"
 
+#include <KClock.h>
 #include <core/Options.h>
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
@@ -56,6 +57,17 @@ std::vector<ShippedDay> shippedDays() {
 
 class PlayedDays : public TestWard, public testing::WithParamInterface<ShippedDay> {
 protected:
+    // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a
+    // day plays the same every time.
+    void SetUp() override {
+        TestWard::SetUp();
+        KClock::useFakeClock(true);
+        KClock::setFakeMilliseconds(0);
+    }
+    void TearDown() override {
+        KClock::useFakeClock(false);
+        TestWard::TearDown();
+    }
     // One frame of the play state on the fake game clock: 20 ms unless the game is paused.
     void playFrame() {
         CGlobals* globals = CGlobals::getInstance();
@@ -63,6 +75,7 @@ protected:
         app.level()->update();
         if (++drawn % 10 == 0) app.level()->draw(true, sharedGraphic);
         if (!globals->paused) CFakeTime::getInstance()->ms += 20;
+        KClock::advanceFake(20);
     }
     int drawn = 0;
 };
