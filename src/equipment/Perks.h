@@ -101,12 +101,11 @@ public:
     void update() override;
 
     bool running = false;
+    CTimer timer{0, false};
 
 protected:
     virtual void sweep() {}
     virtual void finish() = 0;
-
-    CTimer timer{0, false};
 };
 
 // The doctor walks twice as fast while it runs.
