@@ -10,6 +10,7 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
@@ -434,6 +435,11 @@ const std::map<std::string_view, Builder>& builders() {
         {"SPREJKOUR", build<CPrachController>},
         {"Z", build<CZController>},
         {"BUBLINA", build<CBublinaController>},
+        // The perk icons of the status bar.
+        {"PERKCURETOUCHICON", build<CPerkCureTouchIconController>},
+        {"PERKBURSTICON", build<CPerkBurstIconController>},
+        {"PERKVIRUSICON", build<CPerkVirusIconController>},
+        {"PERKLUCKICON", build<CPerkLuckIconController>},
     };
     return table;
 }

@@ -14,11 +14,13 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DarkScreen.h>
@@ -756,6 +758,24 @@ const std::map<std::string_view, Builder>& builders() {
         {"Clinic3Upgrade2", build<CMapEntity_Clinic3Upgrade2>},
         {"Clinic3Upgrade3", build<CMapEntity_Clinic3Upgrade3>},
         {"Clinic4Upgrade1", build<CMapEntity_Clinic4Upgrade1>},
+        // The shop's upgrades and perks, its stars, help bubble and button, and the perk icons of a day.
+        {"PerksArea", build<CMapEntity_PerksArea>},
+        {"UpgradeCharisma", build<CMapEntity_UpgradeCharisma>},
+        {"PerkCureTouch", build<CMapEntity_PerkCureTouch>},
+        {"PerkCureTouchIcon", build<CMapEntity_PerkCureTouchIcon>},
+        {"PerkVirus", build<CMapEntity_PerkVirus>},
+        {"PerkBurst", build<CMapEntity_PerkBurst>},
+        {"PerkBurstIcon", build<CMapEntity_PerkBurstIcon>},
+        {"PerkVirusIcon", build<CMapEntity_PerkVirusIcon>},
+        {"PerkLuck", build<CMapEntity_PerkLuck>},
+        {"PerkLuckIcon", build<CMapEntity_PerkLuckIcon>},
+        {"UpgradeSpeed", build<CMapEntity_UpgradeSpeed>},
+        {"UpgradeReg", build<CMapEntity_UpgradeReg>},
+        {"UpgradeMeds1", build<CMapEntity_UpgradeMeds1>},
+        {"UpgradeDiagnostic", build<CMapEntity_UpgradeDiagnostic>},
+        {"Upgrade", build<CMapEntity_Upgrade>},
+        {"Puntik", build<CMapEntity_Puntik>},
+        {"UpgradeHelp", build<CMapEntity_UpgradeHelp>},
     };
     return table;
 }
@@ -785,6 +805,8 @@ std::unique_ptr<CMapEntity> buildPrototype(std::string_view row) {
 }
 
 void registerPrototypes(CMapEntitiesFactory& factory) {
+    // The owned upgrades and the perk icons are read from the ward's code.
+    installUpgradeReaders();
     for (std::string_view row : kOrder)
         if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row))
             factory.registerEntity(std::move(prototype));
