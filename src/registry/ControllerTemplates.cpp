@@ -15,6 +15,8 @@
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
 #include <screens/IngameMenu.h>
@@ -24,6 +26,8 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -434,6 +438,11 @@ const std::map<std::string_view, Builder>& builders() {
         {"SPREJKOUR", build<CPrachController>},
         {"Z", build<CZController>},
         {"BUBLINA", build<CBublinaController>},
+        // Publisher logo, story comic, victory and credits.
+        {"VANTORLOGO", build<CVantorLogoController>},
+        {"COMIC", build<CComicController>},
+        {"VICTORYCONFETTI", build<CConfettiController>},
+        {"CREDITS", build<CCreditsController>},
     };
     return table;
 }

@@ -21,6 +21,8 @@
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
@@ -32,6 +34,8 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
@@ -756,6 +760,14 @@ const std::map<std::string_view, Builder>& builders() {
         {"Clinic3Upgrade2", build<CMapEntity_Clinic3Upgrade2>},
         {"Clinic3Upgrade3", build<CMapEntity_Clinic3Upgrade3>},
         {"Clinic4Upgrade1", build<CMapEntity_Clinic4Upgrade1>},
+        // Publisher logo, story comic, victory and credits.
+        {"VantorLogo", build<CMapEntity_VantorLogo>},
+        {"Comic", build<CMapEntity_Comic>},
+        {"VictoryPlayer", build<CMapEntity_VictoryPlayer>},
+        {"VictoryCongrats", build<CMapEntity_VictoryCongrats>},
+        {"VictoryConfetti", build<CMapEntity_VictoryConfetti>},
+        {"Credits", build<CMapEntity_Credits>},
+        {"CreditsText", build<CMapEntity_CreditsText>},
     };
     return table;
 }
