@@ -257,7 +257,17 @@ TEST_F(MenuCredits, AShortClickDoesNothingASecondHeldFadesTheRollBackIntoTheMenu
     EXPECT_TRUE(rollController()->endingStarted());
     const float offset = credits()->scrollOffset;
     int n = 0;
+    float glyphAlpha = -1.0f;
+    fonts()->selectFont("bonus");
+    const CBitmapFont* bonus = fonts()->currentFont();
+    CBitmapFont::setDrawRecorder([&glyphAlpha, bonus](const CBitmapFont::GlyphDraw& d) {
+        if (d.font == bonus) glyphAlpha = d.a;
+    });
     while (credits() && n < 60) {
+        // The text fades with the picture.
+        if (credits()->alpha() > 0.0f && glyphAlpha >= 0.0f) {
+            EXPECT_FLOAT_EQ(glyphAlpha, credits()->alpha());
+        }
         EXPECT_FALSE(allActive());
         if (credits()->alpha() > 0.0f) {
             EXPECT_EQ(credits()->scrollOffset, offset);
@@ -265,6 +275,8 @@ TEST_F(MenuCredits, AShortClickDoesNothingASecondHeldFadesTheRollBackIntoTheMenu
         step();
         ++n;
     }
+    CBitmapFont::setDrawRecorder(nullptr);
+    EXPECT_LT(glyphAlpha, 0.1f);
     EXPECT_EQ(credits(), nullptr);
     // 0.04 a step from 1, the first taken in the frame of the click.
     EXPECT_EQ(n, 24);
