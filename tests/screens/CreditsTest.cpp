@@ -1,6 +1,7 @@
 // The victory level (the hero's pictures, the confetti) and the credits roll, in the victory level and
 // opened from the main menu's options panel.
 #include "MenuWorld.h"
+#include "support/ProgramFolder.h"
 
 #include <core/BitmapFont.h>
 #include <core/EventLog.h>
@@ -210,6 +211,42 @@ TEST_F(Victory, LinesAreDrawnCentredTwentyPixelsApartAtTheRollsAlpha) {
     EXPECT_TRUE(rows.count(top + 73 * 20));
     // Centred on the 800 pixels: "&" (line 3) starts near the middle.
     EXPECT_NEAR(rows[top + 40].x, 400, 12);
+}
+
+TEST_F(Victory, TheShippedVictoryLevelShowsTheSceneThenTheRollAndEndsTheGame) {
+    testing_support::TempDir shipped;
+    testing_support::writeDataSetProgram(shipped, {"mainmenu", "victory"});
+    KPaths::setModulePath(shipped.path());
+    app.playerProgress()->setGender(1);
+    app.startNewGame();
+    goTo(1);
+    ASSERT_EQ(levelName(), "Victory");
+    step();
+    // The scene stands a few seconds before the roll comes.
+    ASSERT_NE(comicFader(), nullptr);
+    while (frames < 340) {
+        ASSERT_EQ(credits(), nullptr) << frames;
+        step();
+    }
+    EXPECT_EQ(spriteOf(first<CMapEntity_VictoryPlayer>()), "VICTORYPLAYERM");
+    while (frames < 400 && !credits())
+        step();
+    ASSERT_NE(credits(), nullptr);
+    EXPECT_EQ(spriteOf(credits()), "VICTORYBGBWM");
+    EXPECT_EQ(credits()->x(), 0);
+    for (int i = 0; i < 30; ++i)
+        step();
+    EXPECT_EQ(first<CMapEntity_VictoryConfetti>(), nullptr);
+    EXPECT_EQ(credits()->alpha(), 1.0f);
+    // A click ends it early: the comic's fade to black, then the last level is passed and the game ends.
+    KMouse::setScriptedLeftButton(true);
+    step();
+    KMouse::setScriptedLeftButton(false);
+    while (frames < 600 && !app.level()->isFinished())
+        step();
+    EXPECT_TRUE(app.level()->isFinished());
+    app.checkLevelChange();
+    EXPECT_FALSE(app.running);
 }
 
 class MenuCredits : public Victory {
