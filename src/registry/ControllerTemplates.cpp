@@ -16,6 +16,8 @@
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
 #include <screens/IngameMenu.h>
@@ -25,6 +27,8 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -440,6 +444,11 @@ const std::map<std::string_view, Builder>& builders() {
         {"PERKBURSTICON", build<CPerkBurstIconController>},
         {"PERKVIRUSICON", build<CPerkVirusIconController>},
         {"PERKLUCKICON", build<CPerkLuckIconController>},
+        // Publisher logo, story comic, victory and credits.
+        {"VANTORLOGO", build<CVantorLogoController>},
+        {"COMIC", build<CComicController>},
+        {"VICTORYCONFETTI", build<CConfettiController>},
+        {"CREDITS", build<CCreditsController>},
     };
     return table;
 }

@@ -23,6 +23,8 @@
 #include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
@@ -34,6 +36,8 @@
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
 #include <screens/StatusBar.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
@@ -776,6 +780,14 @@ const std::map<std::string_view, Builder>& builders() {
         {"Upgrade", build<CMapEntity_Upgrade>},
         {"Puntik", build<CMapEntity_Puntik>},
         {"UpgradeHelp", build<CMapEntity_UpgradeHelp>},
+        // Publisher logo, story comic, victory and credits.
+        {"VantorLogo", build<CMapEntity_VantorLogo>},
+        {"Comic", build<CMapEntity_Comic>},
+        {"VictoryPlayer", build<CMapEntity_VictoryPlayer>},
+        {"VictoryCongrats", build<CMapEntity_VictoryCongrats>},
+        {"VictoryConfetti", build<CMapEntity_VictoryConfetti>},
+        {"Credits", build<CMapEntity_Credits>},
+        {"CreditsText", build<CMapEntity_CreditsText>},
     };
     return table;
 }
