@@ -2,9 +2,7 @@
 // used up after their uses; what burst, luck, virus and cure touch do while they run.
 #include "TestWard.h"
 
-#include <core/EventLog.h>
 #include <core/PlayerProgress.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Perks.h>
@@ -36,15 +34,7 @@ protected:
     void SetUp() override {
         TestWard::SetUp();
         installUpgradeReaders();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
     void own(std::initializer_list<const char*> perks) {
         for (const char* name : perks)
@@ -93,7 +83,6 @@ protected:
     std::string framesetOf(const CMapEntity* e) const { return e->sprite()->currentFrameset()->name(); }
 
     CMapEntity_Player* d = nullptr;
-    std::vector<std::string> sounds;
 };
 
 } // namespace
