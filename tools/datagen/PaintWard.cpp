@@ -142,9 +142,9 @@ void paintRail(const FrameContext& c) {
         strokeLine(cr, x, top, x, bottom, std::max(1.5, c.line * 1.2), c.accent);
     roundedRect(cr, w * 0.05, bottom - 3, w * 0.9, 4, 2);
     fillOutline(cr, c.base, c.line);
-    // Number plate around (63, 76) of the bed, where the number is drawn.
-    const double px = std::min(w - 24.0, 56.0), py = std::min(h - 20.0, 70.0);
-    roundedRect(cr, px, py, 24, 18, 3);
+    // Number plate under the bed's number, which the game writes 15 high from about (61..63, 74..77).
+    const double px = std::min(w - 28.0, 55.0), py = std::min(h - 24.0, 71.0);
+    roundedRect(cr, px, py, 26, 23, 3);
     fillOutline(cr, kWhite, c.line);
 }
 
