@@ -30,9 +30,9 @@
 #include <screens/ProfilesMenu.h>
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
+#include <screens/Tips.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
-#include <screens/Tips.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>

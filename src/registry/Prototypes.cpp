@@ -37,10 +37,10 @@
 #include <screens/ProfilesMenu.h>
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
-#include <screens/VantorLogo.h>
-#include <screens/Victory.h>
 #include <screens/Tips.h>
 #include <screens/Tutorial.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
