@@ -10,11 +10,14 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
 #include <screens/FeatureTips.h>
@@ -28,6 +31,8 @@
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
 #include <screens/Tips.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -438,6 +443,16 @@ const std::map<std::string_view, Builder>& builders() {
         {"SPREJKOUR", build<CPrachController>},
         {"Z", build<CZController>},
         {"BUBLINA", build<CBublinaController>},
+        // The perk icons of the status bar.
+        {"PERKCURETOUCHICON", build<CPerkCureTouchIconController>},
+        {"PERKBURSTICON", build<CPerkBurstIconController>},
+        {"PERKVIRUSICON", build<CPerkVirusIconController>},
+        {"PERKLUCKICON", build<CPerkLuckIconController>},
+        // Publisher logo, story comic, victory and credits.
+        {"VANTORLOGO", build<CVantorLogoController>},
+        {"COMIC", build<CComicController>},
+        {"VICTORYCONFETTI", build<CConfettiController>},
+        {"CREDITS", build<CCreditsController>},
         // The tips, the help trigger that starts the first day's tutorial, and the arrow.
         {"SIPKA", build<CSipkaController>},
         {"HELPTRIGGER", build<CHelpTriggerController>},
