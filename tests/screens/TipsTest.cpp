@@ -317,7 +317,9 @@ TEST_F(Tips, PerkTipPointsAtTheFourIconsAboveTheBarAndKeepsPatientsContent) {
     CMapEntity* panel = find("TIPPERK");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(progress()->perkTipShown(), 1);
+    // Above the status bar, its text and arrows one deeper.
     EXPECT_EQ(panel->depth(), 6);
+    EXPECT_EQ(panel->findChildByTypeId(CMapEntity_TextBox::kTypeId)->depth(), 7);
     std::vector<Point> points;
     for (CMapEntity* arrow : arrowsOf(panel)) {
         points.push_back(at(arrow));
