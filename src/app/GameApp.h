@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTopTenTable;
@@ -61,6 +62,8 @@ public:
     // The save game of the active profile.
     void saveGame();
     void loadGame();
+    // Appends the saved (type id, level) pairs to the record's owned upgrades.
+    void restoreOwnedUpgrades(const std::vector<std::pair<int32_t, int32_t>>& upgrades);
     bool saveGameExists() override;
     void requestContinue() override { continueRequest = true; }
     void stopRunning() override { running = false; }

@@ -8,6 +8,10 @@
 
 #include <KPaths.h>
 #include <engine/LevelList.h>
+#include <engine/MapEntitiesFactory.h>
+#include <equipment/Upgrades.h>
+
+#include <memory>
 
 namespace {
 
@@ -179,8 +183,26 @@ void CGameApp::saveGame() {
     SaveGameData data;
     data.levelIndex = levelIndexValue;
     data.maxLevel = maxLevel;
-    if (progress_) saveGameFromRecord(*progress_, data);
+    if (progress_) {
+        saveGameFromRecord(*progress_, data);
+        for (const CPlayerProgress::OwnedItem& item : progress_->ownedItems())
+            data.upgrades.emplace_back(item->typeId(), item->level());
+    }
     writeSaveGameFile(saveGamePath(), data);
+}
+
+// Each saved upgrade is a fresh clone of its type id's prototype (a type id without one ends the program, as
+// the factory does). A record naming something that is no upgrade (a damaged file) is dropped.
+void CGameApp::restoreOwnedUpgrades(const std::vector<std::pair<int32_t, int32_t>>& upgrades) {
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    for (const auto& [typeId, level] : upgrades) {
+        std::unique_ptr<CMapEntity> entity = factory->createEntityByTypeId(static_cast<uint16_t>(typeId));
+        auto* item = dynamic_cast<CMapEntity_UpgradeClass*>(entity.get());
+        if (!item) continue;
+        entity.release();
+        item->setLevel(restoredUpgradeLevel(level, item->priceCount()));
+        progress_->addOwnedItem(item);
+    }
 }
 
 void CGameApp::loadGame() {
@@ -194,7 +216,10 @@ void CGameApp::loadGame() {
     if (!readSaveGameFile(path, data)) fatalExit("Can't open " + path, -1);
     levelIndexValue = data.levelIndex;
     maxLevel = data.maxLevel;
-    if (progress_) saveGameToRecord(data, *progress_);
+    if (progress_) {
+        saveGameToRecord(data, *progress_);
+        restoreOwnedUpgrades(data.upgrades);
+    }
     // A damaged file, or one saved under a difficulty with a longer list: the last level, the game goes on.
     // The furthest level by the same rule ("none yet" stays): a passed day must not jump past the list.
     if (levelList_ && levelList_->size() > 0) {

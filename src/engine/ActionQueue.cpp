@@ -49,6 +49,17 @@ void CMapEntity_FrontaAkci::remove(const CEntityController* owner, int16_t code)
     if (it != queue.end()) queue.erase(it);
 }
 
+void CMapEntity_FrontaAkci::serveSelection(const CEntityController* owner, CMapEntity* target) {
+    if (isHead(owner, ACTION_SELECT)) {
+        target->setSelected(1);
+        remove(owner, ACTION_SELECT);
+    }
+    if (isHead(owner, ACTION_DESELECT)) {
+        target->setSelected(0);
+        remove(owner, ACTION_DESELECT);
+    }
+}
+
 void CMapEntity_FrontaAkci::removeOwnedBy(const CMapEntity* entity) {
     CLogger* logger = CLogger::getInstance();
     logger->log("Trying to remove " + entity->name() + " " + pointerToString(entity));

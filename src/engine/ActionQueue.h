@@ -57,6 +57,9 @@ public:
     const std::vector<int32_t>* find(const CEntityController* owner, int16_t code) const;
     // Deletes the first queued action with that owner and code; nothing when there is none.
     void remove(const CEntityController* owner, int16_t code);
+    // A select or deselect action of that owner at the head is carried out on the entity it serves (its
+    // selected flag set or cleared) and leaves the queue; the select first, so one call may do both.
+    void serveSelection(const CEntityController* owner, CMapEntity* target);
     // Deletes every queued action queued by the controller of this entity (the entity is being deleted and
     // is used only as an identity).
     void removeOwnedBy(const CMapEntity* entity);

@@ -135,14 +135,7 @@ void CLekController::update() {
     }
     if (hover) lek->updateHighlight(0.1f, 1.0f, false);
 
-    if (queue->isHead(this, ACTION_SELECT)) {
-        lek->setSelected(1);
-        queue->remove(this, ACTION_SELECT);
-    }
-    if (queue->isHead(this, ACTION_DESELECT)) {
-        lek->setSelected(0);
-        queue->remove(this, ACTION_DESELECT);
-    }
+    queue->serveSelection(this, lek);
 
     auto* matching = dynamic_cast<CMapEntity_PostelClass*>(bed.get());
     if (!matching) return;

@@ -214,14 +214,7 @@ void CLekarnaController::update() {
     }
     if (hover) counter->updateHighlight(0.03f, 0.3f, false);
 
-    if (queue->isHead(this, ACTION_SELECT)) {
-        counter->setSelected(1);
-        queue->remove(this, ACTION_SELECT);
-    }
-    if (queue->isHead(this, ACTION_DESELECT)) {
-        counter->setSelected(0);
-        queue->remove(this, ACTION_DESELECT);
-    }
+    queue->serveSelection(this, counter);
 
     for (;;) {
         CMapEntity_Recept* handedIn = nullptr;

@@ -68,12 +68,5 @@ void CPostelController::update() {
     }
     CMapEntity_FrontaAkci* queue = actionQueue.get();
     if (!queue) return;
-    if (queue->isHead(this, ACTION_SELECT)) {
-        bed->setSelected(1);
-        queue->remove(this, ACTION_SELECT);
-    }
-    if (queue->isHead(this, ACTION_DESELECT)) {
-        bed->setSelected(0);
-        queue->remove(this, ACTION_DESELECT);
-    }
+    queue->serveSelection(this, bed);
 }

@@ -44,14 +44,7 @@ void CSelectableController::serveSelection() {
     CMapEntity_FrontaAkci* actions = queue.get();
     CMapEntity* object = entity();
     if (!actions || !object) return;
-    if (actions->isHead(this, ACTION_SELECT)) {
-        object->setSelected(1);
-        actions->remove(this, ACTION_SELECT);
-    }
-    if (actions->isHead(this, ACTION_DESELECT)) {
-        object->setSelected(0);
-        actions->remove(this, ACTION_DESELECT);
-    }
+    actions->serveSelection(this, object);
 }
 
 void CSelectableController::update() {

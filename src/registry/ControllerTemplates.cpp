@@ -10,20 +10,29 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/PostelController.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
+#include <screens/FeatureTips.h>
+#include <screens/FirstDayTips.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
+#include <screens/Sipka.h>
 #include <screens/StatusBar.h>
+#include <screens/Tips.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -434,6 +443,37 @@ const std::map<std::string_view, Builder>& builders() {
         {"SPREJKOUR", build<CPrachController>},
         {"Z", build<CZController>},
         {"BUBLINA", build<CBublinaController>},
+        // The perk icons of the status bar.
+        {"PERKCURETOUCHICON", build<CPerkCureTouchIconController>},
+        {"PERKBURSTICON", build<CPerkBurstIconController>},
+        {"PERKVIRUSICON", build<CPerkVirusIconController>},
+        {"PERKLUCKICON", build<CPerkLuckIconController>},
+        // Publisher logo, story comic, victory and credits.
+        {"VANTORLOGO", build<CVantorLogoController>},
+        {"COMIC", build<CComicController>},
+        {"VICTORYCONFETTI", build<CConfettiController>},
+        {"CREDITS", build<CCreditsController>},
+        // The tips, the help trigger that starts the first day's tutorial, and the arrow.
+        {"SIPKA", build<CSipkaController>},
+        {"HELPTRIGGER", build<CHelpTriggerController>},
+        {"REMINDPRESSURETRIGGER", build<CRemindPressureTriggerController>},
+        {"REMINDPRESSURE", build<CRemindPressureController>},
+        {"TIPVIRUSTRIGGER", build<CTipVirusTriggerController>},
+        {"TIPVIRUS", build<CTipVirusController>},
+        {"TIPCLOWNTRIGGER", build<CTipClownTriggerController>},
+        {"TIPCLOWN", build<CTipClownController>},
+        {"TIPPERKTRIGGER", build<CTipPerkTriggerController>},
+        {"TIPPERK", build<CTipPerkController>},
+        {"TIPHLASICTRIGGER", build<CTipHlasicTriggerController>},
+        {"TIPHLASIC", build<CTipHlasicController>},
+        {"TIP1TRIGGER", build<CTip1TriggerController>},
+        {"TIP1", build<CTip1Controller>},
+        {"TIP2", build<CTip2Controller>},
+        {"TIPOUTBREAKTRIGGER", build<CTipOutbreakTriggerController>},
+        {"TIPOUTBREAK", build<CTipOutbreakController>},
+        {"TIPOUTBREAK2", build<CTipOutbreak2Controller>},
+        {"TIPSRDICKATRIGGER", build<CTipSrdickaTriggerController>},
+        {"TIPSRDICKA", build<CTipSrdickaController>},
     };
     return table;
 }

@@ -14,13 +14,17 @@
 #include <equipment/Lekarna.h>
 #include <equipment/OK.h>
 #include <equipment/Particles.h>
+#include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
 #include <equipment/Tlakomer.h>
+#include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
+#include <screens/Comic.h>
+#include <screens/Credits.h>
 #include <screens/DarkScreen.h>
 #include <screens/DayDisplay.h>
 #include <screens/DayWindows.h>
@@ -31,7 +35,12 @@
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
+#include <screens/Sipka.h>
 #include <screens/StatusBar.h>
+#include <screens/Tips.h>
+#include <screens/Tutorial.h>
+#include <screens/VantorLogo.h>
+#include <screens/Victory.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
@@ -756,6 +765,71 @@ const std::map<std::string_view, Builder>& builders() {
         {"Clinic3Upgrade2", build<CMapEntity_Clinic3Upgrade2>},
         {"Clinic3Upgrade3", build<CMapEntity_Clinic3Upgrade3>},
         {"Clinic4Upgrade1", build<CMapEntity_Clinic4Upgrade1>},
+        // The shop's upgrades and perks, its stars, help bubble and button, and the perk icons of a day.
+        {"PerksArea", build<CMapEntity_PerksArea>},
+        {"UpgradeCharisma", build<CMapEntity_UpgradeCharisma>},
+        {"PerkCureTouch", build<CMapEntity_PerkCureTouch>},
+        {"PerkCureTouchIcon", build<CMapEntity_PerkCureTouchIcon>},
+        {"PerkVirus", build<CMapEntity_PerkVirus>},
+        {"PerkBurst", build<CMapEntity_PerkBurst>},
+        {"PerkBurstIcon", build<CMapEntity_PerkBurstIcon>},
+        {"PerkVirusIcon", build<CMapEntity_PerkVirusIcon>},
+        {"PerkLuck", build<CMapEntity_PerkLuck>},
+        {"PerkLuckIcon", build<CMapEntity_PerkLuckIcon>},
+        {"UpgradeSpeed", build<CMapEntity_UpgradeSpeed>},
+        {"UpgradeReg", build<CMapEntity_UpgradeReg>},
+        {"UpgradeMeds1", build<CMapEntity_UpgradeMeds1>},
+        {"UpgradeDiagnostic", build<CMapEntity_UpgradeDiagnostic>},
+        {"Upgrade", build<CMapEntity_Upgrade>},
+        {"Puntik", build<CMapEntity_Puntik>},
+        {"UpgradeHelp", build<CMapEntity_UpgradeHelp>},
+        // Publisher logo, story comic, victory and credits.
+        {"VantorLogo", build<CMapEntity_VantorLogo>},
+        {"Comic", build<CMapEntity_Comic>},
+        {"VictoryPlayer", build<CMapEntity_VictoryPlayer>},
+        {"VictoryCongrats", build<CMapEntity_VictoryCongrats>},
+        {"VictoryConfetti", build<CMapEntity_VictoryConfetti>},
+        {"Credits", build<CMapEntity_Credits>},
+        {"CreditsText", build<CMapEntity_CreditsText>},
+        // The first day's steps, the tips and their arrow.
+        {"Tutorial1", build<CMapEntity_Tutorial1>},
+        {"Tutorial1b", build<CMapEntity_Tutorial1b>},
+        {"Tutorial2", build<CMapEntity_Tutorial2>},
+        {"Tutorial2b", build<CMapEntity_Tutorial2b>},
+        {"Tutorial3", build<CMapEntity_Tutorial3>},
+        {"Tutorial4", build<CMapEntity_Tutorial4>},
+        {"Tutorial5", build<CMapEntity_Tutorial5>},
+        {"Tutorial6", build<CMapEntity_Tutorial6>},
+        {"Tutorial7", build<CMapEntity_Tutorial7>},
+        {"Tutorial8", build<CMapEntity_Tutorial8>},
+        {"Tutorial9", build<CMapEntity_Tutorial9>},
+        {"Tutorial9b", build<CMapEntity_Tutorial9b>},
+        {"Tutorial9c", build<CMapEntity_Tutorial9c>},
+        {"Tutorial9d", build<CMapEntity_Tutorial9d>},
+        {"Tutorial9e", build<CMapEntity_Tutorial9e>},
+        {"Tutorial10", build<CMapEntity_Tutorial10>},
+        {"Sipka", build<CMapEntity_Sipka>},
+        {"HelpTrigger", build<CMapEntity_HelpTrigger>},
+        {"Tip1Trigger", build<CMapEntity_Tip1Trigger>},
+        {"TipOutbreakTrigger", build<CMapEntity_TipOutbreakTrigger>},
+        {"TipSrdickaTrigger", build<CMapEntity_TipSrdickaTrigger>},
+        {"TipVirusTrigger", build<CMapEntity_TipVirusTrigger>},
+        {"TipClownTrigger", build<CMapEntity_TipClownTrigger>},
+        {"TipPerkTrigger", build<CMapEntity_TipPerkTrigger>},
+        {"TipHlasicTrigger", build<CMapEntity_TipHlasicTrigger>},
+        {"RemindPressureTrigger", build<CMapEntity_RemindPressureTrigger>},
+        {"Tip1", build<CMapEntity_Tip1>},
+        {"Tip2", build<CMapEntity_Tip2>},
+        {"TipOutbreak", build<CMapEntity_TipOutbreak>},
+        {"TipOutbreak2", build<CMapEntity_TipOutbreak2>},
+        {"TipSrdicka", build<CMapEntity_TipSrdicka>},
+        {"TipVirus", build<CMapEntity_TipVirus>},
+        {"TipClown", build<CMapEntity_TipClown>},
+        {"TipPerk", build<CMapEntity_TipPerk>},
+        {"TipHlasic", build<CMapEntity_TipHlasic>},
+        {"TipShop", build<CMapEntity_TipShop>},
+        {"TipShopPerk", build<CMapEntity_TipShopPerk>},
+        {"RemindPressure", build<CMapEntity_RemindPressure>},
     };
     return table;
 }
@@ -785,6 +859,8 @@ std::unique_ptr<CMapEntity> buildPrototype(std::string_view row) {
 }
 
 void registerPrototypes(CMapEntitiesFactory& factory) {
+    // The owned upgrades and the perk icons are read from the ward's code.
+    installUpgradeReaders();
     for (std::string_view row : kOrder)
         if (std::unique_ptr<CMapEntity> prototype = buildPrototype(row))
             factory.registerEntity(std::move(prototype));

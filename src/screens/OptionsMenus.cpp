@@ -1,5 +1,6 @@
 #include "OptionsMenus.h"
 
+#include "Credits.h"
 #include "MenuSupport.h"
 
 #include <core/GameContext.h>
@@ -276,12 +277,12 @@ void CMenuButtonTomainController::onPress() {
 }
 
 void CMenuButtonCreditsController::onPress() {
-    // The credits roll is a screen of its own; a game without it has nothing to show.
-    constexpr uint16_t kCredits = 387;
     CMapEntitiesCollection* entities = collection();
-    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
-    if (!entities || !factory->hasPrototypeByTypeId(kCredits)) return;
-    CMapEntity* credits = factory->createEntity("CREDITS").release();
+    if (!entities) return;
+    auto* credits = dynamic_cast<CMapEntity_Credits*>(
+        CMapEntitiesFactory::getInstance()->createEntity("CREDITS").release());
+    if (!credits) return;
+    credits->openedFromMenu = 1;
     credits->setSprite("MENUBW");
     credits->setPosition(0, 0);
     entities->addEntity(credits);

@@ -3,6 +3,7 @@
 #include <KInput.h>
 #include <core/GameContext.h>
 #include <core/Logger.h>
+#include <core/PlayerProgress.h>
 #include <core/SharedFlags.h>
 #include <core/SoundManager.h>
 #include <core/Timing.h>
@@ -10,6 +11,9 @@
 #include <engine/Level.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
+#include <equipment/Upgrades.h>
+
+#include <initializer_list>
 
 namespace {
 constexpr uint16_t kQueueTypeId = 73;
@@ -30,6 +34,21 @@ void addChild(CMapEntity& bar, const char* name, float x, float y) {
     child->setRelativeY(y, false);
 }
 
+// The icon of each perk the player owns, asked of the record as the bar is cloned, that is when the level
+// is loaded: a perk bought later shows from the next day on.
+struct PerkIconPlace {
+    uint16_t perkTypeId;
+    const char* icon;
+    float x, y;
+};
+
+void addPerkIcons(CMapEntity& bar, std::initializer_list<PerkIconPlace> places) {
+    const CPlayerProgress* progress = gameContext ? gameContext->playerProgress() : nullptr;
+    if (!progress) return;
+    for (const PerkIconPlace& place : places)
+        if (progress->findOwnedItem(place.perkTypeId)) addChild(bar, place.icon, place.x, place.y);
+}
+
 void drawAt(TSSprite* sprite, float x, float y) {
     if (!sprite) return;
     sprite->x = static_cast<int32_t>(x);
@@ -42,9 +61,13 @@ CMapEntity_StatusBar::CMapEntity_StatusBar(uint16_t x, uint16_t y, bool blocksPa
     : CMapEntity_Game(x, y, blocksPath,
                       {.typeId = kTypeId, .name = "STATUSBAR", .sprite = "PODKLAD1", .depth = 5}) {}
 
-// The perk icons join the bar with the perks; the three pictures come before the menu button.
+// The three pictures come after the perk icons and before the menu button.
 CMapEntity_StatusBar::CMapEntity_StatusBar(const CMapEntity_StatusBar& source) : CMapEntity_Game(source) {
     addChild(*this, "BARRUCICKA", 408, 12);
+    addPerkIcons(*this, {{270, "PERKCURETOUCHICON", 554, 25},
+                         {274, "PERKBURSTICON", 523, 24},
+                         {296, "PERKLUCKICON", 587, 24},
+                         {308, "PERKVIRUSICON", 620, 24}});
     rightPartSprite = pictureCopy("PODKLAD1B", "FRAMESET1");
     iconBackgroundSprite = pictureCopy("IKONKYPOZADI", "FRAMESET1");
     scoresLabelSprite = pictureCopy("STATUSSCORES", "GOAL");
@@ -70,6 +93,7 @@ CMapEntity_StatusBar2::CMapEntity_StatusBar2(uint16_t x, uint16_t y, bool blocks
 
 CMapEntity_StatusBar2::CMapEntity_StatusBar2(const CMapEntity_StatusBar2& source) : CMapEntity_Game(source) {
     addChild(*this, "BARRUCICKA", 408, 12);
+    addPerkIcons(*this, {{270, "PERKCURETOUCHICON", 528, 25}, {274, "PERKBURSTICON", 558, 25}});
 }
 
 std::unique_ptr<CMapEntity> CMapEntity_StatusBar2::clone() const {

@@ -242,14 +242,7 @@ void CPacientController::update() {
     CMapEntity_PacientClass* p = patient();
     if (!p) return;
     if (CMapEntity_FrontaAkci* queue = actionQueue.get()) {
-        if (queue->isHead(this, ACTION_SELECT)) {
-            p->setSelected(1);
-            queue->remove(this, ACTION_SELECT);
-        }
-        if (queue->isHead(this, ACTION_DESELECT)) {
-            p->setSelected(0);
-            queue->remove(this, ACTION_DESELECT);
-        }
+        queue->serveSelection(this, p);
     }
     CMapEntity* hearts = p->findChildByTypeId(CMapEntity_PacientClass::kHeartsTypeId);
     if (hearts == p) hearts = nullptr;
@@ -535,20 +528,24 @@ void CPacientController::layInBed(CMapEntity_PostelClass* bed, int32_t yOff, int
     p->updateContainedCopies();
 }
 
+void CPacientController::leaveBedKeepingBlanket(CMapEntity_PacientClass* p, CMapEntity_PostelClass* bed) {
+    CMapEntity* blanket = p->findChildByKind(kBlanketKind);
+    if (blanket && blanket != p) {
+        p->giveEntityTo(bed, blanket, false);
+        blanket->setRelativeX(0.0f, false);
+        blanket->setRelativeY(50.0f, false);
+        blanket->setDepth(3, false);
+    }
+    bed->dropEntity(p);
+    bed->updateContainedCopies();
+}
+
 void CPacientController::undoPreview() {
     CMapEntity_PacientClass* p = patient();
     previewing = 0;
     auto* bed = dynamic_cast<CMapEntity_PostelClass*>(previewBed.get());
     if (p && bed) {
-        CMapEntity* blanket = p->findChildByKind(kBlanketKind);
-        if (blanket && blanket != p) {
-            p->giveEntityTo(bed, blanket, false);
-            blanket->setRelativeX(0.0f, false);
-            blanket->setRelativeY(50.0f, false);
-            blanket->setDepth(3, false);
-        }
-        bed->dropEntity(p);
-        bed->updateContainedCopies();
+        leaveBedKeepingBlanket(p, bed);
         bed->setClean(bed->clean != 0);
         bed->setColourIndex(bed->colourIndex);
     }

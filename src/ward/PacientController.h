@@ -139,6 +139,8 @@ private:
     void startCalling();
     void recover(float base);
     CMapEntity_PostelClass* bedOf() const;
+    // The patient gets out of the bed's contents; the blanket the patient carried stays on the bed.
+    static void leaveBedKeepingBlanket(CMapEntity_PacientClass* p, CMapEntity_PostelClass* bed);
     void setLamp(uint16_t typeId, bool on);
 
     uint8_t adjusterPauseSeen = 0;

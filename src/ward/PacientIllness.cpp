@@ -182,14 +182,7 @@ void CPacientController::inBedStep() {
         if (p->illness == Resting) setFramesets("VERYBAD", true, false, false);
     }
     if (p->runner && p->illness == Resting && p->escapeTimer && p->escapeTimer->elapsed() && bed) {
-        if (CMapEntity* blanket = childByKind(p, kBlanketKind)) {
-            p->giveEntityTo(bed, blanket, false);
-            blanket->setRelativeX(0.0f, false);
-            blanket->setRelativeY(50.0f, false);
-            blanket->setDepth(3, false);
-        }
-        bed->dropEntity(p);
-        bed->updateContainedCopies();
+        leaveBedKeepingBlanket(p, bed);
         p->setDepth(0, false);
         p->phase = Escaping;
         p->setClickable(false);

@@ -233,14 +233,7 @@ void CRodiceController::update() {
     if (highlightOn) p->updateHighlight(0.03f, 0.3f, false);
 
     if (CMapEntity_FrontaAkci* queue = actionQueue.get()) {
-        if (queue->isHead(this, ACTION_SELECT)) {
-            p->setSelected(1);
-            queue->remove(this, ACTION_SELECT);
-        }
-        if (queue->isHead(this, ACTION_DESELECT)) {
-            p->setSelected(0);
-            queue->remove(this, ACTION_DESELECT);
-        }
+        queue->serveSelection(this, p);
     }
 
     CMapEntity_PostelClass* b = bed.get();

@@ -9,10 +9,12 @@
 #include <app/Entry.h>
 #include <app/GameApp.h>
 #include <app/SaveGame.h>
+#include <core/EventLog.h>
 #include <core/Options.h>
 #include <core/PlayerProgress.h>
 #include <core/Profiles.h>
 #include <core/SharedFlags.h>
+#include <core/SoundManager.h>
 #include <core/Timing.h>
 #include <engine/EntityController.h>
 #include <engine/LevelList.h>
@@ -38,6 +40,11 @@ struct LevelSpec {
     // Entity elements of the level's entities file.
     std::string entities;
 };
+
+// One element of a level's entities file: that entity at (x, y).
+inline std::string entityXml(const std::string& name, int x, int y) {
+    return "<entity name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
+}
 
 // Writes a program folder with data/maps/tiles.xml and the medium list of these levels.
 inline void writeProgramFolder(const testing_support::TempDir& dir, const std::vector<LevelSpec>& levels) {
@@ -99,6 +106,11 @@ protected:
         registerControllerTemplates(*app.controllerTemplateList(), &app);
     }
     void TearDown() override {
+        if (capturingSounds) {
+            CEventLog::setSink({});
+            app.setSoundManager(nullptr);
+            capturingSounds = false;
+        }
         app.deleteLevelAndList();
         app.setControllerTemplates(nullptr);
         app.setPlayerProgress(nullptr);
@@ -127,6 +139,15 @@ protected:
         app.level()->addMoney(money);
         app.level()->setFinished(true);
     }
+    // From here to the end of the test the game plays its sounds through a sound manager of its own, and
+    // `sounds` collects their keys in the order played (the event log's "sound " lines).
+    void captureSounds() {
+        app.setSoundManager(std::make_unique<CSoundManager>());
+        CEventLog::setSink([this](const std::string& line) {
+            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
+        });
+        capturingSounds = true;
+    }
     bool saved(SaveGameData& data) const { return readSaveGameFile(saveGamePath(), data); }
     std::string levelName() const { return app.level() ? app.level()->name() : std::string(); }
 
@@ -134,4 +155,8 @@ protected:
     std::unique_ptr<KWindow> window;
     std::unique_ptr<KGraphic> graphic;
     CGameApp app;
+    std::vector<std::string> sounds;
+
+private:
+    bool capturingSounds = false;
 };

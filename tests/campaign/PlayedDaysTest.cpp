@@ -4,6 +4,7 @@
 #include "equipment/TestWard.h"
 #include "support/DayPlayer.h"
 
+#include <KClock.h>
 #include <core/Options.h>
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
@@ -12,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +57,17 @@ std::vector<ShippedDay> shippedDays() {
 
 class PlayedDays : public TestWard, public testing::WithParamInterface<ShippedDay> {
 protected:
+    // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a
+    // day plays the same every time.
+    void SetUp() override {
+        TestWard::SetUp();
+        KClock::useFakeClock(true);
+        KClock::setFakeMilliseconds(0);
+    }
+    void TearDown() override {
+        KClock::useFakeClock(false);
+        TestWard::TearDown();
+    }
     // One frame of the play state on the fake game clock: 20 ms unless the game is paused.
     void playFrame() {
         CGlobals* globals = CGlobals::getInstance();
@@ -62,6 +75,7 @@ protected:
         app.level()->update();
         if (++drawn % 10 == 0) app.level()->draw(true, sharedGraphic);
         if (!globals->paused) CFakeTime::getInstance()->ms += 20;
+        KClock::advanceFake(20);
     }
     int drawn = 0;
 };
@@ -81,6 +95,12 @@ TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
         player.act();
         playFrame();
     }
+    // The figures the goals are tuned from: what the player earned against the goal, per day.
+    RecordProperty("earned", day->money());
+    RecordProperty("goal", day->moneyGoal());
+    std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << ": earned "
+              << day->money() << " of goal " << day->moneyGoal() << ", cured " << day->curedCount()
+              << ", lost " << day->lostCount() << std::endl;
     EXPECT_GE(day->money(), day->moneyGoal())
         << "cured " << day->curedCount() << ", lost " << day->lostCount() << "; what the player did:\n"
         << testing::PrintToString(player.gestures());

@@ -4,8 +4,6 @@
 #include "TestWard.h"
 
 #include <core/Colours.h>
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Adders.h>
@@ -21,15 +19,7 @@ class Adders : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
 
     CMapEntity* adder() const { return first<CMapEntity_Adder>(); }
@@ -53,7 +43,6 @@ protected:
         } while (!control<CAdderController>(adder())->shown && n < 1000);
         return n;
     }
-    std::vector<std::string> sounds;
 };
 
 const char* const kThree = "<adder x=\"300\" y=\"200\">"
@@ -115,6 +104,45 @@ TEST_F(Adders, FadeInThenLiveEntitiesAtTheAdderPlaceWithOneSoundEach) {
     // The live decoration gets its own controller at the next update.
     frame();
     EXPECT_NE(control<CClinic2Upgrade3Controller>(live("CLINIC2UPGRADE3")[0]), nullptr);
+}
+
+// Every ward decoration stands where the level file places it: as an entity of its own, and as a live
+// entity at the place of the adder that held it.
+TEST_F(Adders, TheTenDecorationsStandWhereTheLevelPlacesThem) {
+    const struct {
+        const char* name;
+        uint16_t typeId;
+    } decorations[] = {{"CLINIC1UPGRADE1", 65},  {"CLINIC1UPGRADE2", 66},  {"CLINIC1UPGRADE3", 268},
+                       {"CLINIC2UPGRADE1", 174}, {"CLINIC2UPGRADE2", 175}, {"CLINIC2UPGRADE3", 176},
+                       {"CLINIC3UPGRADE1", 177}, {"CLINIC3UPGRADE2", 178}, {"CLINIC3UPGRADE3", 281},
+                       {"CLINIC4UPGRADE1", 183}};
+    std::string entities, inAdder;
+    int x = 20;
+    for (const auto& d : decorations) {
+        entities += entityXml(d.name, x, 400);
+        inAdder += std::string("<adderentity name=\"") + d.name + "\"/>";
+        x += 70;
+    }
+    loadOwnLevel(entities + "<adder x=\"300\" y=\"200\">" + inAdder + "</adder>", nullptr);
+    framesUntilShown();
+    for (int i = 0; i < 200 && adder(); ++i)
+        frame();
+    ASSERT_EQ(adder(), nullptr);
+
+    x = 20;
+    for (const auto& d : decorations) {
+        SCOPED_TRACE(d.name);
+        std::vector<CMapEntity*> found = live(d.name);
+        ASSERT_EQ(found.size(), 2u);
+        std::sort(found.begin(), found.end(), [](CMapEntity* a, CMapEntity* b) { return a->y() > b->y(); });
+        EXPECT_FLOAT_EQ(found[0]->x(), static_cast<float>(x));
+        EXPECT_FLOAT_EQ(found[0]->y(), 400.0f);
+        EXPECT_FLOAT_EQ(found[1]->x(), 300.0f);
+        EXPECT_FLOAT_EQ(found[1]->y(), 200.0f);
+        for (CMapEntity* e : found)
+            EXPECT_EQ(e->typeId(), d.typeId);
+        x += 70;
+    }
 }
 
 TEST_F(Adders, ALiveBedKeepsThePreviewColourAndNumber) {

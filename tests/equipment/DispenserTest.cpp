@@ -4,8 +4,6 @@
 // while items in the doctor's hands do not.
 #include "TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
@@ -18,24 +16,11 @@ namespace {
 
 constexpr const char* kCursor = "<entity name=\"KURZOR\" x=\"400\" y=\"500\"/>";
 
-std::string entity(const char* name, int x, int y) {
-    return std::string("<entity name=\"") + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\"/>";
-}
-
 class Dispenser : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
     CMapEntity* shownItem(CMapEntity_Automat* d) const {
         CMapEntity* item = d->findChildByKind(CMapEntity_DrinkClass::kKind);
@@ -63,7 +48,6 @@ protected:
         app.level()->handleEvent(move);
         press(x, y);
     }
-    std::vector<std::string> sounds;
 };
 
 } // namespace
@@ -84,7 +68,7 @@ TEST_F(Dispenser, EachModelMakesItsItemAtItsOffsetWithItsSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        loadOwnLevel(entity(c.model, 300, 200) + kCursor, nullptr);
+        loadOwnLevel(entityXml(c.model, 300, 200) + kCursor, nullptr);
         sounds.clear();
         auto* d = first<CMapEntity_Automat>();
         ASSERT_NE(d, nullptr);
@@ -108,7 +92,7 @@ TEST_F(Dispenser, EachModelMakesItsItemAtItsOffsetWithItsSound) {
 }
 
 TEST_F(Dispenser, NeverHoldsTwoItemsAndRefillsOnePeriodAfterTheItemWasTaken) {
-    loadOwnLevel(entity("MEDDRINK", 300, 200) + kCursor, nullptr);
+    loadOwnLevel(entityXml("MEDDRINK", 300, 200) + kCursor, nullptr);
     auto* d = first<CMapEntity_Automat>();
     ASSERT_NE(msUntilItem(d), -1);
     CMapEntity* item = shownItem(d);
@@ -151,7 +135,7 @@ TEST_F(Dispenser, ClicksSelectAndDeselectEachKindOfObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loadOwnLevel(entity(c.name, c.x, c.y) + kCursor, nullptr);
+        loadOwnLevel(entityXml(c.name, c.x, c.y) + kCursor, nullptr);
         CMapEntity* object = nullptr;
         for (CMapEntity* e : app.level()->entities()->entities())
             if (e->name() == c.name) object = e;
@@ -168,7 +152,7 @@ TEST_F(Dispenser, ClicksSelectAndDeselectEachKindOfObject) {
 }
 
 TEST_F(Dispenser, StickStandHitsOnlyStrictlyInsideItsActionBox) {
-    loadOwnLevel(entity("HULKAPODSTAVEC", 300, 200) + kCursor, nullptr);
+    loadOwnLevel(entityXml("HULKAPODSTAVEC", 300, 200) + kCursor, nullptr);
     auto* stand = first<CMapEntity_HulkaPodstavec>();
     ASSERT_NE(stand, nullptr);
     // The stick stands in it.
@@ -200,7 +184,7 @@ TEST_F(Dispenser, StickStandHitsOnlyStrictlyInsideItsActionBox) {
 }
 
 TEST_F(Dispenser, LooseItemPulsesUnderTheCursorButNotInTheDoctorsHand) {
-    loadOwnLevel(entity("DRINK", 300, 200) + entity("PLAYER", 500, 300) + kCursor, nullptr);
+    loadOwnLevel(entityXml("DRINK", 300, 200) + entityXml("PLAYER", 500, 300) + kCursor, nullptr);
     auto* loose = first<CMapEntity_Drink>();
     auto* d = first<CMapEntity_Player>();
     CMapEntity* held = CMapEntitiesFactory::getInstance()->createEntity("DRINK").release();
@@ -224,7 +208,7 @@ TEST_F(Dispenser, LooseItemPulsesUnderTheCursorButNotInTheDoctorsHand) {
 }
 
 TEST_F(Dispenser, DisabledHamperIgnoresClicks) {
-    loadOwnLevel(entity("VOZIK", 300, 200) + kCursor, nullptr);
+    loadOwnLevel(entityXml("VOZIK", 300, 200) + kCursor, nullptr);
     auto* hamper = first<CMapEntity_Vozik>();
     hamper->setDisabled(true);
     click(340, 230);

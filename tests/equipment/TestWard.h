@@ -15,6 +15,16 @@
 #include <string>
 #include <vector>
 
+// The doctor's feet (base box centre) stand on the centre of cell (cx, cy) when he is placed here.
+inline std::string doctorAt(int cx, int cy) {
+    return entityXml("PLAYER", cx * 32 + 16 - 32, cy * 32 + 16 - 92);
+}
+
+// A bed whose use point lies on the centre of cell (cx, cy): a click on it sends the doctor there.
+inline std::string bedServedFrom(int cx, int cy) {
+    return entityXml("POSTEL1", cx * 32 + 16 - 120, cy * 32 + 16 - 100);
+}
+
 class TestWard : public GameWorld {
 protected:
     void SetUp() override {
@@ -88,6 +98,29 @@ protected:
         e.mouseY = y;
         app.level()->handleEvent(e);
         clickTakenFlag = false;
+    }
+    // The mouse moves to (x, y) as the window reports it, then n frames run.
+    void mouseTo(int x, int y, int n = 2) {
+        KMouse::setScriptedPosition(x, y);
+        InputEventRecord e;
+        e.type = K_EVENT_MOUSEMOVE;
+        e.mouseX = x;
+        e.mouseY = y;
+        app.level()->handleEvent(e);
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    // The left button goes down or up where the mouse is, then n frames run.
+    void button(bool down, int n = 1) {
+        KMouse::setScriptedLeftButton(down);
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    // The centre of the entity's action box, in playfield pixels.
+    static void centreOf(const CMapEntity* e, int& x, int& y) {
+        FrameBox box = e->currentFrame()->actionBox();
+        x = static_cast<int>(e->x()) + box.x + box.width / 2;
+        y = static_cast<int>(e->y()) + box.y + box.height / 2;
     }
     static std::vector<uint32_t> screen() {
         std::vector<uint32_t> pixels;

@@ -1,4 +1,5 @@
-// The main menu's options panel, the video and sound panels that level data can reach from it, and CREDITS.
+// The main menu's options panel and the video and sound panels that level data can reach from it (CREDITS:
+// CreditsTest.cpp).
 #include "MenuWorld.h"
 
 #include <KAudioClip.h>
@@ -202,41 +203,6 @@ TEST_F(OptionsMenu, TheSoundPanelsBackReturnsToTheOptionsAndSavesTheVolumes) {
     CAudioOptions::getInstance()->setSoundVolume(1);
     CAudioOptions::getInstance()->load();
     EXPECT_EQ(CAudioOptions::getInstance()->soundVolume(), 40);
-}
-
-// The credits roll is a screen of its own that this test stands in for.
-class StandInCredits : public CMapEntity_Game {
-public:
-    StandInCredits() : CMapEntity_Game(0, 0, false, {.typeId = 387, .name = "CREDITS", .sprite = "MENUBG"}) {}
-    std::unique_ptr<CMapEntity> clone() const override { return std::make_unique<StandInCredits>(*this); }
-};
-
-TEST_F(OptionsMenu, CreditsCoversTheMenuWhenTheRollExistsAndIsIgnoredOtherwise) {
-    openOptions();
-    CMapEntity* credits = control(CMapEntity_OptionsMenu::kTypeId, CMapEntity_MenuButtonCredits::kTypeId);
-    const size_t before = level()->entities().size();
-    // Without the roll the press changes nothing and the game goes on.
-    clickOn(credits);
-    frame();
-    EXPECT_EQ(level()->entities().size(), before);
-    EXPECT_NE(options(), nullptr);
-    EXPECT_TRUE(allActive());
-
-    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
-    ASSERT_FALSE(factory->hasPrototype("CREDITS")) << "the roll exists now: this stand-in is not needed";
-    factory->registerEntity(std::make_unique<StandInCredits>());
-    clickOn(credits);
-    frame();
-    CMapEntity* roll = find(387);
-    ASSERT_NE(roll, nullptr);
-    EXPECT_EQ(roll->x(), 0);
-    EXPECT_EQ(roll->y(), 0);
-    EXPECT_EQ(activeTopLevel(), std::vector<std::string>{"CREDITS"});
-    // The options panel stays beneath it.
-    EXPECT_NE(options(), nullptr);
-    // The next test registers the game's own prototypes again, without the stand-in.
-    app.deleteLevelAndList();
-    CMapEntitiesFactory::deleteInstance();
 }
 
 } // namespace

@@ -2,21 +2,27 @@
 
 #include <KInput.h>
 #include <KMouse.h>
+#include <algorithm>
 #include <core/SharedFlags.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
+#include <equipment/Automat.h>
 #include <equipment/Gauc.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
+#include <equipment/Podium.h>
 #include <equipment/Postel.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
 #include <screens/DayWindows.h>
+#include <ward/Bacily.h>
+#include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
 #include <ward/LevelGame.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
+#include <ward/Rodice.h>
 
 namespace {
 
@@ -32,6 +38,12 @@ constexpr uint32_t kLookFrames = 5;
 constexpr uint32_t kClickAgainFrames = 200;
 constexpr uint16_t kDoctorTypeId = 7;
 constexpr uint16_t kDirtySheetsTypeId = 47;
+constexpr uint16_t kItemKind = 18;
+constexpr uint16_t kParentKind = 23;
+// Frames before the doctor is sent again to the bed a germ heads for: germs move on after four seconds.
+constexpr uint32_t kGermClickAgainFrames = 100;
+// A patient in bed below this mood gets an item from a dispenser when the doctor has nothing else to do.
+constexpr float kItemMood = 0.75f;
 
 // The middle of what the mouse can touch of the entity.
 void centreOf(const CMapEntity* e, int& x, int& y) {
@@ -60,6 +72,102 @@ std::vector<CMapEntity_PacientClass*> patients(CLevel_Game* level, uint8_t phase
             (!p->container() || dynamic_cast<CMapEntity_PostelClass*>(p->container())))
             found.push_back(p);
     return found;
+}
+
+bool inside(const CMapEntity* e, int px, int py) {
+    FrameBox box;
+    if (const TSFrame* f = e->currentFrame()) box = f->actionBox();
+    const int left = static_cast<int>(e->x()) + box.x;
+    const int top = static_cast<int>(e->y()) + box.y;
+    return px >= left && px < left + box.width && py >= top && py < top + box.height;
+}
+
+// A click that lands on one of these as well does not send the doctor: a patient not yet in bed, a
+// chair, a parent, the nurses, the band, the repairman, the clown, the monkey; the doctor himself and a
+// germ unless a bed is under them too.
+bool stopsWalk(const CMapEntity* e, const CMapEntity* target) {
+    switch (e->typeId()) {
+    case 113:
+    case 98:
+    case 198:
+    case 214:
+        return true;
+    case kDoctorTypeId:
+        return target->kind() != kBedKind;
+    default:
+        break;
+    }
+    if (e->kind() == 27) return target->kind() != kBedKind;
+    if (e->kind() == kChairKind || e->kind() == kParentKind || e->kind() == 28 || e->kind() == 36)
+        return true;
+    if (auto* p = dynamic_cast<const CMapEntity_PacientClass*>(e))
+        return p->phase == P::Arriving || p->phase == P::AtChair || p->phase == P::OnColourCouch;
+    return false;
+}
+
+// Where to click the target so that the doctor goes: its middle, or the point of it nearest the middle's
+// row that nothing stopping the walk covers (a patient on the bench in front of the counter, the monkey
+// on a bed).
+void aimAt(CLevel_Game* level, const CMapEntity* target, int& px, int& py) {
+    std::vector<const CMapEntity*> blockers;
+    for (const CMapEntity* e : level->entities()->entities())
+        if (e != target && !e->isDead() && e->container() != target && target->container() != e &&
+            stopsWalk(e, target))
+            blockers.push_back(e);
+    FrameBox box;
+    if (const TSFrame* f = target->currentFrame()) box = f->actionBox();
+    const int left = static_cast<int>(target->x()) + box.x;
+    const int top = static_cast<int>(target->y()) + box.y;
+    centreOf(target, px, py);
+    auto free = [&](int cx, int cy) {
+        return std::none_of(blockers.begin(), blockers.end(),
+                            [&](const CMapEntity* b) { return inside(b, cx, cy); });
+    };
+    if (free(px, py)) return;
+    for (int row : {3, 2, 4, 1, 5})
+        for (int col : {3, 2, 4, 1, 5}) {
+            const int cx = left + box.width * col / 6;
+            const int cy = top + box.height * row / 6;
+            if (free(cx, cy)) {
+                px = cx;
+                py = cy;
+                return;
+            }
+        }
+}
+
+// What the doctor holds of that type id or kind (never the doctor himself).
+CMapEntity* held(CMapEntity* d, uint16_t typeId) {
+    CMapEntity* found = d ? d->findChildByTypeId(typeId) : nullptr;
+    return found == d ? nullptr : found;
+}
+
+CMapEntity* heldOfKind(CMapEntity* d, uint16_t kind) {
+    CMapEntity* found = d ? d->findChildByKind(kind) : nullptr;
+    return found == d ? nullptr : found;
+}
+
+// The germs floating about (not the clouds over sick patients, which the spray leaves alone).
+std::vector<CMapEntity_Bacily*> germs(CLevel_Game* level) {
+    std::vector<CMapEntity_Bacily*> found;
+    for (CMapEntity_Bacily* g : all<CMapEntity_Bacily>(level))
+        if (!g->container()) found.push_back(g);
+    return found;
+}
+
+// The alarm is lit: an outbreak is announced and its germ comes in a few seconds.
+bool alarmOn(CLevel_Game* level) {
+    for (CMapEntity* e : level->entities()->entities())
+        if (auto* generator = dynamic_cast<CBacilyGeneratorController*>(e->controller());
+            generator && generator->isAlarmPending())
+            return true;
+    return false;
+}
+
+CMapEntity_PostelClass* bedNumbered(CLevel_Game* level, uint16_t number) {
+    for (CMapEntity_PostelClass* bed : all<CMapEntity_PostelClass>(level))
+        if (bed->kind() == kBedKind && bed->bedNumber == number && bed->patient) return bed;
+    return nullptr;
 }
 
 void send(CLevel_Game* level, uint32_t type, int x, int y) {
@@ -116,9 +224,12 @@ void DayPlayer::act() {
 }
 
 void DayPlayer::decide() {
-    if (closeIntro() || takePressure() || putToBed() || seatArrival()) return;
-    if (collectPayment() || giveMedicine() || takeMedicine() || handInPrescriptions() || answerCall()) return;
-    if (emptySheets() || makeBed()) return;
+    if (closeIntro() || takePressure() || putToBed() || seatArrival() || visitParent() || playBand()) return;
+    // A carried item goes first: on arrival at a patient it would be handed over instead of a medicine.
+    if (deliverItem() || collectPayment() || giveMedicine() || chaseMonkey() || fetchSpray() || sprayGerms())
+        return;
+    if (takeMedicine() || handInPrescriptions() || answerCall()) return;
+    if (returnSpray() || emptySheets() || makeBed() || fetchItem()) return;
 }
 
 CMapEntity* DayPlayer::doctor() const {
@@ -130,7 +241,7 @@ bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
     if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) return false;
     clickedAt[target] = frame;
     int cx, cy;
-    centreOf(target, cx, cy);
+    aimAt(level, target, cx, cy);
     click(cx, cy, what);
     return true;
 }
@@ -187,6 +298,8 @@ bool DayPlayer::emptySheets() {
 }
 
 bool DayPlayer::makeBed() {
+    // One bundle of sheets at a time: a second one would leave the doctor no hand for the patients.
+    if (held(doctor(), kDirtySheetsTypeId)) return false;
     for (CMapEntity_PostelClass* bed : all<CMapEntity_PostelClass>(level))
         if (bed->kind() == kBedKind && !bed->clean && !bed->patient && !bed->occupied &&
             clickOnce(bed, "make bed " + std::to_string(bed->bedNumber)))
@@ -325,5 +438,115 @@ bool DayPlayer::seatArrival() {
 bool DayPlayer::answerCall() {
     for (CMapEntity_PacientClass* p : patients(level, P::InBed))
         if (p->illness == P::Calling && clickOnce(p, "examine " + p->name())) return true;
+    return false;
+}
+
+bool DayPlayer::visitParent() {
+    for (CMapEntity_RodiceClass* parent : all<CMapEntity_RodiceClass>(level)) {
+        if (parent->kind() != kParentKind || parent->arrived || parent->isDragged() || !mayTry(parent))
+            continue;
+        CMapEntity_PostelClass* bed = bedNumbered(level, parent->bedNumber);
+        if (!bed) continue;
+        tried(parent);
+        int px, py, bx, by;
+        centreOf(parent, px, py);
+        centreOf(bed, bx, by);
+        drag(px, py, bx, by, "parent to bed " + std::to_string(bed->bedNumber));
+        return true;
+    }
+    return false;
+}
+
+bool DayPlayer::playBand() {
+    for (CMapEntity_Podium* podium : all<CMapEntity_Podium>(level)) {
+        if (!podium->isReady() || !mayTry(podium)) continue;
+        tried(podium);
+        int px, py;
+        aimAt(level, podium, px, py);
+        click(px, py, "band");
+        return true;
+    }
+    return false;
+}
+
+// The doctor shoos the monkey by coming to the bed; a click on the monkey itself would not send him.
+bool DayPlayer::chaseMonkey() {
+    for (CMapEntity_PacientClass* p : patients(level, P::MonkeyOn)) {
+        CMapEntity* monkey = p->monkey.get();
+        CMapEntity* bed = p->bed.get();
+        if (!monkey || !bed) continue;
+        auto last = clickedAt.find(monkey);
+        if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) continue;
+        clickedAt[monkey] = frame;
+        int px, py;
+        aimAt(level, bed, px, py);
+        click(px, py, "monkey off " + p->name());
+        return true;
+    }
+    return false;
+}
+
+bool DayPlayer::deliverItem() {
+    CMapEntity* d = doctor();
+    if (!heldOfKind(d, kItemKind)) return false;
+    CMapEntity_PacientClass* saddest = nullptr;
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (!saddest || p->mood() < saddest->mood()) saddest = p;
+    return saddest && clickOnce(saddest, "item to " + saddest->name());
+}
+
+bool DayPlayer::fetchItem() {
+    auto* d = dynamic_cast<CMapEntity_Player*>(doctor());
+    if (!d || !d->leftHand() || !d->rightHand() || d->leftHand()->isFull() || d->rightHand()->isFull())
+        return false;
+    bool wanted = false;
+    for (CMapEntity_PacientClass* p : patients(level, P::InBed))
+        if (p->mood() < kItemMood && p->illness != P::WantsToPay) wanted = true;
+    if (!wanted) return false;
+    for (CMapEntity_Automat* dispenser : all<CMapEntity_Automat>(level)) {
+        CMapEntity* shown = dispenser->findChildByKind(kItemKind);
+        if (shown && shown != dispenser && clickOnce(dispenser, "fetch " + shown->name())) return true;
+    }
+    return false;
+}
+
+bool DayPlayer::fetchSpray() {
+    CMapEntity* d = doctor();
+    if (!d || d->isFull() || held(d, CMapEntity_Sprej::kTypeId)) return false;
+    if (germs(level).empty() && !alarmOn(level)) return false;
+    for (CMapEntity_AntiV* stand : all<CMapEntity_AntiV>(level)) {
+        CMapEntity* can = stand->findChildByTypeId(CMapEntity_Sprej::kTypeId);
+        if (can && can != stand && clickOnce(stand, "take the spray")) return true;
+    }
+    return false;
+}
+
+// The doctor waits at the bed a germ floats to or stays at; the germ's touch makes him spray.
+bool DayPlayer::sprayGerms() {
+    if (!held(doctor(), CMapEntity_Sprej::kTypeId)) return false;
+    CMapEntity* target = nullptr;
+    for (CMapEntity_Bacily* g : germs(level)) {
+        auto* round = dynamic_cast<CBacilyController*>(g->controller());
+        CMapEntity* bed = round ? round->bed() : nullptr;
+        if (!bed || g->state == CMapEntity_Bacily::ChoosingBed) continue;
+        target = bed;
+        if (g->state == CMapEntity_Bacily::AtBed) break;
+    }
+    if (!target || (target == germBed && frame - germClickAt < kGermClickAgainFrames)) return false;
+    germBed = target;
+    germClickAt = frame;
+    int bx, by;
+    aimAt(level, target, bx, by);
+    click(bx, by, "spray at the bed of a germ");
+    return true;
+}
+
+bool DayPlayer::returnSpray() {
+    CMapEntity* d = doctor();
+    if (!held(d, CMapEntity_Sprej::kTypeId) || !germs(level).empty() || alarmOn(level)) return false;
+    for (CMapEntity_AntiV* stand : all<CMapEntity_AntiV>(level)) {
+        CMapEntity* can = stand->findChildByTypeId(CMapEntity_Sprej::kTypeId);
+        if ((!can || can == stand) && clickOnce(stand, "spray back")) return true;
+    }
     return false;
 }

@@ -4,10 +4,14 @@
 // scripted mouse, presses and lets go, one frame at a time; the level gets the events the window would
 // deliver. What it does, in order of urgency: close the day's intro, click a patient whose gauge is full,
 // drag a patient from the bench into a free bed (one of the patient's colour when there is one), drag an
-// arrival onto a free examination chair; then the doctor's rounds by clicks: collect from a cured patient,
-// hand a carried medicine to a patient who waits for it, take a medicine from the counter, hand the
-// prescriptions in at the counter, examine a patient who calls, take the dirty sheets of an empty bed and
-// drop them into the hamper.
+// arrival onto a free examination chair, drag a waiting parent onto the bed with its patient's number,
+// click the band's podium when the musicians are ready; then the doctor's rounds by clicks: hand a carried
+// item to the saddest patient in bed, collect from a cured patient, hand a carried medicine to a patient
+// who waits for it, chase the monkey off a patient, fetch the spray when the alarm sounds or germs float
+// about and take the doctor to the bed a germ is heading for, take a medicine from the counter, hand the
+// prescriptions in at the counter, examine a patient who calls, put the spray back once the germs are
+// gone, fetch an item from a dispenser for a patient whose mood sags, take the dirty sheets of an empty
+// bed and drop them into the hamper.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +61,14 @@ private:
     bool handInPrescriptions();
     bool makeBed();
     bool emptySheets();
+    bool visitParent();
+    bool playBand();
+    bool chaseMonkey();
+    bool fetchItem();
+    bool deliverItem();
+    bool fetchSpray();
+    bool sprayGerms();
+    bool returnSpray();
     CMapEntity* doctor() const;
     // A click on the entity unless it was clicked lately: the doctor is still on the way.
     bool clickOnce(CMapEntity* target, const std::string& what);
@@ -69,6 +81,9 @@ private:
     bool mayTry(const CMapEntity* target);
     void tried(const CMapEntity* target);
     std::map<const CMapEntity*, uint32_t> clickedAt;
+    // The bed last clicked to meet a germ there, and when.
+    const CMapEntity* germBed = nullptr;
+    uint32_t germClickAt = 0;
 
     LevelLookup lookup;
     Hand hand;

@@ -20,18 +20,6 @@ namespace {
 
 constexpr const char* kCursor = "<entity name=\"KURZOR\" x=\"400\" y=\"300\"/>";
 
-// The doctor's feet (base box centre) stand on the centre of cell (cx, cy) when he is at this position.
-std::string doctorAt(int cx, int cy) {
-    return "<entity name=\"PLAYER\" x=\"" + std::to_string(cx * 32 + 16 - 32) + "\" y=\"" +
-           std::to_string(cy * 32 + 16 - 92) + "\"/>";
-}
-
-// A bed whose use point lies on the centre of cell (cx, cy): a click on it sends the doctor there.
-std::string bedServedFrom(int cx, int cy) {
-    return "<entity name=\"POSTEL1\" x=\"" + std::to_string(cx * 32 + 16 - 120) + "\" y=\"" +
-           std::to_string(cy * 32 + 16 - 100) + "\"/>";
-}
-
 class Doctor : public TestWard {
 protected:
     void TearDown() override {

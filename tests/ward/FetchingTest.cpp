@@ -3,8 +3,6 @@
 // stripping an empty bed and emptying the sheets into a hamper with the chain's pay.
 #include "equipment/TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
@@ -24,34 +22,22 @@ namespace {
 
 constexpr int kCellX = 10, kCellY = 10;
 
-// Things placed at (x, y) of the playfield's corner, far from the doctor: the tests put them into his
-// contact list themselves, as the collision pass does when he touches them.
-std::string at(const char* name, int x, int y) {
-    return std::string("<entity name=\"") + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\"/>";
-}
-
 class Fetching : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
     // The doctor's feet on the centre of cell (10, 10), a bed and a spray stand served from there, a
-    // drink machine, a hamper and a medicine.
+    // drink machine, a hamper and a medicine. The last three stand in the playfield's corner, far from the
+    // doctor: the tests put things into his contact list themselves, as the collision pass does when he
+    // touches them.
     void load(const std::string& more = "") {
-        loadOwnLevel(at("KURZOR", 780, 580) + at("PLAYER", kCellX * 32 + 16 - 32, kCellY * 32 + 16 - 92) +
-                         at("POSTEL1", kCellX * 32 + 16 - 120, kCellY * 32 + 16 - 100) +
-                         at("ANTIV", kCellX * 32 + 16 - 30, kCellY * 32 + 16 - 70) + at("MEDDRINK", 20, 20) +
-                         at("VOZIK", 100, 20) + at("LEK", 200, 20) + more,
+        loadOwnLevel(entityXml("KURZOR", 780, 580) + doctorAt(kCellX, kCellY) +
+                         bedServedFrom(kCellX, kCellY) +
+                         entityXml("ANTIV", kCellX * 32 + 16 - 30, kCellY * 32 + 16 - 70) +
+                         entityXml("MEDDRINK", 20, 20) + entityXml("VOZIK", 100, 20) +
+                         entityXml("LEK", 200, 20) + more,
                      nullptr);
         frame();
         d = first<CMapEntity_Player>();
@@ -101,7 +87,6 @@ protected:
     CMapEntity_Lek* medicine = nullptr;
     CMapEntity_PostelClass* bed = nullptr;
     CMapEntity* stand = nullptr;
-    std::vector<std::string> sounds;
 };
 
 } // namespace
@@ -160,7 +145,7 @@ TEST_F(Fetching, OneItemAHandAndASecondOnlyWhileAPatientLiesInBed) {
     } const cases[] = {{3, 2}, {2, 1}, {4, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.patientPhase));
-        load(at("PACIENT2", 600, 400));
+        load(entityXml("PACIENT2", 600, 400));
         auto* patient = first<CMapEntity_PacientClass>();
         ASSERT_NE(patient, nullptr);
         patient->phase = c.patientPhase;

@@ -2,8 +2,6 @@
 // their harm and their end in a spray puff, and the difficulty adjuster's pause window and germ factor.
 #include "equipment/TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <equipment/Particles.h>
 #include <ward/Bacily.h>
@@ -25,16 +23,11 @@ class Outbreaks : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
         P::lastBusyTime = P::lastCallTime = 0;
         CFakeTime::getInstance()->ms = 100000;
     }
     void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
         app.setDifficulty(0.85f, {});
         TestWard::TearDown();
     }
@@ -103,8 +96,6 @@ protected:
         return p;
     }
     size_t count(const std::string& sound) const { return std::count(sounds.begin(), sounds.end(), sound); }
-
-    std::vector<std::string> sounds;
 };
 
 // ---- Generators and the alarm

@@ -3,8 +3,6 @@
 // that fail; then its illness in bed, payment and loss.
 #include "equipment/TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
@@ -27,16 +25,8 @@ class PatientLife : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
         P::lastBusyTime = P::lastCallTime = 0;
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
     }
 
     CLevel_Game* day() const { return dynamic_cast<CLevel_Game*>(app.level()); }
@@ -53,26 +43,6 @@ protected:
         return p;
     }
     P* controllerOf(CMapEntity_PacientClass* p) const { return dynamic_cast<P*>(p->controller()); }
-    static void centreOf(const CMapEntity* e, int& x, int& y) {
-        FrameBox box = e->currentFrame()->actionBox();
-        x = static_cast<int>(e->x()) + box.x + box.width / 2;
-        y = static_cast<int>(e->y()) + box.y + box.height / 2;
-    }
-    void mouseTo(int x, int y, int frames = 2) {
-        KMouse::setScriptedPosition(x, y);
-        InputEventRecord e;
-        e.type = K_EVENT_MOUSEMOVE;
-        e.mouseX = x;
-        e.mouseY = y;
-        app.level()->handleEvent(e);
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
-    void button(bool down, int frames = 1) {
-        KMouse::setScriptedLeftButton(down);
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
     // Grabs the patient where it sits and carries it to (x, y) in small steps, without letting go.
     void grabAndCarry(CMapEntity_PacientClass* p, int x, int y) {
         int px, py;
@@ -139,8 +109,6 @@ protected:
             frame();
     }
     uint32_t now() const { return CFakeTime::getInstance()->ms; }
-
-    std::vector<std::string> sounds;
 };
 
 } // namespace

@@ -3,8 +3,6 @@
 // bed of their number, items, the payment, the cure touch and the chains' pay and texts.
 #include "equipment/TestWard.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
@@ -28,11 +26,6 @@ namespace {
 constexpr int kCellX = 10, kCellY = 10;
 using P = CPacientController;
 
-std::string at(const char* name, int x, int y) {
-    return std::string("<entity name=\"") + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\"/>";
-}
-
 // A cure-touch icon with a number of armed uses.
 class FakeCureTouchIcon : public CMapEntity_Game, public CCureTouchIcon {
 public:
@@ -50,25 +43,20 @@ class PatientCare : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
         P::lastBusyTime = P::lastCallTime = 0;
     }
     void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
         setUpgradeLevelReader(nullptr);
         TestWard::TearDown();
     }
     // The doctor's feet on the centre of cell (10, 10), which is the use point of bed 1; a second bed, the
     // counter far away, the status bar and a patient lying in bed 1, selected and calling.
     void load(bool withCounter = true) {
-        loadOwnLevel(at("KURZOR", 780, 580) + at("PLAYER", kCellX * 32 + 16 - 32, kCellY * 32 + 16 - 92) +
-                         at("POSTEL1", kCellX * 32 + 16 - 120, kCellY * 32 + 16 - 100) +
-                         at("POSTEL1", 600, 60) + (withCounter ? at("LEKARNA4", 300, 450) : "") +
-                         at("STATUSBAR", 0, 540) + at("MEDDRINK", 20, 20),
+        loadOwnLevel(entityXml("KURZOR", 780, 580) + doctorAt(kCellX, kCellY) +
+                         bedServedFrom(kCellX, kCellY) + entityXml("POSTEL1", 600, 60) +
+                         (withCounter ? entityXml("LEKARNA4", 300, 450) : "") +
+                         entityXml("STATUSBAR", 0, 540) + entityXml("MEDDRINK", 20, 20),
                      nullptr);
         frame();
         d = first<CMapEntity_Player>();
@@ -149,7 +137,6 @@ protected:
     CMapEntity_PostelClass* bed = nullptr;
     CMapEntity_PostelClass* otherBed = nullptr;
     CMapEntity_PacientClass* patient = nullptr;
-    std::vector<std::string> sounds;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "equipment/TestWard.h"
 
 #include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Captions.h>
@@ -32,14 +31,9 @@ class WardVisitors : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
     }
     void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
         P::perkIconActive = nullptr;
         TestWard::TearDown();
     }
@@ -99,24 +93,6 @@ protected:
         for (int i = 0; i < n; ++i)
             frame();
     }
-    void mouseTo(int x, int y, int n = 2) {
-        KMouse::setScriptedPosition(x, y);
-        InputEventRecord e;
-        e.type = K_EVENT_MOUSEMOVE;
-        e.mouseX = x;
-        e.mouseY = y;
-        app.level()->handleEvent(e);
-        frames(n);
-    }
-    void button(bool down, int n = 1) {
-        KMouse::setScriptedLeftButton(down);
-        frames(n);
-    }
-    static void centreOf(const CMapEntity* e, int& x, int& y) {
-        FrameBox box = e->currentFrame()->actionBox();
-        x = static_cast<int>(e->x()) + box.x + box.width / 2;
-        y = static_cast<int>(e->y()) + box.y + box.height / 2;
-    }
     // Picks the entity up where it stands and carries it onto the centre of the target, button still down.
     void carryOnto(const CMapEntity* what, const CMapEntity* target) {
         int x, y, tx, ty;
@@ -142,8 +118,6 @@ protected:
     static std::string frameset(const CMapEntity* e) {
         return e->currentFrameset() ? e->currentFrameset()->name() : std::string();
     }
-
-    std::vector<std::string> sounds;
 };
 
 const std::string kBeds = "<entity name=\"POSTEL1\" x=\"40\" y=\"300\"/>"
@@ -327,6 +301,34 @@ TEST_F(WardVisitors, AClickOnTheClownOnStageCheersEveryPatient) {
     EXPECT_NEAR(first->mood(), before[0] + 0.13f, 1e-5f);
     EXPECT_NEAR(second->mood(), before[1] + 0.13f, 1e-5f);
     EXPECT_EQ(count("JASPERFUNNY"), 1u);
+}
+
+// The clown's first visit: he comes once his appear timer (40 to 55 s) has run, walks in to x 740 and stays
+// on stage 5 s while the player has not yet been shown the clown tip, 1.5 s once it has.
+TEST_F(WardVisitors, TheClownStaysLongerOnStageWhileHisTipIsUnseen) {
+    const struct {
+        int32_t tipShown;
+        uint32_t stayMs;
+    } cases[] = {{0, 5000}, {1, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tipShown);
+        sounds.clear();
+        app.playerProgress()->setClownTipShown(c.tipShown);
+        loadWard(kBeds + "<entity name=\"SASEK\" x=\"760\" y=\"150\"/>");
+        auto* clown = all<CMapEntity_Sasek>().at(0);
+        EXPECT_EQ(clown->step, CSasekController::Waiting);
+        wait(55000);
+        for (int i = 0; i < 20 && clown->step != CSasekController::OnStage; ++i)
+            frame();
+        ASSERT_EQ(clown->step, CSasekController::OnStage);
+        EXPECT_LE(clown->x(), 740.0f);
+        EXPECT_EQ(count("JASPERAPPEARS"), 1u);
+        // The stay timer started in the frame he arrived; 20 ms of it have gone by since.
+        wait(c.stayMs - 120);
+        EXPECT_EQ(clown->step, CSasekController::OnStage);
+        wait(200);
+        EXPECT_EQ(clown->step, CSasekController::WalkingOut);
+    }
 }
 
 // ---- The butterfly

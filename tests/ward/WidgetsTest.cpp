@@ -4,8 +4,6 @@
 #include "equipment/TestWard.h"
 
 #include <core/BitmapFont.h>
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <screens/DayWindows.h>
 #include <screens/MenuButton.h>
@@ -156,11 +154,7 @@ TEST_F(Widgets, ButtonCaptionIsCentredOnItsFaceAndItCarriesTwoMagnets) {
 // With the in-game menu open, a left press on the bar's button closes it and lets the game run again; a
 // right press, or a left press beside the button, does nothing.
 TEST_F(Widgets, StatusMenuButtonClosesAnOpenPanel) {
-    app.setSoundManager(std::make_unique<CSoundManager>());
-    std::vector<std::string> sounds;
-    CEventLog::setSink([&](const std::string& line) {
-        if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-    });
+    captureSounds();
     app.startNewGame();
     goTo(1);
     CLevel_Game* day = app.level();
@@ -206,8 +200,6 @@ TEST_F(Widgets, StatusMenuButtonClosesAnOpenPanel) {
     EXPECT_TRUE(panel->panelFlag());
     EXPECT_FALSE(CGlobals::getInstance()->paused);
     EXPECT_EQ(sounds, std::vector<std::string>{"PANEL_DISAPPEAR"});
-    CEventLog::setSink({});
-    app.setSoundManager(nullptr);
 }
 
 // The summary page: its title centred between x + 15 and x + 280 at y + 90, four labels at x + 40 and

@@ -3,8 +3,6 @@
 // the "CLOSED" sign and the goal banners.
 #include "app/GameWorld.h"
 
-#include <core/EventLog.h>
-#include <core/SoundManager.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
@@ -38,15 +36,7 @@ class WorkingDay : public GameWorld {
 protected:
     void SetUp() override {
         GameWorld::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        GameWorld::TearDown();
+        captureSounds();
     }
 
     // Level 0 a screen, level 1 the day.
@@ -103,7 +93,6 @@ protected:
     bool heard(const std::string& key) const { return std::count(sounds.begin(), sounds.end(), key) > 0; }
 
     CLevel_Game* day = nullptr;
-    std::vector<std::string> sounds;
     int frames = 0;
 };
 

@@ -130,4 +130,9 @@ void paintLogoScreen(const FrameContext&);
 void paintTile(const FrameContext&);
 void paintBackground(const FrameContext&);
 
+// Backgrounds of the screens that are not rooms (PaintScreens.cpp): the world map's sea and islands, and
+// sky and hills behind a menu.
+void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed);
+void drawScenery(cairo_t* cr, double w, double h, Rgb tone);
+
 } // namespace datagen

@@ -188,9 +188,9 @@ ArmShape armShape(const FrameContext& c) {
     a.handX = g.handX[1];
     a.handY = g.handY;
     const double wave = c.frame.count > 1 ? (c.frame.index % 2 ? 1.0 : -1.0) * g.torsoHalf * 0.2 : 0;
-    if (f == "ILL1" || f == "ILIKEYOU") {
-        a.handX = g.cx + g.torsoHalf * 1.25 + wave;
-        a.handY = g.neckY - g.torsoHalf * 0.6;
+    if (f == "ILL1" || f == "ILIKEYOU") { // the hand up beside the head, seen over the bed's head board
+        a.handX = g.cx + g.torsoHalf * 1.4 + wave;
+        a.handY = g.neckY - g.torsoHalf * 1.15;
     } else if (f == "GIVEMONEY") {
         a.handX = g.cx + g.torsoHalf * 0.3;
         a.handY = g.torsoTop + (g.torsoBottom - g.torsoTop) * 0.3;
@@ -228,9 +228,16 @@ void paintArmSkin(const FrameContext& c) {
     const ArmShape a = armShape(c);
     const double r = a.width * 0.36;
     const std::string& f = c.frame.frameset;
-    if (f == "DRINKING") { // a cup at the mouth
-        roundedRect(cr, a.handX - r * 0.2, a.handY - r * 2.2, r * 1.6, r * 2.2, 2);
+    if (f == "DRINKING") { // a tall cup with a straw, held up beside the face
+        cairo_move_to(cr, a.handX + r * 1.6, a.handY - r * 3.8);
+        cairo_line_to(cr, a.handX + r * 0.4, a.handY - r * 5.6);
+        cairo_set_line_width(cr, std::max(1.0, r * 0.4));
+        setColour(cr, Rgb{0.95, 0.3, 0.4});
+        cairo_stroke(cr);
+        roundedRect(cr, a.handX - r * 0.2, a.handY - r * 4.0, r * 3.4, r * 4.4, 2);
         fillOutline(cr, Rgb{0.55, 0.8, 1.0}, c.line);
+        roundedRect(cr, a.handX + r * 0.2, a.handY - r * 3.6, r * 0.7, r * 3.4, 1);
+        fillOutline(cr, kWhite, 0, kInk, 0.6);
     }
     ellipsePath(cr, a.handX, a.handY, r, r);
     fillOutline(cr, kSkin, c.line);

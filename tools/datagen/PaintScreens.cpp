@@ -141,6 +141,67 @@ void paintCloseBox(const FrameContext& c) {
     strokePath(cr, std::max(2.0, k * 0.4), kWhite);
 }
 
+namespace {
+
+// A light plate let into the bar, for figures the game writes in dark colours.
+void insetPlate(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRect(cr, x, y + 1.5, w, h, 7);
+    setColour(cr, Rgb{0, 0, 0}, 0.35); // the bar's edge seen inside the cut
+    cairo_fill(cr);
+    roundedRect(cr, x, y, w, h, 7);
+    verticalGradient(cr, y, y + h, Rgb{1.0, 0.99, 0.95}, Rgb{0.97, 0.95, 0.88});
+    cairo_fill_preserve(cr);
+    strokePath(cr, 1.5, kInk);
+}
+
+// The status bar, a wooden shelf across the foot of the screen in two pictures. The game writes the money
+// right-aligned to x 125 and the goal to x 273, both from y 40 of the bar and 15 high, in dark colours, and
+// draws the goal's label at (157, 31): light plates lie under them. The right half holds the day's dial
+// (its hand turns about (28, 32)); the perk tray and the menu button are pictures of their own.
+void paintStatusBarHalf(const FrameContext& c, bool left) {
+    cairo_t* cr = c.cr;
+    const double w = c.w, h = c.h;
+    cairo_rectangle(cr, 0, 0, w, h);
+    verticalGradient(cr, 0, h, lighter(c.base, 0.18), darker(c.base, 0.2));
+    cairo_fill(cr);
+    setColour(cr, darker(c.base, 0.3), 0.35); // grain
+    cairo_set_line_width(cr, 1);
+    for (double y = 9; y < h; y += 11) {
+        cairo_move_to(cr, 0, y);
+        for (double x = 0; x <= w; x += 40)
+            cairo_line_to(cr, x, y + std::sin(x * 0.05 + y) * 1.2);
+    }
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, 0, w, 4); // the front edge catching the light
+    setColour(cr, lighter(c.base, 0.45));
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, 0.5);
+    cairo_line_to(cr, w, 0.5);
+    strokePath(cr, 1.5, kInk);
+    if (left) {
+        insetPlate(cr, 8, 31, 128, 27); // the money, with a coin at its left
+        ellipsePath(cr, 25, 44.5, 9, 9);
+        fillOutline(cr, Rgb{1.0, 0.8, 0.2}, 1.2, Rgb{0.55, 0.4, 0.05});
+        drawText(cr, "$", 25, 44.5, 11, 12, Rgb{0.55, 0.4, 0.05}, true);
+        insetPlate(cr, 150, 29, 134, 29); // the goal and its label
+        return;
+    }
+    const double cx = 28, cy = 32, r = 22; // the day's dial
+    ellipsePath(cr, cx, cy + 1.5, r, r);
+    setColour(cr, Rgb{0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    ellipsePath(cr, cx, cy, r, r);
+    fillOutline(cr, Rgb{1.0, 0.99, 0.95}, 1.5);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        cairo_move_to(cr, cx + std::cos(a) * r * 0.78, cy + std::sin(a) * r * 0.78);
+        cairo_line_to(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92);
+    }
+    strokePath(cr, 1.5, Rgb{0.45, 0.4, 0.35});
+}
+
+} // namespace
+
 // Panels, boards and notebook pages; the game writes their texts.
 void paintPanel(const FrameContext& c) {
     cairo_t* cr = c.cr;
@@ -186,7 +247,9 @@ void paintPanel(const FrameContext& c) {
         fillOutline(cr, lighter(c.base, 0.4), L);
         roundedRect(cr, 10, h * 0.22, w - 20, h * 0.74, 8);
         fillOutline(cr, Rgb{0.99, 0.98, 0.94}, L);
-    } else if (s == "strip") { // the status bar's halves
+    } else if (s == "barleft" || s == "barright") {
+        paintStatusBarHalf(c, s == "barleft");
+    } else if (s == "strip") { // a plain bar with slots
         cairo_rectangle(cr, 0, 0, w, h);
         verticalGradient(cr, 0, h, lighter(c.base, 0.25), darker(c.base, 0.25));
         cairo_fill(cr);
@@ -232,9 +295,10 @@ void paintSign(const FrameContext& c) {
 
 // Floating words, nothing behind them.
 void paintCaption(const FrameContext& c) {
-    // A "left" caption keeps to the left 60 % of its frame, leaving the rest to a figure drawn over it.
+    // A "left" caption keeps to the left 60 % of its frame, leaving the rest to a figure drawn over it; it
+    // lies on a light plate, so it is written plainly in its dark colour.
     if (c.style.shape == "left") {
-        drawText(c.cr, c.text(), c.w * 0.3, c.h / 2, c.w * 0.58, c.h * 0.8, c.base, true, &kInk);
+        drawText(c.cr, c.text(), c.w * 0.3, c.h / 2, c.w * 0.58, c.h * 0.8, c.base, true);
         return;
     }
     drawText(c.cr, c.text(), c.w / 2, c.h / 2, c.w * 0.95, c.h * 0.8, c.base, true, &kInk);
@@ -769,135 +833,6 @@ void paintLogoScreen(const FrameContext& c) {
     drawText(cr, c.style.icon, cx, h * 0.88, w * 0.6, 28, lighter(c.base, 0.6), false);
 }
 
-// Tiles are registered by the game but never drawn; they still get a look: floor or wall.
-void paintTile(const FrameContext& c) {
-    cairo_t* cr = c.cr;
-    const bool walkable = c.framesetIs("WALKABLE");
-    const Rgb base = parseColour(c.style.colour, walkable ? Rgb{0.86, 0.9, 0.86} : Rgb{0.6, 0.5, 0.45});
-    cairo_rectangle(cr, 0, 0, c.w, c.h);
-    setColour(cr, base);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0.5, 0.5, c.w - 1, c.h - 1);
-    strokePath(cr, 1, darker(base, 0.25));
-    if (!walkable) {
-        cairo_move_to(cr, 0, c.h / 2);
-        cairo_line_to(cr, c.w, c.h / 2);
-        cairo_move_to(cr, c.w / 2, 0);
-        cairo_line_to(cr, c.w / 2, c.h / 2);
-        strokePath(cr, 1, darker(base, 0.3));
-    }
-}
-
-namespace {
-
-bool isWallLook(unsigned char look) {
-    return look == kWall || look == kWindow || look == kDoor;
-}
-
-// A cell's floor: large pale vinyl tiles with thin seams and a few flecks, as in a hospital corridor; a
-// carpet is a rug with a border.
-void drawFloorCell(cairo_t* cr, int col, int row, unsigned char look, Rgb floor) {
-    const double x = col * 32, y = row * 32;
-    cairo_rectangle(cr, x, y, 32, 32);
-    if (look == kCarpet) {
-        setColour(cr, Rgb{0.72, 0.36, 0.36});
-        cairo_fill(cr);
-        cairo_rectangle(cr, x + 0.5, y + 0.5, 31, 31);
-        strokePath(cr, 1, Rgb{0.62, 0.28, 0.3}, 0.7);
-        ellipsePath(cr, x + 16, y + 16, 5, 5);
-        setColour(cr, Rgb{0.85, 0.62, 0.45}, 0.5);
-        cairo_fill(cr);
-        return;
-    }
-    // Tiles of two cells a side, barely shaded apart, so the floor reads as one surface.
-    setColour(cr, ((row / 2 + col / 2) % 2) ? floor : darker(floor, 0.035));
-    cairo_fill(cr);
-    uint32_t seed = static_cast<uint32_t>(row * 131 + col * 977 + 17);
-    for (int i = 0; i < 3; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        ellipsePath(cr, x + 3 + (seed >> 8) % 26, y + 3 + (seed >> 16) % 26, 0.8, 0.8);
-        setColour(cr, darker(floor, 0.25), 0.35);
-        cairo_fill(cr);
-    }
-    if (col % 2 == 0) {
-        cairo_move_to(cr, x + 0.5, y);
-        cairo_line_to(cr, x + 0.5, y + 32);
-    }
-    if (row % 2 == 0) {
-        cairo_move_to(cr, x, y + 0.5);
-        cairo_line_to(cr, x + 32, y + 0.5);
-    }
-    strokePath(cr, 1, darker(floor, 0.14), 0.55);
-}
-
-// A cell of wall seen from above: painted plaster with a lighter top; a door in a frame; a window with
-// its sill.
-void drawWallCell(cairo_t* cr, int col, int row, unsigned char look, Rgb wall) {
-    const double x = col * 32, y = row * 32;
-    cairo_rectangle(cr, x, y, 32, 32);
-    setColour(cr, wall);
-    cairo_fill(cr);
-    if (look == kDoor) {
-        cairo_rectangle(cr, x + 2, y, 28, 32);
-        setColour(cr, Rgb{0.55, 0.62, 0.7});
-        cairo_fill(cr);
-        cairo_rectangle(cr, x + 4, y + 2, 24, 28);
-        verticalGradient(cr, y + 2, y + 30, Rgb{0.78, 0.84, 0.9}, Rgb{0.66, 0.73, 0.8});
-        cairo_fill_preserve(cr);
-        strokePath(cr, 1.5, Rgb{0.4, 0.46, 0.54});
-        cairo_move_to(cr, x + 16, y + 4);
-        cairo_line_to(cr, x + 16, y + 28);
-        strokePath(cr, 1, Rgb{0.45, 0.5, 0.58}, 0.8);
-        return;
-    }
-    if (look == kWindow) {
-        roundedRect(cr, x + 4, y + 5, 24, 21, 2);
-        verticalGradient(cr, y + 5, y + 26, Rgb{0.62, 0.82, 0.98}, Rgb{0.86, 0.95, 1.0});
-        cairo_fill_preserve(cr);
-        strokePath(cr, 2, kWhite);
-        cairo_move_to(cr, x + 16, y + 6);
-        cairo_line_to(cr, x + 16, y + 25);
-        strokePath(cr, 1.2, kWhite);
-        cairo_rectangle(cr, x + 2, y + 26, 28, 3);
-        setColour(cr, darker(wall, 0.12));
-        cairo_fill(cr);
-    }
-}
-
-// Where a wall meets the floor: a skirting board under a wall above the floor, and a soft shadow that the
-// wall casts onto the floor beside it.
-void drawWallEdges(cairo_t* cr, const std::function<unsigned char(int, int)>& look, Rgb wall) {
-    for (int row = 0; row < 19; ++row)
-        for (int col = 0; col < 25; ++col) {
-            const double x = col * 32, y = row * 32;
-            if (isWallLook(look(col, row))) {
-                if (row + 1 < 19 && !isWallLook(look(col, row + 1))) {
-                    cairo_rectangle(cr, x, y + 27, 32, 5);
-                    setColour(cr, darker(wall, 0.38));
-                    cairo_fill(cr);
-                    cairo_rectangle(cr, x, y + 27, 32, 1);
-                    setColour(cr, kWhite, 0.35);
-                    cairo_fill(cr);
-                }
-                continue;
-            }
-            if (row > 0 && isWallLook(look(col, row - 1))) {
-                verticalGradient(cr, y, y + 7, Rgb{0, 0, 0}, Rgb{0, 0, 0}, 0.16);
-                cairo_rectangle(cr, x, y, 32, 7);
-                cairo_fill(cr);
-                setColour(cr, Rgb{0, 0, 0}, 0.05);
-                cairo_rectangle(cr, x, y + 7, 32, 4);
-                cairo_fill(cr);
-            }
-            for (int side = -1; side <= 1; side += 2) {
-                if (col + side < 0 || col + side >= 25 || !isWallLook(look(col + side, row))) continue;
-                cairo_rectangle(cr, side < 0 ? x : x + 27, y, 5, 32);
-                setColour(cr, Rgb{0, 0, 0}, 0.1);
-                cairo_fill(cr);
-            }
-        }
-}
-
 // Sea, islands, roads and trees, for the world map between days.
 void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed) {
     sky(cr, w, h, Rgb{0.35, 0.6, 0.85}, Rgb{0.3, 0.55, 0.8});
@@ -953,44 +888,6 @@ void drawScenery(cairo_t* cr, double w, double h, Rgb tone) {
     cairo_rectangle(cr, w * 0.71, h * 0.375, w * 0.04, h * 0.016);
     setColour(cr, Rgb{0.85, 0.1, 0.15});
     cairo_fill(cr);
-}
-
-} // namespace
-
-// A level's background: a room drawn from the map (floor where the doctor walks, walls, windows and
-// doors where the tiles say so), the world map's islands, or a landscape behind a menu.
-void paintBackground(const FrameContext& c) {
-    cairo_t* cr = c.cr;
-    const uint32_t seed = stableHash(c.frame.sprite);
-    const std::vector<unsigned char>& cells = currentCells();
-    std::string lower = c.frame.sprite;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return std::tolower(ch); });
-    const bool hasWalls =
-        std::any_of(cells.begin(), cells.end(), [](unsigned char v) { return v != kFloor; });
-    if (lower.find("map") != std::string::npos && (cells.empty() || !hasWalls)) {
-        drawLandscape(cr, c.w, c.h, seed);
-        return;
-    }
-    if (cells.empty() ? lower.find("ward") == std::string::npos : !hasWalls) {
-        drawScenery(cr, c.w, c.h, parseColour(c.style.colour, hueColour(seed, 0.35, 0.8)));
-        return;
-    }
-    // A pale floor in the ward's own hue, and walls painted a soft tone of it.
-    const Rgb floor = lighter(parseColour(c.style.colour, hueColour(seed, 0.18, 0.9)), 0.25);
-    const Rgb wall = mix(mix(floor, Rgb{0.93, 0.9, 0.84}, 0.55), hueColour(seed + 120, 0.25, 0.8), 0.25);
-    const auto look = [&cells](int col, int row) {
-        return cells.empty() ? static_cast<unsigned char>(row < 3 ? kWall : kFloor) : cells[row * 25 + col];
-    };
-    for (int row = 0; row < 19; ++row)
-        for (int col = 0; col < 25; ++col) {
-            const unsigned char l = look(col, row);
-            if (l == kFloor || l == kCarpet)
-                drawFloorCell(cr, col, row, l, floor);
-            else
-                drawWallCell(cr, col, row, l, wall);
-        }
-    drawWallEdges(cr, look, wall);
 }
 
 } // namespace datagen

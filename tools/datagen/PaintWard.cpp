@@ -199,6 +199,201 @@ void drawBookRow(cairo_t* cr, double x, double y, double w, double h, double lin
     }
 }
 
+// A leafy crown: overlapping leaves in greens around (cx, cy).
+void drawFoliage(cairo_t* cr, double cx, double cy, double rx, double ry, double line, int leaves) {
+    for (int i = 0; i < leaves; ++i) {
+        const double a = i * 2.399; // spread evenly, never in rows
+        const double d = 0.35 + 0.6 * ((i * 37) % 10) / 10.0;
+        ellipsePath(cr, cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, rx * 0.38, ry * 0.3);
+        fillOutline(cr, Rgb{0.22 + (i % 3) * 0.06, 0.55 + (i % 4) * 0.05, 0.28}, line);
+    }
+}
+
+// The ward's upgrade decorations, standing on the floor (their base is the bottom fifth of the frame):
+// each ward has its own set, chosen by the ward's number and the upgrade's.
+void drawDecoration(const FrameContext& c) {
+    cairo_t* cr = c.cr;
+    const double w = c.w, h = c.h, L = c.line;
+    const std::string& name = c.frame.sprite;
+    const int ward = c.spriteNumber(1);
+    const int upgrade = name.empty() ? 1 : std::max(1, name.back() - '0');
+    const double floor = h * 0.94;
+    ellipsePath(cr, w / 2, floor - 2, w * 0.42, h * 0.05); // its shadow
+    setColour(cr, Rgb{0, 0, 0}, 0.15);
+    cairo_fill(cr);
+    const int kind = ward * 10 + upgrade;
+    switch (kind) {
+    case 11: // a potted fig tree
+    case 31: // a banana palm in a woven basket
+        if (kind == 31) {
+            box(cr, w * 0.3, floor - h * 0.26, w * 0.4, h * 0.26, Rgb{0.78, 0.62, 0.35}, L, 4);
+            for (double y = floor - h * 0.22; y < floor; y += h * 0.06) {
+                cairo_move_to(cr, w * 0.31, y);
+                cairo_line_to(cr, w * 0.69, y);
+            }
+            setColour(cr, Rgb{0.55, 0.4, 0.2}, 0.7);
+            cairo_set_line_width(cr, L * 0.8);
+            cairo_stroke(cr);
+            strokeLine(cr, w / 2, floor - h * 0.25, w / 2, h * 0.3, w * 0.06, Rgb{0.5, 0.38, 0.22});
+            for (int i = 0; i < 5; ++i) { // long fronds
+                const double a = M_PI * (1.1 + i * 0.2);
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h * 0.3);
+                cairo_rotate(cr, a + M_PI / 2);
+                ellipsePath(cr, 0, -h * 0.2, w * 0.09, h * 0.22);
+                cairo_restore(cr);
+                fillOutline(cr, Rgb{0.25, 0.62 + i * 0.04, 0.3}, L);
+            }
+        } else {
+            strokeLine(cr, w / 2, floor - h * 0.2, w / 2, h * 0.35, w * 0.05, Rgb{0.45, 0.32, 0.2});
+            drawFoliage(cr, w / 2, h * 0.32, w * 0.4, h * 0.28, L, 14);
+            cairo_move_to(cr, w * 0.3, floor - h * 0.24);
+            cairo_line_to(cr, w * 0.7, floor - h * 0.24);
+            cairo_line_to(cr, w * 0.64, floor);
+            cairo_line_to(cr, w * 0.36, floor);
+            cairo_close_path(cr);
+            fillOutline(cr, Rgb{0.8, 0.45, 0.28}, L);
+        }
+        break;
+    case 12: // a water cooler
+        box(cr, w * 0.3, floor - h * 0.5, w * 0.4, h * 0.5, Rgb{0.95, 0.96, 0.97}, L, 4);
+        box(cr, w * 0.42, floor - h * 0.38, w * 0.16, h * 0.08, Rgb{0.6, 0.65, 0.7}, L, 2);
+        box(cr, w * 0.33, h * 0.06, w * 0.34, floor - h * 0.5 - h * 0.04, Rgb{0.55, 0.8, 0.98}, L, w * 0.12);
+        box(cr, w * 0.38, h * 0.14, w * 0.06, h * 0.22, lighter(Rgb{0.55, 0.8, 0.98}, 0.6), 0, 2);
+        break;
+    case 13: { // an aquarium on a cabinet
+        box(cr, w * 0.08, floor - h * 0.36, w * 0.84, h * 0.36, Rgb{0.55, 0.38, 0.25}, L, 3);
+        box(cr, w * 0.06, h * 0.12, w * 0.88, floor - h * 0.36 - h * 0.12, Rgb{0.55, 0.82, 0.92}, L * 1.2, 3);
+        cairo_rectangle(cr, w * 0.08, h * 0.5, w * 0.84, floor - h * 0.36 - h * 0.5);
+        setColour(cr, Rgb{0.85, 0.78, 0.55});
+        cairo_fill(cr);
+        const Rgb fish[3] = {{1.0, 0.55, 0.15}, {0.95, 0.85, 0.2}, {0.9, 0.3, 0.35}};
+        for (int i = 0; i < 3; ++i) {
+            const double fx = w * (0.25 + i * 0.22), fy = h * (0.25 + (i % 2) * 0.12);
+            ellipsePath(cr, fx, fy, w * 0.05, h * 0.035);
+            fillOutline(cr, fish[i], L * 0.6);
+            cairo_move_to(cr, fx + w * 0.045, fy);
+            cairo_line_to(cr, fx + w * 0.08, fy - h * 0.03);
+            cairo_line_to(cr, fx + w * 0.08, fy + h * 0.03);
+            cairo_close_path(cr);
+            fillOutline(cr, fish[i], L * 0.6);
+        }
+        drawFoliage(cr, w * 0.82, h * 0.42, w * 0.08, h * 0.12, L * 0.5, 5);
+        break;
+    }
+    case 21: {                                                                    // a rocking horse
+        cairo_arc(cr, w / 2, floor - h * 0.55, w * 0.42, M_PI * 0.2, M_PI * 0.8); // the rocker
+        cairo_set_line_width(cr, h * 0.05 + 2 * L);
+        setColour(cr, kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, h * 0.05);
+        setColour(cr, Rgb{0.85, 0.3, 0.25});
+        cairo_stroke(cr);
+        for (int d = -1; d <= 1; d += 2)
+            strokeLine(cr, w / 2 + d * w * 0.18, h * 0.55, w / 2 + d * w * 0.26, floor - h * 0.18, w * 0.05,
+                       Rgb{0.95, 0.9, 0.8});
+        ellipsePath(cr, w / 2, h * 0.5, w * 0.28, h * 0.12);
+        fillOutline(cr, Rgb{0.97, 0.93, 0.85}, L);
+        strokeLine(cr, w * 0.66, h * 0.47, w * 0.76, h * 0.24, w * 0.12 + 2 * L, kInk); // neck and head
+        strokeLine(cr, w * 0.66, h * 0.47, w * 0.76, h * 0.24, w * 0.12, Rgb{0.97, 0.93, 0.85});
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.82, h * 0.26);
+        cairo_rotate(cr, 0.45);
+        ellipsePath(cr, 0, 0, w * 0.11, h * 0.065);
+        cairo_restore(cr);
+        fillOutline(cr, Rgb{0.97, 0.93, 0.85}, L);
+        ellipsePath(cr, w * 0.8, h * 0.22, w * 0.015, w * 0.015); // the eye
+        fillOutline(cr, kInk, 0);
+        strokeLine(cr, w * 0.7, h * 0.2, w * 0.64, h * 0.42, w * 0.05, Rgb{0.95, 0.55, 0.2}); // mane
+        box(cr, w * 0.42, h * 0.36, w * 0.16, h * 0.06, Rgb{0.3, 0.55, 0.9}, L, 2);           // saddle
+        break;
+    }
+    case 22: { // toy blocks and a ball
+        const Rgb colours[4] = {{0.95, 0.35, 0.35}, {0.35, 0.6, 0.95}, {0.98, 0.8, 0.25}, {0.4, 0.8, 0.45}};
+        const char* letters[4] = {"A", "B", "C", "D"};
+        const double s = w * 0.24;
+        const double spots[4][2] = {{0.12, 0}, {0.38, 0}, {0.25, 1}, {0.62, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const double bx = w * spots[i][0], by = floor - s * (spots[i][1] + 1);
+            box(cr, bx, by, s, s, colours[i], L, 2);
+            drawText(cr, letters[i], bx + s / 2, by + s / 2, s * 0.7, s * 0.7, kWhite, true, &kInk);
+        }
+        ellipsePath(cr, w * 0.78, floor - w * 0.14, w * 0.14, w * 0.14);
+        fillOutline(cr, Rgb{0.95, 0.45, 0.7}, L);
+        break;
+    }
+    case 23: // a small slide
+        strokeLine(cr, w * 0.2, floor, w * 0.2, h * 0.2, w * 0.04, Rgb{0.35, 0.6, 0.95});
+        strokeLine(cr, w * 0.36, floor, w * 0.36, h * 0.2, w * 0.04, Rgb{0.35, 0.6, 0.95});
+        for (double y = h * 0.3; y < floor; y += h * 0.14)
+            strokeLine(cr, w * 0.2, y, w * 0.36, y, w * 0.025, Rgb{0.98, 0.8, 0.25});
+        cairo_move_to(cr, w * 0.36, h * 0.2);
+        cairo_curve_to(cr, w * 0.6, h * 0.3, w * 0.7, floor - h * 0.1, w * 0.95, floor - h * 0.04);
+        cairo_set_line_width(cr, h * 0.08 + 2 * L);
+        setColour(cr, kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, h * 0.08);
+        setColour(cr, Rgb{0.95, 0.4, 0.35});
+        cairo_stroke(cr);
+        break;
+    case 32: // two drums
+        for (int i = 0; i < 2; ++i) {
+            const double dx = w * (0.3 + i * 0.38), dh = h * (0.5 - i * 0.12), dw = w * (0.2 - i * 0.03);
+            box(cr, dx - dw, floor - dh, dw * 2, dh, Rgb{0.65, 0.38, 0.2}, L, 3);
+            for (double y = floor - dh + dh * 0.25; y < floor - 2; y += dh * 0.25)
+                strokeLine(cr, dx - dw, y, dx + dw, y, L, Rgb{0.45, 0.25, 0.12});
+            ellipsePath(cr, dx, floor - dh, dw, dh * 0.12);
+            fillOutline(cr, Rgb{0.93, 0.86, 0.7}, L);
+        }
+        break;
+    case 33: { // a crate of fruit
+        box(cr, w * 0.12, floor - h * 0.3, w * 0.76, h * 0.3, Rgb{0.72, 0.55, 0.33}, L, 2);
+        for (double y = floor - h * 0.2; y < floor; y += h * 0.1)
+            strokeLine(cr, w * 0.13, y, w * 0.87, y, L, Rgb{0.5, 0.36, 0.2});
+        for (int i = 0; i < 5; ++i) {
+            const double fx = w * (0.2 + i * 0.15), fy = floor - h * 0.33 - (i % 2) * h * 0.06;
+            if (i % 2) {
+                ellipsePath(cr, fx, fy, w * 0.07, h * 0.09); // a pineapple
+                fillOutline(cr, Rgb{0.95, 0.7, 0.2}, L);
+                drawFoliage(cr, fx, fy - h * 0.12, w * 0.05, h * 0.06, L * 0.5, 3);
+            } else {
+                cairo_arc(cr, fx, fy - h * 0.1, w * 0.09, M_PI * 0.2, M_PI * 0.8); // bananas
+                cairo_set_line_width(cr, h * 0.05);
+                setColour(cr, Rgb{1.0, 0.85, 0.2});
+                cairo_stroke(cr);
+            }
+        }
+        break;
+    }
+    case 41: { // a grand piano
+        cairo_move_to(cr, w * 0.06, h * 0.3);
+        cairo_line_to(cr, w * 0.6, h * 0.3);
+        cairo_curve_to(cr, w * 0.95, h * 0.3, w * 0.95, h * 0.72, w * 0.7, h * 0.72);
+        cairo_line_to(cr, w * 0.06, h * 0.72);
+        cairo_close_path(cr);
+        fillOutline(cr, Rgb{0.12, 0.1, 0.12}, L);
+        for (int i = 0; i < 3; ++i) // legs
+            strokeLine(cr, w * (0.12 + i * 0.3), h * 0.7, w * (0.12 + i * 0.3), floor, w * 0.03,
+                       Rgb{0.12, 0.1, 0.12});
+        box(cr, w * 0.06, h * 0.6, w * 0.3, h * 0.08, kWhite, L * 0.6, 1); // the keys
+        for (double x = w * 0.08; x < w * 0.35; x += w * 0.025)
+            strokeLine(cr, x, h * 0.6, x, h * 0.645, w * 0.01, kInk);
+        cairo_move_to(cr, w * 0.2, h * 0.3); // the lid, propped open
+        cairo_line_to(cr, w * 0.55, h * 0.06);
+        cairo_line_to(cr, w * 0.7, h * 0.3);
+        cairo_close_path(cr);
+        fillOutline(cr, Rgb{0.22, 0.2, 0.22}, L);
+        break;
+    }
+    default: // a framed picture on an easel
+        strokeLine(cr, w * 0.3, floor, w / 2, h * 0.1, w * 0.04, Rgb{0.55, 0.38, 0.22});
+        strokeLine(cr, w * 0.7, floor, w / 2, h * 0.1, w * 0.04, Rgb{0.55, 0.38, 0.22});
+        box(cr, w * 0.18, h * 0.15, w * 0.64, h * 0.5, Rgb{0.85, 0.65, 0.3}, L, 2);
+        box(cr, w * 0.24, h * 0.21, w * 0.52, h * 0.38, c.base, L * 0.6, 1);
+        break;
+    }
+}
+
 } // namespace
 
 // Furniture and fittings, by shape.
@@ -292,6 +487,31 @@ void paintFurniture(const FrameContext& c) {
         box(cr, w * 0.4, h * 0.05, w * 0.25, h * 0.3, Rgb{0.25, 0.3, 0.35}, L, 2); // a screen
         box(cr, w * 0.43, h * 0.08, w * 0.19, h * 0.22,
             c.animated() && k % 2 ? Rgb{0.5, 0.9, 0.6} : Rgb{0.4, 0.75, 0.95}, 0, 1);
+        switch (c.spriteNumber(1)) { // what stands on the desk tells the wards apart
+        case 2:                      // a mug of crayons
+            for (int i = 0; i < 3; ++i)
+                strokeLine(cr, w * (0.13 + i * 0.03), h * 0.34, w * (0.11 + i * 0.05), h * 0.14, L * 1.6,
+                           hueColour(uint32_t(i * 120), 0.7, 0.95));
+            box(cr, w * 0.1, h * 0.2, w * 0.12, h * 0.15, Rgb{0.95, 0.45, 0.45}, L, 2);
+            break;
+        case 3: // the top is lashed canes
+            for (double x = w * 0.1; x < w * 0.95; x += w * 0.12)
+                strokeLine(cr, x, h * 0.37, x, h * 0.58, L, darker(base, 0.3));
+            break;
+        case 4: // a reading lamp with a green shade
+            strokeLine(cr, w * 0.16, h * 0.34, w * 0.16, h * 0.14, L * 1.5, Rgb{0.8, 0.65, 0.3});
+            cairo_move_to(cr, w * 0.06, h * 0.18);
+            cairo_line_to(cr, w * 0.26, h * 0.18);
+            cairo_line_to(cr, w * 0.22, h * 0.06);
+            cairo_line_to(cr, w * 0.1, h * 0.06);
+            cairo_close_path(cr);
+            fillOutline(cr, Rgb{0.2, 0.55, 0.35}, L);
+            break;
+        default: // a stack of files
+            box(cr, w * 0.1, h * 0.26, w * 0.18, h * 0.09, Rgb{0.95, 0.9, 0.6}, L, 1);
+            box(cr, w * 0.11, h * 0.2, w * 0.17, h * 0.07, Rgb{0.6, 0.8, 0.95}, L, 1);
+            break;
+        }
     } else if (s == "plant") {
         box(cr, w * 0.3, h * 0.65, w * 0.4, h * 0.33, Rgb{0.75, 0.4, 0.25}, L, 3);
         for (int i = 0; i < 6; ++i) {
@@ -355,10 +575,8 @@ void paintFurniture(const FrameContext& c) {
     } else if (s == "dial") { // the difficulty dial's glass
         ellipsePath(cr, w / 2, h / 2, w * 0.45, h * 0.45);
         fillOutline(cr, Rgb{0.85, 0.95, 1.0}, L, kInk, 0.5);
-    } else if (s == "decoration") { // ward upgrade decorations: a framed picture with stars
-        box(cr, w * 0.06, h * 0.06, w * 0.88, h * 0.88, base, L, 6);
-        starPath(cr, w / 2, h / 2, std::min(w, h) * 0.3, std::min(w, h) * 0.13, 5);
-        fillOutline(cr, Rgb{1, 0.85, 0.25}, L);
+    } else if (s == "decoration") {
+        drawDecoration(c);
     } else {
         box(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.92, base, L, 5);
         box(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.2, light, L, 5);

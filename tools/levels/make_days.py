@@ -155,6 +155,8 @@ def campaign():
     for ward in range(len(WARDS)):
         for day in range(DAYS_PER_WARD):
             levels.append(("day%d" % (ward * DAYS_PER_WARD + day + 1), (ward, day)))
+    # The victory level and the credits roll close the campaign: the level after the last day.
+    levels.append(("victory", None))
     return levels
 
 

@@ -1,0 +1,44 @@
+#include "Comic.h"
+
+#include <KMouse.h>
+#include <core/GameContext.h>
+#include <engine/EntitiesCollection.h>
+#include <engine/Fader.h>
+#include <engine/Level.h>
+#include <engine/MapEntitiesFactory.h>
+
+CMapEntity_Comic::CMapEntity_Comic(uint16_t x, uint16_t y, bool blocksPath)
+    : CMapEntity_Game(x, y, blocksPath, {.typeId = kTypeId, .name = "COMIC", .sprite = "COMIC"}) {}
+
+std::unique_ptr<CMapEntity> CMapEntity_Comic::clone() const {
+    return std::make_unique<CMapEntity_Comic>(*this);
+}
+
+std::unique_ptr<CEntityController> CComicController::clone() const {
+    return std::make_unique<CComicController>(*this);
+}
+
+void CComicController::init() {
+    CMapEntitiesCollection* entities = collection();
+    if (!entities) return;
+    std::unique_ptr<CMapEntity> made = CMapEntitiesFactory::getInstance()->createEntity("FADER");
+    auto* fader = dynamic_cast<CMapEntity_Fader*>(made.get());
+    if (!fader) return;
+    made.release();
+    fader->setPosition(0, 0);
+    entities->addEntity(fader);
+    faderRef = fader;
+    fader->start(CMapEntity_Fader::FadeIn);
+    fader->setDuration(kFadeMs);
+}
+
+void CComicController::update() {
+    CMapEntity_Fader* fader = faderRef.get();
+    if (!fader) return;
+    if (KMouse::isLeftButtonDown() && fader->direction() == CMapEntity_Fader::FadeIn && fader->isDone())
+        fader->start(CMapEntity_Fader::FadeOut);
+    if (!fader->isDone()) fader->update();
+    if (fader->isDone() && fader->direction() == CMapEntity_Fader::FadeOut) {
+        if (CLevel* level = game() ? game()->currentLevel() : nullptr) level->setFinished(true);
+    }
+}

@@ -1,0 +1,141 @@
+#include "Tips.h"
+
+#include "MenuButton.h"
+
+#include <KInput.h>
+#include <KMouse.h>
+#include <core/GameContext.h>
+#include <core/SoundManager.h>
+#include <engine/EntitiesCollection.h>
+#include <engine/MapEntitiesFactory.h>
+#include <engine/Sprite.h>
+#include <ward/Doctor.h>
+#include <ward/PacientClass.h>
+#include <ward/PacientController.h>
+
+namespace {
+constexpr int32_t kSlowPressurePatientTypeId = 6000;
+
+void moveTextBox(CMapEntity& panel, float relativeY) {
+    if (CMapEntity* box = panel.findChildByTypeId(CMapEntity_TextBox::kTypeId); box && box != &panel)
+        box->setRelativeY(relativeY, false);
+}
+} // namespace
+
+#define PLUMORA_TIP_PANEL_COPY(Class)                                                                        \
+    Class::Class(const Class& source) : CMapEntity_TutorialClass(source) {}
+
+PLUMORA_TIP_PANEL_COPY(CMapEntity_Tip1)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_Tip2)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipOutbreak)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipOutbreak2)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipSrdicka)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipClown)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipPerk)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipHlasic)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipShop)
+PLUMORA_TIP_PANEL_COPY(CMapEntity_TipShopPerk)
+
+CMapEntity_TipVirus::CMapEntity_TipVirus(const CMapEntity_TipVirus& source)
+    : CMapEntity_TutorialClass(source) {
+    moveTextBox(*this, 55.0f);
+}
+
+CMapEntity_RemindPressure::CMapEntity_RemindPressure(const CMapEntity_RemindPressure& source)
+    : CMapEntity_TutorialClass(source) {
+    moveTextBox(*this, 55.0f);
+}
+
+// ---- Shared steps
+
+CMapEntity_PacientClass* CTipStepController::newestPatient() const {
+    if (!collection()) return nullptr;
+    return dynamic_cast<CMapEntity_PacientClass*>(collection()->findLastByKind(kPatientKind));
+}
+
+CPacientController* CTipStepController::controllerOf(CMapEntity_PacientClass* patient) {
+    return patient ? dynamic_cast<CPacientController*>(patient->controller()) : nullptr;
+}
+
+CMapEntity_Player* CTipStepController::doctor() const {
+    if (!collection()) return nullptr;
+    return dynamic_cast<CMapEntity_Player*>(collection()->findByTypeId(kDoctorTypeId));
+}
+
+CMapEntity* CTipStepController::spawn(const std::string& name, float x, float y) const {
+    CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+    made->setPosition(x, y);
+    if (collection()) collection()->addEntity(made);
+    return made;
+}
+
+CMapEntity* CTipStepController::addArrow(float relativeX, float relativeY, float angle) const {
+    CMapEntity* panel = entity();
+    if (!panel) return nullptr;
+    CMapEntity* arrow = CMapEntitiesFactory::getInstance()->createEntity("SIPKA").release();
+    panel->addEntity(arrow, true, true);
+    arrow->setRelativeX(relativeX, false);
+    arrow->setRelativeY(relativeY, false);
+    if (angle != 0.0f && arrow->sprite()) arrow->sprite()->setAngle(angle);
+    return arrow;
+}
+
+void CTipStepController::applyBandTranslucency() const {
+    CMapEntity* panel = entity();
+    if (!panel) return;
+    const float mouseY = static_cast<float>(KMouse::getY());
+    const bool underPointer = mouseY > panel->y() && mouseY < panel->y() + 100.0f;
+    panel->setAlpha(underPointer ? 0.3f : 1.0f, true);
+}
+
+void CTipStepController::playSound(const std::string& key) const {
+    if (game() && game()->soundManager()) game()->soundManager()->playSound(key);
+}
+
+void CTipTriggerController::handleEvent(const InputEventRecord& event) {
+    if (event.type != K_EVENT_MOUSEMOVE) return;
+    if (CMapEntity* trigger = entity())
+        trigger->setPosition(static_cast<float>(event.mouseX), static_cast<float>(event.mouseY));
+}
+
+// ---- Help trigger
+
+std::unique_ptr<CEntityController> CHelpTriggerController::clone() const {
+    return std::make_unique<CHelpTriggerController>(*this);
+}
+
+void CHelpTriggerController::update() {
+    if (!startTimer.elapsed()) return;
+    spawn("TUTORIAL1", 0, 0);
+    removeEntity();
+}
+
+// ---- Blood-pressure reminder
+
+std::unique_ptr<CEntityController> CRemindPressureTriggerController::clone() const {
+    return std::make_unique<CRemindPressureTriggerController>(*this);
+}
+
+void CRemindPressureTriggerController::update() {
+    CMapEntity* patient = collection() ? collection()->findByTypeId(kSlowPressurePatientTypeId) : nullptr;
+    if (!patient) return;
+    CMapEntity* panel = spawn("REMINDPRESSURE", 0, 10);
+    CMapEntity* arrow = CMapEntitiesFactory::getInstance()->createEntity("SIPKA").release();
+    panel->addEntity(arrow, true, true);
+    arrow->setRelativeX(patient->x() + 10.0f, false);
+    arrow->setRelativeY(patient->y() - 50.0f, false);
+    removeEntity();
+}
+
+std::unique_ptr<CEntityController> CRemindPressureController::clone() const {
+    return std::make_unique<CRemindPressureController>(*this);
+}
+
+void CRemindPressureController::init() {
+    addArrow(710, 370);
+}
+
+void CRemindPressureController::update() {
+    applyBandTranslucency();
+    if (closeTimer.elapsed() && entity()) entity()->setDead();
+}

@@ -1,0 +1,128 @@
+// The shipped pictures as a player sees them: the status bar's figures can be read against what lies
+// behind them, and each ward's room looks like a place of its own.
+#include "support/Harness.h"
+
+#include <KGraphic.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Colour {
+    double r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+    uint32_t at(int x, int y) const { return argb[size_t(y) * width + x]; }
+};
+
+Picture load(const std::string& file) {
+    Picture p;
+    KGraphic graphic;
+    const std::string path = testing_support::buildDir() + "/data/gfx/" + file;
+    EXPECT_TRUE(graphic.loadPicture(path)) << path;
+    if (!graphic.readPixels(p.argb)) return p;
+    p.width = graphic.width();
+    p.height = graphic.height();
+    return p;
+}
+
+double channel(uint32_t pixel, int shift) {
+    return double((pixel >> shift) & 0xFF) / 255.0;
+}
+
+// `top` laid over `below` by its alpha.
+Colour over(uint32_t top, Colour below) {
+    const double a = channel(top, 24);
+    return {channel(top, 16) * a + below.r * (1 - a), channel(top, 8) * a + below.g * (1 - a),
+            channel(top, 0) * a + below.b * (1 - a)};
+}
+
+// Relative luminance and contrast ratio as used for text legibility.
+double luminance(Colour c) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The money (right-aligned to x 125) and the goal (to x 273) are written 15 high from y 40 of the bar in
+// the level's dark colours; the goal's label lies over the bar at (157, 31). Wherever the figures can
+// reach, everything behind them must contrast with each colour they are written in as much as body text
+// needs (4.5 : 1).
+TEST(WardLook, StatusBarFiguresContrastWithWhateverLiesBehindThem) {
+    const Picture bar = load("spr_podklad1.png");
+    const Picture label = load("spr_statusscores.png");
+    ASSERT_GE(bar.width, 400);
+    ASSERT_GE(bar.height, 60);
+    ASSERT_GE(label.height, 42);
+    const Colour money{0.42, 0.22, 0.21}, goal{0.0, 0.3, 0.3}, expert{0.0, 0.5, 0.0};
+    struct Figure {
+        const char* what;
+        int left, right; // the columns a figure of up to five digits covers
+        int labelRow;    // the label frame under it (GOAL 0, EXPERT 22), or -1
+        std::vector<Colour> inks;
+    };
+    const Figure figures[] = {
+        {"money", 125 - 5 * 11, 125, -1, {money, goal, expert}},
+        {"goal", 273 - 4 * 11, 273, 0, {goal, expert}},
+        {"goal beside EXPERT", 273 - 4 * 11, 273, 22, {goal, expert}},
+    };
+    for (const Figure& f : figures)
+        for (int y = 40; y < 55; ++y)
+            for (int x = f.left; x < f.right; ++x) {
+                const uint32_t b = bar.at(x, y);
+                ASSERT_EQ(b >> 24, 0xFFu) << "the bar is see-through under the " << f.what;
+                Colour behind = over(b, {0, 0, 0});
+                const int lx = x - 157, ly = y - 31;
+                if (f.labelRow >= 0 && lx >= 0 && lx < 120 && ly >= 0 && ly < 20)
+                    behind = over(label.at(lx, f.labelRow + ly), behind);
+                for (const Colour& ink : f.inks)
+                    ASSERT_GE(contrast(ink, behind), 4.5)
+                        << "the " << f.what << " at (" << x << ", " << y << ")";
+            }
+}
+
+// The four wards' rooms differ in their floors and in their walls: the average colour of the floor in
+// the middle of the room and of the back wall above it, seen side by side, are never close.
+TEST(WardLook, EachWardHasFloorsAndWallsOfItsOwn) {
+    std::array<std::array<Colour, 2>, 4> looks{};
+    for (int ward = 0; ward < 4; ++ward) {
+        const Picture room = load("bg_ward" + std::to_string(ward + 1) + ".jpg");
+        ASSERT_EQ(room.width, 800);
+        ASSERT_EQ(room.height, 600);
+        const auto average = [&room](int x0, int y0, int x1, int y1) {
+            Colour sum{0, 0, 0};
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    sum.r += channel(room.at(x, y), 16);
+                    sum.g += channel(room.at(x, y), 8);
+                    sum.b += channel(room.at(x, y), 0);
+                }
+            const double n = double(x1 - x0) * (y1 - y0);
+            return Colour{sum.r / n, sum.g / n, sum.b / n};
+        };
+        looks[ward] = {average(256, 224, 544, 416), average(96, 8, 704, 88)};
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) {
+            double distance = 0;
+            for (int part = 0; part < 2; ++part) {
+                const Colour p = looks[a][part], q = looks[b][part];
+                distance += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+            }
+            EXPECT_GT(std::sqrt(distance), 0.1) << "wards " << a + 1 << " and " << b + 1 << " look alike";
+        }
+}
