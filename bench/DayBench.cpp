@@ -1,9 +1,9 @@
-// One frame of update, draw and present of the busiest shipped working day (the last day of the hard list:
-// the most patients and colours, germs, an outbreak), loaded as the game builds it, with its ward full: the
-// test player plays the day until every bed and every examination chair is taken, then lets go of the mouse
-// and the ward goes on by itself. Headless, software renderer, the fake clock at 20 ms a frame and a seeded
-// rand(), with a fixed number of frames, so two runs measure the same work. Goal: at most 12 % of the
-// 16.7 ms frame of a 60 Hz display.
+// One frame of update, draw and present of the busiest shipped working day (the day of the hard list with
+// the most patients: late in the campaign, with the most colours, germs, an outbreak), loaded as the game
+// builds it, with its ward full: the test player plays the day until every bed and every examination chair is
+// taken (or to the fullest the ward gets), then lets go of the mouse and the ward goes on by itself.
+// Headless, software renderer, the fake clock at 20 ms a frame and a seeded rand(), with a fixed number of
+// frames, so two runs measure the same work. Goal: at most 12 % of the 16.7 ms frame of a 60 Hz display.
 #include "BenchFrame.h"
 
 #include "support/DayPlayer.h"
@@ -32,7 +32,9 @@
 #include <ward/LevelGame.h>
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -114,14 +116,32 @@ public:
     BusyDay(const BusyDay&) = delete;
     BusyDay& operator=(const BusyDay&) = delete;
 
-    // The last level of the hard list, loaded as a jump to it builds it; nullptr when there is none.
+    // The working day of the hard list with the most patients (the later of equals), loaded as a jump to
+    // it builds it; nullptr when there is none.
     CLevel_Game* load() {
         CGameOptions::getInstance()->setDifficulty(kHard);
         app.startNewGame();
+        const std::string folder = KPaths::makeFilePath("data\\maps\\hard\\");
         CLevelList list;
-        list.load(KPaths::makeFilePath("data\\maps\\hard\\levellist.xml"));
-        if (list.size() < 2) return nullptr;
-        app.setPendingLevel(static_cast<int16_t>(list.size() - 1));
+        list.load(folder + "levellist.xml");
+        int busiest = -1, most = 0;
+        for (uint16_t i = 0; i < list.size(); ++i) {
+            TiXmlDocument defs((folder + list.name(i) + "_defs.xml").c_str());
+            const TiXmlElement* root = defs.LoadFile() ? defs.FirstChildElement("leveldef") : nullptr;
+            const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
+            int time = 0;
+            if (!level || level->QueryIntAttribute("time", &time) != TIXML_SUCCESS || time <= 0) continue;
+            int patients = 0;
+            for (const TiXmlElement* p = root->FirstChildElement("pacient"); p;
+                 p = p->NextSiblingElement("pacient"))
+                patients += std::max(0, std::atoi(p->Attribute("count") ? p->Attribute("count") : "0"));
+            if (patients >= most) {
+                most = patients;
+                busiest = i;
+            }
+        }
+        if (busiest < 0) return nullptr;
+        app.setPendingLevel(static_cast<int16_t>(busiest));
         app.applyPendingLevel();
         return app.level();
     }
@@ -160,24 +180,42 @@ void BM_BusiestDayFrame(benchmark::State& state) {
     CGlobals* globals = CGlobals::getInstance();
     globals->speedFactor = 1.0f;
     globals->paused = false;
-    CLevel_Game* day = game.load();
-    if (!day) {
+    // The test player fills the ward, the day drawn now and then on the way as the tests do. Where it
+    // never has every bed and chair taken at once, the ward is taken as full at its first fullest frame:
+    // a first play through the day finds it, a second (the same, from the same seed) stops there.
+    auto playUntil = [&](int stop, int* fullest) -> CLevel_Game* {
+        CFakeTime::getInstance()->ms = 100000;
+        CLevel_Game* day = game.load();
+        if (!day) return nullptr;
+        std::srand(7);
+        DayPlayer player(day);
+        const int dayFrames = day->time() / 20;
+        int most = -1;
+        for (int played = 0; played < std::min(stop, dayFrames) && !day->summaryShown(); ++played) {
+            player.act();
+            game.frame(played % 10 == 0);
+            const WardCount now = countWard(day);
+            if (fullest && now.bedsTaken + now.chairsTaken > most) {
+                most = now.bedsTaken + now.chairsTaken;
+                *fullest = played + 1;
+            }
+            if (now.full()) {
+                if (fullest) *fullest = played + 1;
+                break;
+            }
+        }
+        KMouse::setScriptedLeftButton(false);
+        return day;
+    };
+    int fullest = 0;
+    if (!playUntil(1 << 30, &fullest)) {
         state.SkipWithError("no hard list");
         return;
     }
-    std::srand(7);
-    // The test player fills the ward; the day is drawn now and then on the way, as the tests do.
-    DayPlayer player(day);
-    const int dayFrames = day->time() / 20;
-    int played = 0;
-    for (; played < dayFrames && !countWard(day).full() && !day->summaryShown(); ++played) {
-        player.act();
-        game.frame(played % 10 == 0);
-    }
-    KMouse::setScriptedLeftButton(false);
+    CLevel_Game* day = playUntil(fullest, nullptr);
     const WardCount before = countWard(day);
-    if (!before.full()) {
-        state.SkipWithError("the test player did not fill the ward");
+    if (before.bedsTaken == 0) {
+        state.SkipWithError("the test player filled no bed");
         return;
     }
     const FrameReport report;
@@ -185,7 +223,9 @@ void BM_BusiestDayFrame(benchmark::State& state) {
         game.frame(true);
     report.finish(state);
     const WardCount after = countWard(day);
-    state.counters["frames_to_fill"] = played;
+    state.counters["frames_to_fill"] = fullest;
+    state.counters["beds_taken"] = before.bedsTaken;
+    state.counters["chairs_taken"] = before.chairsTaken;
     state.counters["beds"] = before.beds;
     state.counters["chairs"] = before.chairs;
     state.counters["entities"] = before.entities;

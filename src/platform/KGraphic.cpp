@@ -264,14 +264,25 @@ struct KGraphicImpl {
                 const Run& run = runs[i];
                 const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
                 if (a >= b) continue;
-                if (plain && run.opaque && !flipX) {
-                    std::copy(from + a, from + b, row + (a - src.x + dst.x));
+                if (flipX) {
+                    // Mirrored: source column sx lands on column `mirror - sx`.
+                    const int mirror = dst.x + dst.w - 1 + src.x;
+                    for (int sx = a; sx < b; ++sx) {
+                        uint32_t& to = row[mirror - sx];
+                        to = plain ? (run.opaque ? from[sx] : blendPixel(from[sx], to))
+                                   : mixPixel(from[sx], to, mix);
+                    }
                     continue;
                 }
-                for (int sx = a; sx < b; ++sx) {
-                    uint32_t& to = row[flipX ? dst.x + dst.w - 1 - (sx - src.x) : sx - src.x + dst.x];
-                    to = plain ? (run.opaque ? from[sx] : blendPixel(from[sx], to))
-                               : mixPixel(from[sx], to, mix);
+                const int shift = dst.x - src.x;
+                if (!plain) {
+                    for (int sx = a; sx < b; ++sx)
+                        row[sx + shift] = mixPixel(from[sx], row[sx + shift], mix);
+                } else if (run.opaque) {
+                    std::copy(from + a, from + b, row + a + shift);
+                } else {
+                    for (int sx = a; sx < b; ++sx)
+                        row[sx + shift] = blendPixel(from[sx], row[sx + shift]);
                 }
             }
         }
