@@ -344,6 +344,46 @@ TEST_F(GraphicBlit, APictureGivenTransparentPixelsAfterOpaqueOnesBlendsThem) {
     EXPECT_EQ(pixel(30, 10), W);
 }
 
+// New pixels with transparency after a blended copy of others: the copy follows the new pixels' own
+// transparent, translucent and opaque stretches, not the old ones'.
+TEST_F(GraphicBlit, NewTranslucentPixelsAfterABlendedCopyDrawByTheirOwnStretches) {
+    paint(0, 0, 1);
+    auto picture = pictureOf(3, 1, {0x00FF0000, 0x80FF0000, 0x00FF0000});
+    picture->blitAlphaRect(0, 0, 3, 1, 10, 10);
+    ASSERT_TRUE(picture->loadPixels(3, 1, {R, 0x80FF0000, G}));
+    picture->blitAlphaRect(0, 0, 3, 1, 20, 10);
+    EXPECT_EQ(pixel(10, 10), B);
+    EXPECT_EQ(pixel(12, 10), B);
+    EXPECT_EQ(pixel(20, 10), R);
+    EXPECT_TRUE(colourNear(pixel(21, 10), 0xFF80007F, 2));
+    EXPECT_EQ(pixel(22, 10), G);
+}
+
+// A blended copy of one frame of a sheet shows that frame alone, and one cut by the screen's left or right
+// edge lands only on its own row.
+TEST_F(GraphicBlit, BlendedFrameOfASheetKeepsToItsFrameAndToTheScreen) {
+    paint(0, 0, 0);
+    constexpr uint32_t H = 0x80FF0000;
+    auto sheet = pictureOf(6, 1, {R, G, B, H, W, Y});
+    sheet->blitAlphaRect(1, 0, 3, 1, 100, 20);
+    sheet->blitAlphaRect(0, 0, 6, 1, -2, 30);
+    sheet->blitAlphaRect(0, 0, 6, 1, 798, 40);
+    auto s = screen();
+    auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(99, 20), K);
+    EXPECT_EQ(at(100, 20), G);
+    EXPECT_EQ(at(101, 20), B);
+    EXPECT_EQ(at(102, 20), K);
+    EXPECT_EQ(at(0, 30), B);
+    EXPECT_TRUE(colourNear(at(1, 30), 0xFF800000, 2));
+    EXPECT_EQ(at(3, 30), Y);
+    EXPECT_EQ(at(798, 40), R);
+    EXPECT_EQ(at(799, 40), G);
+    // Nothing spills into the neighbouring rows' ends.
+    for (auto [x, y] : {std::pair{798, 29}, {799, 29}, {0, 41}, {1, 41}})
+        EXPECT_EQ(at(x, y), K) << x << "," << y;
+}
+
 TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     auto early = pictureOf(1, 1, {R});
     // Without a window every draw does nothing (and must not crash).
