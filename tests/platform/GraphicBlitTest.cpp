@@ -384,6 +384,27 @@ TEST_F(GraphicBlit, BlendedFrameOfASheetKeepsToItsFrameAndToTheScreen) {
         EXPECT_EQ(at(x, y), K) << x << "," << y;
 }
 
+// Shown in a window larger than the playfield (full screen), frames are drawn into the playfield and
+// scaled: blended copies, done by the game itself, and plain ones, done by the renderer, land side by side
+// on the playfield pixels they name.
+TEST_F(GraphicBlit, BlendedCopiesInAWindowLargerThanThePlayfieldLandOnTheirPlayfieldPixels) {
+    testing_support::FakeClock clock;
+    window.setFullScreen(true);
+    window.processEvents();
+    window.flipBackBuffer(true, true);
+    paint(0, 0, 1);
+    auto picture = pictureOf(2, 1, {0x80FF0000, R});
+    auto opaque = pictureOf(1, 1, {G});
+    picture->blitAlphaRect(0, 0, 2, 1, 400, 300);
+    opaque->blitAlphaRect(0, 0, 1, 1, 403, 300);
+    EXPECT_TRUE(colourNear(pixel(400, 300), 0xFF80007F, 2));
+    EXPECT_EQ(pixel(401, 300), R);
+    EXPECT_EQ(pixel(402, 300), B);
+    EXPECT_EQ(pixel(403, 300), G) << "the plain copy lands beside the blended one";
+    window.setFullScreen(false);
+    window.processEvents();
+}
+
 TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     auto early = pictureOf(1, 1, {R});
     // Without a window every draw does nothing (and must not crash).
