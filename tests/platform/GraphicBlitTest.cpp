@@ -401,6 +401,11 @@ TEST_F(GraphicBlit, BlendedCopiesInAWindowLargerThanThePlayfieldLandOnTheirPlayf
     EXPECT_EQ(pixel(401, 300), R);
     EXPECT_EQ(pixel(402, 300), B);
     EXPECT_EQ(pixel(403, 300), G) << "the plain copy lands beside the blended one";
+    // Drawn by the renderer here: new pixels that let the screen show through blend where the old ones
+    // covered it.
+    ASSERT_TRUE(opaque->loadPixels(1, 1, {0x00FF0000}));
+    opaque->blitAlphaRect(0, 0, 1, 1, 404, 300);
+    EXPECT_EQ(pixel(404, 300), B);
     window.setFullScreen(false);
     window.processEvents();
 }
