@@ -344,6 +344,72 @@ TEST_F(GraphicBlit, APictureGivenTransparentPixelsAfterOpaqueOnesBlendsThem) {
     EXPECT_EQ(pixel(30, 10), W);
 }
 
+// New pixels with transparency after a blended copy of others: the copy follows the new pixels' own
+// transparent, translucent and opaque stretches, not the old ones'.
+TEST_F(GraphicBlit, NewTranslucentPixelsAfterABlendedCopyDrawByTheirOwnStretches) {
+    paint(0, 0, 1);
+    auto picture = pictureOf(3, 1, {0x00FF0000, 0x80FF0000, 0x00FF0000});
+    picture->blitAlphaRect(0, 0, 3, 1, 10, 10);
+    ASSERT_TRUE(picture->loadPixels(3, 1, {R, 0x80FF0000, G}));
+    picture->blitAlphaRect(0, 0, 3, 1, 20, 10);
+    EXPECT_EQ(pixel(10, 10), B);
+    EXPECT_EQ(pixel(12, 10), B);
+    EXPECT_EQ(pixel(20, 10), R);
+    EXPECT_TRUE(colourNear(pixel(21, 10), 0xFF80007F, 2));
+    EXPECT_EQ(pixel(22, 10), G);
+}
+
+// A blended copy of one frame of a sheet shows that frame alone, and one cut by the screen's left or right
+// edge lands only on its own row.
+TEST_F(GraphicBlit, BlendedFrameOfASheetKeepsToItsFrameAndToTheScreen) {
+    paint(0, 0, 0);
+    constexpr uint32_t H = 0x80FF0000;
+    auto sheet = pictureOf(6, 1, {R, G, B, H, W, Y});
+    sheet->blitAlphaRect(1, 0, 3, 1, 100, 20);
+    sheet->blitAlphaRect(0, 0, 6, 1, -2, 30);
+    sheet->blitAlphaRect(0, 0, 6, 1, 798, 40);
+    auto s = screen();
+    auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(99, 20), K);
+    EXPECT_EQ(at(100, 20), G);
+    EXPECT_EQ(at(101, 20), B);
+    EXPECT_EQ(at(102, 20), K);
+    EXPECT_EQ(at(0, 30), B);
+    EXPECT_TRUE(colourNear(at(1, 30), 0xFF800000, 2));
+    EXPECT_EQ(at(3, 30), Y);
+    EXPECT_EQ(at(798, 40), R);
+    EXPECT_EQ(at(799, 40), G);
+    // Nothing spills into the neighbouring rows' ends.
+    for (auto [x, y] : {std::pair{798, 29}, {799, 29}, {0, 41}, {1, 41}})
+        EXPECT_EQ(at(x, y), K) << x << "," << y;
+}
+
+// Shown in a window larger than the playfield (full screen), frames are drawn into the playfield and
+// scaled: blended copies, done by the game itself, and plain ones, done by the renderer, land side by side
+// on the playfield pixels they name.
+TEST_F(GraphicBlit, BlendedCopiesInAWindowLargerThanThePlayfieldLandOnTheirPlayfieldPixels) {
+    testing_support::FakeClock clock;
+    window.setFullScreen(true);
+    window.processEvents();
+    window.flipBackBuffer(true, true);
+    paint(0, 0, 1);
+    auto picture = pictureOf(2, 1, {0x80FF0000, R});
+    auto opaque = pictureOf(1, 1, {G});
+    picture->blitAlphaRect(0, 0, 2, 1, 400, 300);
+    opaque->blitAlphaRect(0, 0, 1, 1, 403, 300);
+    EXPECT_TRUE(colourNear(pixel(400, 300), 0xFF80007F, 2));
+    EXPECT_EQ(pixel(401, 300), R);
+    EXPECT_EQ(pixel(402, 300), B);
+    EXPECT_EQ(pixel(403, 300), G) << "the plain copy lands beside the blended one";
+    // Drawn by the renderer here: new pixels that let the screen show through blend where the old ones
+    // covered it.
+    ASSERT_TRUE(opaque->loadPixels(1, 1, {0x00FF0000}));
+    opaque->blitAlphaRect(0, 0, 1, 1, 404, 300);
+    EXPECT_EQ(pixel(404, 300), B);
+    window.setFullScreen(false);
+    window.processEvents();
+}
+
 TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {
     auto early = pictureOf(1, 1, {R});
     // Without a window every draw does nothing (and must not crash).
