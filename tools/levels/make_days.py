@@ -143,16 +143,42 @@ MONKEY_FROM = 18
 # repairman come with the first day at that place in the list.
 PARENTS_FROM_INDEX = 25
 
-# How each difficulty differs from medium: day length, patients, the money goal's share of what filling
-# every bed pays, the per-day rise of the goal, patience with calls and how many patients wait at opening.
+# How each difficulty differs from medium: day length, patients, the money goal's share of what the test
+# player earns (on the campaign's first day, on its last), patience with calls and how many patients wait
+# at opening.
 DIFFICULTIES = {
-    "easy": {"time": 1.25, "patients": -2, "share": 0.4, "rise": 2, "delay": 800, "pregenerate": 2,
+    "easy": {"time": 1.25, "patients": -2, "share": (0.60, 0.70), "delay": 800, "pregenerate": 2,
              "colours": (8, 16)},
-    "medium": {"time": 1.0, "patients": 0, "share": 0.5, "rise": 3, "delay": 0, "pregenerate": 2,
+    "medium": {"time": 1.0, "patients": 0, "share": (0.68, 0.78), "delay": 0, "pregenerate": 2,
                "colours": (4, 12)},
-    "hard": {"time": 0.85, "patients": 2, "share": 0.7, "rise": 4, "delay": -800, "pregenerate": 0,
+    "hard": {"time": 0.85, "patients": 2, "share": (0.75, 0.85), "delay": -800, "pregenerate": 0,
              "colours": (2, 10)},
 }
+
+# What the test player earns on each day of the campaign (tests/campaign prints it as "earned"); the
+# goals are set from it. Measure again after changing the days or the player.
+EARNED = {
+    "easy": [
+        2825, 2745, 2598, 4865, 4887, 5281, 2147, 3476,
+        1640, 2238, 1385, 863, 1132, 1298, 690, 530,
+        1714, 1346, 1242, 630, 580, 540, 875, 930,
+        1754, 1760, 1432, 560, 632, 590, 815, 857,
+    ],
+    "medium": [
+        2759, 2222, 2528, 5188, 5008, 4584, 1603, 2317,
+        1834, 1691, 1497, 1189, 1631, 1304, 560, 560,
+        1798, 1050, 1646, 730, 660, 680, 1165, 870,
+        2180, 2073, 1370, 860, 860, 860, 1310, 1400,
+    ],
+    "hard": [
+        2646, 2398, 1957, 3819, 2051, 3037, 2697, 3273,
+        961, 971, 1563, 1910, 1402, 485, 745, 700,
+        1566, 1133, 1136, 630, 710, 630, 1100, 1070,
+        1084, 1474, 901, 815, 730, 1060, 1025, 1130,
+    ],
+}
+
+FIRST_DAY_GOALS = {"easy": (120, 250), "medium": (150, 280), "hard": (210, 350)}
 
 # The first day's texts, kept as the players of the first day know them.
 FIRST_OUTRO = "The ward is closed for today.|See you tomorrow, Doctor!"
@@ -186,6 +212,28 @@ def read_kinds(data_dir):
     return kinds
 
 
+def goals(difficulty, g):
+    """The money goal and the expert goal of the campaign's day g (from 0), from what the test player earns:
+    a share of the line through its earnings on the days of the ward, rising over the campaign, and never
+    more than a little above that share of the day's own earnings (a day can fall well below its ward's
+    line). The expert goal asks a tenth more than the player earns."""
+    if g == 0:
+        # The first day teaches the ward and keeps its goals: its replays and tests rely on them.
+        return FIRST_DAY_GOALS[difficulty]
+    earned = EARNED[difficulty]
+    first = g - g % DAYS_PER_WARD
+    days = range(first, first + DAYS_PER_WARD)
+    mean_day = sum(days) / float(DAYS_PER_WARD)
+    mean = sum(earned[i] for i in days) / float(DAYS_PER_WARD)
+    slope = sum((i - mean_day) * (earned[i] - mean) for i in days) / sum((i - mean_day) ** 2 for i in days)
+    line = mean + slope * (g - mean_day)
+    low, high = DIFFICULTIES[difficulty]["share"]
+    share = low + (high - low) * g / (len(WARDS) * DAYS_PER_WARD - 1)
+    goal = int(min(share * line, (share + 0.05) * earned[g]) / 10) * 10
+    expert = max(goal + 100, int(round(1.1 * max(line, earned[g]), -1)))
+    return goal, expert
+
+
 def level_index(ward, day):
     """The index of a working day in the lists: its place in the campaign."""
     return next(i for i, (_, place) in enumerate(campaign()) if place == (ward, day))
@@ -203,7 +251,7 @@ def day_plan(ward, day, difficulty):
     first, second = d["colours"]
     maxcolors = 1 if g < first else 2 if g < second else 3
     kinds = WARDS[ward]["kinds"][: min(len(WARDS[ward]["kinds"]), 2 + day // 3)]
-    goal = int(round((d["share"] * beds * 100 + d["rise"] * g) / 10.0)) * 10
+    goal, expert = goals(difficulty, g)
     return {
         "day": g + 1,
         "index": level_index(ward, day),
@@ -215,6 +263,7 @@ def day_plan(ward, day, difficulty):
         "maxcolors": maxcolors,
         "kinds": kinds,
         "goal": goal,
+        "expert": expert,
         "pregenerate": d["pregenerate"] if day < 2 else min(1, d["pregenerate"]),
         # Calls come closer together as the campaign goes on (5000 ms is the ward's own default).
         "delay": max(2500, 5000 - 60 * g + d["delay"]),
@@ -234,12 +283,8 @@ def split(total, kinds):
 
 def defs_xml(name, ward, day, difficulty, kinds_table):
     p = day_plan(ward, day, difficulty)
-    potential = 0.0
     counts = split(p["patients"], p["kinds"])
-    for kind, count in zip(p["kinds"], counts):
-        potential += count * kinds_table[kind][0] * 150
-    # Beyond the goal: curing a share of the day's patients in good spirits.
-    expert = max(p["goal"] + 130, int(round(p["goal"] + 0.12 * potential, -1)))
+    expert = p["expert"]
     m = 60 + 10 * (p["day"] - 1)
     e = m + 50 + 5 * (p["day"] - 1)
     lines = ['<?xml version="1.0"?>',
