@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 class PresentingWindow {
@@ -44,22 +45,37 @@ inline long residentKiB() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The processor time the process has used so far, in seconds (user and system, all threads).
+inline double processorSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The counters every frame benchmark reports, from a report made just before its loop and finished just
-// after it: "frame_%", the share of the 16.7 ms frame of a 60 Hz display that one iteration takes, in wall
-// time (a ratio holds across machines where a time does not), and "rss_growth_KiB", what the resident
-// memory grew by during the loop (flat: about 0).
+// after it, as shares of the 16.7 ms frame of a 60 Hz display that one iteration takes (a ratio holds
+// across machines where a time does not): "frame_cpu_%" in the process's own processor time, which
+// holds on a machine that others share (the goals are judged on it), and "frame_%" in wall time, which
+// grows with the machine's load. "rss_growth_KiB" is what the resident memory grew by during the loop
+// (flat: about 0).
 class FrameReport {
 public:
-    FrameReport() : resident(residentKiB()), start(std::chrono::steady_clock::now()) {}
+    FrameReport()
+        : resident(residentKiB()), start(std::chrono::steady_clock::now()), startCpu(processorSeconds()) {}
     void finish(benchmark::State& state) const {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() > 0)
-            state.counters["frame_%"] = seconds / static_cast<double>(state.iterations()) * 60.0 * 100.0;
+        const double cpuSeconds = processorSeconds() - startCpu;
+        if (state.iterations() > 0) {
+            const double iterations = static_cast<double>(state.iterations());
+            state.counters["frame_%"] = seconds / iterations * 60.0 * 100.0;
+            state.counters["frame_cpu_%"] = cpuSeconds / iterations * 60.0 * 100.0;
+        }
         state.counters["rss_growth_KiB"] = static_cast<double>(residentKiB() - resident);
     }
 
 private:
     long resident;
     std::chrono::steady_clock::time_point start;
+    double startCpu;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -20,25 +21,41 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            auto found = run.counters.find("frame_%");
-            if (found != run.counters.end() && !run.error_occurred)
-                shares.emplace_back(run.benchmark_name(), found->second.value);
+            auto wall = run.counters.find("frame_%");
+            auto cpu = run.counters.find("frame_cpu_%");
+            if (wall != run.counters.end() && cpu != run.counters.end() && !run.error_occurred)
+                shares.push_back({run.benchmark_name(), cpu->second.value, wall->second.value});
             if (run.benchmark_name().rfind("BM_StartupToFirstFrame", 0) == 0 && !run.error_occurred &&
                 run.run_type == Run::RT_Iteration)
                 startupMs =
                     run.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
-    std::vector<std::pair<std::string, double>> shares;
+    struct Share {
+        std::string name;
+        double cpu, wall;
+    };
+    std::vector<Share> shares;
     double startupMs = -1;
 };
 
-// The goals the figures are held to; a frame benchmark without one is shown for comparison only.
+// The goals the figures are held to, on the share in processor time; a frame benchmark without one is
+// shown for comparison only.
 const char* frameGoal(const std::string& name, double share) {
     // A full ward's frame of update, draw and present on the software renderer.
-    if (name.rfind("BM_WardFrameUpdateAndDraw", 0) == 0)
+    if (name.rfind("BM_WardFrameUpdateAndDraw", 0) == 0 || name.rfind("BM_BusiestDayFrame", 0) == 0)
         return share <= 12.0 ? "goal <= 12 %   ok" : "goal <= 12 %   OVER";
     return "";
+}
+
+// The machine's load average over the last minute (other work slows the wall-time figures down).
+double loadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
 }
 
 } // namespace
@@ -62,9 +79,12 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!reporter.shares.empty()) {
-        std::printf("\nshare of a 60 Hz frame (16.7 ms):\n");
-        for (const auto& [name, share] : reporter.shares)
-            std::printf("  %-44s %6.2f %%   %s\n", name.c_str(), share, frameGoal(name, share));
+        std::printf("\nshare of a 60 Hz frame (16.7 ms), in processor time (wall time in brackets), "
+                    "load average %.1f on %ld processors:\n",
+                    loadAverage(), ::sysconf(_SC_NPROCESSORS_ONLN));
+        for (const auto& share : reporter.shares)
+            std::printf("  %-44s %6.2f %% (%6.2f %%)   %s\n", share.name.c_str(), share.cpu, share.wall,
+                        frameGoal(share.name, share.cpu));
     }
     if (reporter.startupMs >= 0)
         std::printf(

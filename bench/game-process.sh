@@ -4,11 +4,15 @@
 # Run by scripts/bench.sh; never part of the test verdict. Usage: bench/game-process.sh GAME_DIR
 #   RENDERERS  the SDL render drivers to measure, "auto" for the game's own choice (default: "auto opengl";
 #              opengl under Xvfb is Mesa's software OpenGL)
-#   SECONDS_EACH  how long each share is measured (default 10)
+#   SECONDS_EACH  how long each share is measured (default 10), in SAMPLES windows (default 5) whose
+#              median is shown: the machine may be shared, and others' work comes and goes
+# The share is the process's own processor time (user + system) over the wall time; the machine's load
+# average at the time is shown with it.
 # The way to a day is the mouse's: past the logos, "New game", the first hero, past the day's intro.
 set -u
 game=$(cd "${1:?game folder}" && pwd)
 seconds=${SECONDS_EACH:-10}
+samples=${SAMPLES:-5}
 renderers=${RENDERERS:-auto opengl}
 for tool in Xvfb xdotool bc; do
     command -v "$tool" >/dev/null || { echo "game-process: $tool is missing"; exit 2; }
@@ -25,6 +29,16 @@ core_share() {
     b=$(ticks "$1") || return 1
     echo "scale=1; ($b - $a) * 100 / ($hz * $2)" | bc
 }
+# The median of $samples shares of windows of $seconds / $samples seconds each.
+median_share() {
+    local window each=() i
+    window=$(echo "scale=3; $seconds / $samples" | bc)
+    for ((i = 0; i < samples; ++i)); do
+        each+=("$(core_share "$1" "$window")") || return 1
+    done
+    printf '%s\n' "${each[@]}" | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
+}
+load() { awk '{print $1}' /proc/loadavg; }
 verdict() { # value goal
     if [ -z "$1" ]; then echo "not measured"; elif [ "$(echo "$1 <= $2" | bc)" = 1 ]; then echo "ok"; else echo "OVER"; fi
 }
@@ -47,15 +61,17 @@ for renderer in $renderers; do
         sleep 0.5
     done
     click() { DISPLAY=":$display" xdotool mousemove --window "$window" "$1" "$2" click 1; }
-    menu="" day="" peak=""
+    menu="" day="" peak="" menuLoad="" dayLoad=""
     if [ -n "$window" ]; then
         sleep 6; click 400 300; sleep 2; click 400 300; sleep 2
         DISPLAY=":$display" xdotool key --window "$window" Escape; sleep 5
-        menu=$(core_share "$pid" "$seconds")
+        menu=$(median_share "$pid")
+        menuLoad=$(load)
         click 160 275; sleep 1; click 160 275; sleep 3
         click 462 330; sleep 1; click 462 330; sleep 8
         click 400 300; sleep 2; click 400 300; sleep 4
-        day=$(core_share "$pid" "$seconds")
+        day=$(median_share "$pid")
+        dayLoad=$(load)
         peak=$(awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$pid/status" 2>/dev/null)
     fi
     kill "$pid" 2>/dev/null
@@ -63,8 +79,10 @@ for renderer in $renderers; do
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
     rm -rf "$home"
-    echo "game process, renderer $renderer (Xvfb, 60 Hz):"
-    printf '  %-44s %6s %%   goal <= 10 %%   %s\n' "share of a core, main menu" "${menu:--}" "$(verdict "$menu" 10)"
-    printf '  %-44s %6s %%   goal <= 10 %%   %s\n' "share of a core, running day" "${day:--}" "$(verdict "$day" 10)"
+    echo "game process, renderer $renderer (Xvfb, 60 Hz; median of $samples windows; $(nproc) processors):"
+    printf '  %-44s %6s %%   goal <= 10 %%   %-4s  load %s\n' "share of a core, main menu" "${menu:--}" \
+        "$(verdict "$menu" 10)" "${menuLoad:--}"
+    printf '  %-44s %6s %%   goal <= 10 %%   %-4s  load %s\n' "share of a core, running day" "${day:--}" \
+        "$(verdict "$day" 10)" "${dayLoad:--}"
     printf '  %-44s %6s MB  goal <= 200 MB %s\n' "peak memory, menu and day" "${peak:--}" "$(verdict "$peak" 200)"
 done

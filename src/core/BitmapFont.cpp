@@ -15,6 +15,9 @@ CBitmapFont::CBitmapFont(const std::string& picturePath, const GlyphRecord* glyp
     if (!pictureObject) return;
     pictureObject->loadPicture(picturePath, true, true, false, false, nullptr);
     table = glyphs;
+    firstRecord.fill(-1);
+    for (int i = 0; table && table[i].character != 0; ++i)
+        if (firstRecord[table[i].character] < 0) firstRecord[table[i].character] = static_cast<int16_t>(i);
 }
 
 CBitmapFont::~CBitmapFont() = default;
@@ -32,9 +35,7 @@ void CBitmapFont::setColor(float red, float green, float blue, float a) {
 
 int CBitmapFont::findGlyph(unsigned char character) const {
     if (!pictureObject || !table) return -1;
-    for (int i = 0; table[i].character != 0; ++i)
-        if (table[i].character == character) return i;
-    return -1;
+    return firstRecord[character];
 }
 
 void CBitmapFont::drawGlyph(int index, int x, int y) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "GlyphTables.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,4 +50,6 @@ private:
 
     std::unique_ptr<KGraphic> pictureObject;
     const GlyphRecord* table = nullptr;
+    // The first record of each character (-1: none): text is drawn every frame, glyph by glyph.
+    std::array<int16_t, 256> firstRecord{};
 };

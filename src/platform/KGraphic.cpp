@@ -22,6 +22,7 @@ struct KGraphicImpl {
     bool sourceQuality = true;
     bool opaque = false; // no pixel lets anything show through
     SDL_Texture* texture = nullptr;
+    Uint32 textureFormat = 0;
     bool textureStale = true;
     // Software renderer only: copies of the picture with a blit colour multiplied in. SDL's software
     // blitter that multiplies the colour per pixel is several times slower than its plain blending one,
@@ -35,6 +36,17 @@ struct KGraphicImpl {
     // What all tinted copies together may take; past it colours are multiplied per draw again.
     static constexpr size_t kTintBudget = 16u << 20;
     static inline size_t tintBytes = 0;
+    // Software renderer drawing straight into the window only: blended copies without colour are done
+    // here rather than by SDL, a row at a time by runs of pixels (transparent runs skipped, opaque runs
+    // copied, only the edges blended), where SDL's blitter weighs every pixel of the rectangle. The
+    // picture keeps its pixels from its first such copy on.
+    struct Run {
+        uint16_t x, length;
+        bool opaque;
+    };
+    std::vector<uint32_t> rowRuns; // index of each row's first run in `runs`, height + 1 entries
+    std::vector<Run> runs;
+    bool keepPixels = false;
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
@@ -64,6 +76,8 @@ struct KGraphicImpl {
         width = w;
         height = h;
         pixels = std::move(argb);
+        rowRuns.clear();
+        runs.clear();
         opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t v) { return (v >> 24) == 0xFF; });
         sourceFile.clear();
         loaded = true;
@@ -98,7 +112,7 @@ struct KGraphicImpl {
 
     // Only where the file can give them back.
     void letPixelsGo() {
-        if (sourceFile.empty()) return;
+        if (sourceFile.empty() || keepPixels) return;
         std::vector<uint32_t>().swap(pixels);
     }
 
@@ -108,12 +122,20 @@ struct KGraphicImpl {
         if (texture && !textureStale) return texture;
         const std::vector<uint32_t>* argb = currentPixels();
         if (!argb) return nullptr;
+        // Pixels of the same size reuse the texture unless they let something show through where the
+        // old ones did not (or the other way round).
+        const Uint32 format = opaque ? kit::renderContext().opaqueFormat() : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        if (texture && textureFormat != format) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
         if (!texture) {
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
-                                        height);
+            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
             if (!texture) return nullptr;
+            textureFormat = format;
             kit::registerTexture(&texture);
         }
+        // The alpha byte of 0xAARRGGBB is simply left out where the texture has none.
         if (SDL_UpdateTexture(texture, nullptr, argb->data(), width * 4) != 0) return texture;
         textureStale = false;
         letPixelsGo();
@@ -124,10 +146,7 @@ struct KGraphicImpl {
     // renderer does not draw in software or too many colours are in use.
     SDL_Texture* tintedTexture(Uint8 r, Uint8 g, Uint8 b) {
         SDL_Renderer* renderer = kit::renderContext().renderer;
-        SDL_RendererInfo info;
-        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
-            SDL_strcmp(info.name, "software") != 0)
-            return nullptr;
+        if (!renderer || !kit::renderContext().software) return nullptr;
         const uint32_t rgb = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
         Tint* slot = nullptr;
         for (Tint& t : tints)
@@ -173,6 +192,134 @@ struct KGraphicImpl {
         return t;
     }
 
+    void makeRuns() {
+        rowRuns.assign(1, 0);
+        runs.clear();
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width;) {
+                const uint32_t a = row[x] >> 24;
+                int end = x + 1;
+                if (a == 0) {
+                    while (end < width && (row[end] >> 24) == 0)
+                        ++end;
+                } else {
+                    const bool full = a == 0xFF;
+                    while (end < width && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == full)
+                        ++end;
+                    runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), full});
+                }
+                x = end;
+            }
+            rowRuns.push_back(static_cast<uint32_t>(runs.size()));
+        }
+    }
+
+    // The window's own pixels where this copy can be done by runs, else nullptr.
+    static SDL_Surface* runTarget() {
+        const kit::RenderContext& c = kit::renderContext();
+        if (!c.direct || c.width > 0xFFFF || c.height > 0xFFFF) return nullptr;
+        SDL_Surface* surface = SDL_GetWindowSurface(c.window);
+        if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+            return nullptr;
+        return surface;
+    }
+
+    // What a copy by runs multiplies the picture by (0 to 255 each) and how it lays it on.
+    struct Mix {
+        uint32_t r = 255, g = 255, b = 255, a = 255;
+        bool add = false;
+        bool plain() const { return (r & g & b & a) == 255 && !add; }
+    };
+
+    // Copies source rectangle `src` to `dst` (same size, mirrored as asked) by runs, blended or added;
+    // false where it cannot (nothing drawn).
+    bool blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, const Mix& mix) {
+        SDL_Surface* surface = runTarget();
+        if (!surface) return false;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return false;
+        keepPixels = true;
+        if (rowRuns.empty()) makeRuns();
+        const kit::RenderContext& c = kit::renderContext();
+        kit::settleClear();
+        // What SDL still holds queued lands first.
+        SDL_RenderFlush(c.renderer);
+        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
+        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        if (x1 >= x2 || y1 >= y2) return true;
+        // The source column of a destination column, and the source columns that land inside [x1, x2).
+        auto sourceX = [&](int x) { return flipX ? src.x + (dst.x + dst.w - 1 - x) : src.x + (x - dst.x); };
+        const int sx1 = std::min(sourceX(x1), sourceX(x2 - 1)),
+                  sx2 = std::max(sourceX(x1), sourceX(x2 - 1)) + 1;
+        const bool plain = mix.plain();
+        for (int y = y1; y < y2; ++y) {
+            const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
+            const uint32_t* from = argb->data() + static_cast<size_t>(sy) * width;
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (uint32_t i = rowRuns[sy]; i < rowRuns[sy + 1]; ++i) {
+                const Run& run = runs[i];
+                const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
+                if (a >= b) continue;
+                if (plain && run.opaque && !flipX) {
+                    std::copy(from + a, from + b, row + (a - src.x + dst.x));
+                    continue;
+                }
+                for (int sx = a; sx < b; ++sx) {
+                    uint32_t& to = row[flipX ? dst.x + dst.w - 1 - (sx - src.x) : sx - src.x + dst.x];
+                    to = plain ? (run.opaque ? from[sx] : blendPixel(from[sx], to))
+                               : mixPixel(from[sx], to, mix);
+                }
+            }
+        }
+        return true;
+    }
+
+    // Source over destination as SDL's software blitter weighs it, two channels at a time.
+    static uint32_t blendPixel(uint32_t s, uint32_t d) {
+        const uint32_t alpha = s >> 24;
+        uint32_t rb = d & 0xFF00FF;
+        rb = (rb + (((s & 0xFF00FF) - rb) * alpha >> 8)) & 0xFF00FF;
+        uint32_t g = d & 0xFF00;
+        g = (g + (((s & 0xFF00) - g) * alpha >> 8)) & 0xFF00;
+        const uint32_t da = d >> 24;
+        return rb | g | ((alpha + (da * (alpha ^ 0xFF) >> 8)) << 24);
+    }
+
+    // Source with colour and alpha multiplied in, blended or added, as SDL's blitter for that does it.
+    static uint32_t mixPixel(uint32_t s, uint32_t d, const Mix& m) {
+        const uint32_t sa = (s >> 24) * m.a / 255;
+        if (sa == 0) return d;
+        uint32_t sr = ((s >> 16) & 0xFF) * m.r / 255, sg = ((s >> 8) & 0xFF) * m.g / 255,
+                 sb = (s & 0xFF) * m.b / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+        if (m.add) {
+            dr = std::min(sr + dr, 255u);
+            dg = std::min(sg + dg, 255u);
+            db = std::min(sb + db, 255u);
+        } else {
+            dr = sr + (255 - sa) * dr / 255;
+            dg = sg + (255 - sa) * dg / 255;
+            db = sb + (255 - sa) * db / 255;
+            da = sa + (255 - sa) * da / 255;
+        }
+        return da << 24 | dr << 16 | dg << 8 | db;
+    }
+
+    // A blended copy at alpha 0 leaves every pixel as it was, yet SDL's software blitter for a faded
+    // picture goes through all of them the slow way: the game keeps hidden lamps and bars drawn at 0.
+    bool invisible(SDL_BlendMode blend, float extraAlpha) const {
+        return blend != SDL_BLENDMODE_NONE && toByte(alpha * extraAlpha) == 0;
+    }
+
     SDL_BlendMode blendedMode() const { return alphaMode == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
     // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
@@ -184,12 +331,20 @@ struct KGraphicImpl {
         int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
         int cx2 = std::min(sx2, width), cy2 = std::min(sy2, height);
         if (cx2 <= cx1 || cy2 <= cy1) return;
+        if (invisible(blend, extraAlpha)) return;
         // Blending an opaque picture gives its own pixels: a plain copy does the same work far faster
         // where the renderer draws in software (a full-screen background every frame).
         if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
             blend = SDL_BLENDMODE_NONE;
         SDL_Texture* t = nullptr;
         const Uint8 r = toByte(red), g = toByte(green), b = toByte(blue);
+        if (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD) {
+            const SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
+            const SDL_Rect dst{dx + (flipX ? sx2 - cx2 : cx1 - sx1), dy + (flipY ? sy2 - cy2 : cy1 - sy1),
+                               src.w, src.h};
+            const Mix mix{r, g, b, toByte(alpha * extraAlpha), blend == SDL_BLENDMODE_ADD};
+            if (blendByRuns(src, dst, flipX, flipY, mix)) return;
+        }
         if ((r & g & b) != 0xFF && ensureTexture() && (t = tintedTexture(r, g, b))) {
             SDL_SetTextureBlendMode(t, blend);
             SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
@@ -203,7 +358,10 @@ struct KGraphicImpl {
         int offY = flipY ? sy2 - cy2 : cy1 - sy1;
         SDL_Rect dst{dx + offX, dy + offY, src.w, src.h};
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_Renderer* renderer = kit::renderContext().renderer;
+        const kit::RenderContext& c = kit::renderContext();
+        kit::settleClear(blend == SDL_BLENDMODE_NONE && dst.x <= 0 && dst.y <= 0 &&
+                         dst.x + dst.w >= c.width && dst.y + dst.h >= c.height);
+        SDL_Renderer* renderer = c.renderer;
         if (flip == 0)
             SDL_RenderCopy(renderer, t, &src, &dst);
         else
@@ -280,7 +438,7 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
                                float zoom, float alpha, bool flipX, bool flipY, float centreX,
                                float centreY) {
     float w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0 || zoom <= 0) return;
+    if (w <= 0 || h <= 0 || zoom <= 0 || impl_->invisible(impl_->blendedMode(), alpha)) return;
     // Most sprites are drawn this way unturned and at their size: the plain copy lands on the same pixels,
     // and a software renderer does it without the intermediate surfaces of a transformed copy.
     const auto whole = [](float v) { return v == std::floor(v); };
@@ -297,6 +455,7 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
     SDL_FRect dst{cx - w * zoom / 2.0f, cy - h * zoom / 2.0f, w * zoom, h * zoom};
     SDL_FPoint centre{dst.w / 2.0f + centreX, dst.h / 2.0f + centreY};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    kit::settleClear();
     SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -309,6 +468,7 @@ void KGraphic::fillRect(float x1, float y1, float x2, float y2, float r, float g
     int ix2 = static_cast<int>(std::floor(x2 + 0.5f)), iy2 = static_cast<int>(std::floor(y2 + 0.5f));
     if (ix2 <= ix1 || iy2 <= iy1) return;
     SDL_Rect rect{ix1, iy1, ix2 - ix1, iy2 - iy1};
+    kit::settleClear();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, KGraphicImpl::toByte(r), KGraphicImpl::toByte(g),
                            KGraphicImpl::toByte(b), KGraphicImpl::toByte(a));

@@ -16,6 +16,30 @@ RenderContext& renderContext() {
     return context;
 }
 
+void chooseDrawTarget() {
+    RenderContext& c = renderContext();
+    if (!c.renderer) return;
+    c.direct = false;
+    int outputW = 0, outputH = 0;
+    if (c.window && c.playfield && c.software &&
+        SDL_GetRendererOutputSize(c.renderer, &outputW, &outputH) == 0)
+        c.direct = outputW == c.width && outputH == c.height;
+    SDL_SetRenderTarget(c.renderer, c.direct ? nullptr : c.playfield);
+}
+
+void requestClear() {
+    renderContext().clearPending = true;
+}
+
+void settleClear(bool coversAll) {
+    RenderContext& c = renderContext();
+    if (!c.clearPending) return;
+    c.clearPending = false;
+    if (coversAll || !c.renderer) return;
+    SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(c.renderer);
+}
+
 void registerTexture(SDL_Texture** holder) {
     textures().insert(holder);
 }
@@ -34,6 +58,7 @@ void releaseAllTextures() {
 bool readPlayfield(uint32_t* argb, int width, int height) {
     RenderContext& c = renderContext();
     if (!c.renderer) return false;
+    settleClear();
     SDL_Rect rect{0, 0, width, height};
     if (SDL_RenderReadPixels(c.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) != 0) return false;
     for (int i = 0; i < width * height; ++i)

@@ -7,8 +7,9 @@
 namespace kit {
 
 // Everything draws into the playfield texture (the back buffer, always the logical size); a present scales
-// it into the window, letter-boxed. Without a playfield texture (a renderer without render targets) the
-// draws go straight to the window under the renderer's logical size.
+// it into the window, letter-boxed. Without a playfield texture (a renderer without render targets), and on
+// the software renderer while the window has the playfield's size (see `direct`), the draws go straight to
+// the window under the renderer's logical size.
 struct RenderContext {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -17,9 +18,35 @@ struct RenderContext {
     SDL_Texture* playfield = nullptr;
     int width = 800;
     int height = 600;
+    // SDL's own software renderer draws the frames (no graphics driver, or a virtual display).
+    bool software = false;
+    // The playfield's pixel format: the window's own where the software renderer draws, so that showing a
+    // frame is a plain copy rather than a conversion of every pixel. Pictures without transparency are
+    // kept in it too (see opaqueFormat).
+    Uint32 playfieldFormat = SDL_PIXELFORMAT_ARGB8888;
+    // The format of a picture that no pixel lets anything show through: copying it onto the playfield is
+    // then a plain copy of rows.
+    Uint32 opaqueFormat() const { return software ? playfieldFormat : Uint32{SDL_PIXELFORMAT_ARGB8888}; }
+    // The draws go straight into the window, not into the playfield texture: where the software renderer
+    // shows a window of exactly the playfield's size there is nothing to scale, and copying the playfield
+    // into the window would be one more pass over every pixel of every frame.
+    bool direct = false;
+    // A clear of the back buffer asked for and not done yet (see settleClear).
+    bool clearPending = false;
 };
 
 RenderContext& renderContext();
+
+// Decides where the next frame is drawn (RenderContext::direct) from the window's size now, and points the
+// renderer there. Called where a frame starts afresh: at creation and after each present.
+void chooseDrawTarget();
+
+// The back buffer is cleared to black when something is first drawn on it, or read, or shown: a frame that
+// starts with an opaque picture over the whole playfield (every screen's background) makes the clear
+// pointless, and on the software renderer it would be one more pass over every pixel. Every draw, read and
+// present calls settleClear first; `coversAll` says the draw overwrites every pixel of the playfield.
+void requestClear();
+void settleClear(bool coversAll = false);
 
 // A texture that a picture made on the current renderer. The renderer's owner destroys every registered
 // texture (and clears the holder's pointer) before the renderer goes, so no picture keeps a dangling one.

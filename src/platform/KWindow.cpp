@@ -101,7 +101,8 @@ void KWindowImpl::queryRefreshRate() {
 void KWindowImpl::present() {
     kit::RenderContext& c = kit::renderContext();
     if (!c.renderer) return;
-    if (c.window && c.playfield) {
+    kit::settleClear();
+    if (c.window && c.playfield && !c.direct) {
         // The playfield scaled into the window; the renderer's logical size letter-boxes it.
         SDL_SetRenderTarget(c.renderer, nullptr);
         // Only a window of another size than the playfield shows bars to be cleared; otherwise the copy
@@ -115,18 +116,16 @@ void KWindowImpl::present() {
         SDL_SetTextureBlendMode(c.playfield, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(c.renderer, c.playfield, nullptr, nullptr);
         SDL_RenderPresent(c.renderer);
-        SDL_SetRenderTarget(c.renderer, c.playfield);
     } else if (c.window) {
         SDL_RenderPresent(c.renderer);
     }
+    // The window may have changed its size since the last frame.
+    kit::chooseDrawTarget();
     ++presented;
 }
 
 void KWindowImpl::clearBackBuffer() {
-    SDL_Renderer* renderer = kit::renderContext().renderer;
-    if (!renderer) return;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (kit::renderContext().renderer) kit::requestClear();
 }
 
 KWindow::KWindow() : impl_(std::make_unique<KWindowImpl>()) {
@@ -177,12 +176,17 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
         return false;
     }
     if (c.window) SDL_RenderSetLogicalSize(c.renderer, width, height);
-    c.playfield =
-        SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (c.playfield) {
-        SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(c.renderer, c.playfield);
-    }
+    SDL_RendererInfo rendererInfo;
+    c.software = SDL_GetRendererInfo(c.renderer, &rendererInfo) == 0 && rendererInfo.name &&
+                 SDL_strcmp(rendererInfo.name, "software") == 0;
+    // The back buffer has no alpha of its own (readPixels forces it opaque), so the window's format without
+    // alpha loses nothing.
+    c.playfieldFormat = SDL_PIXELFORMAT_ARGB8888;
+    if (c.software && c.window && SDL_GetWindowPixelFormat(c.window) == SDL_PIXELFORMAT_RGB888)
+        c.playfieldFormat = SDL_PIXELFORMAT_RGB888;
+    c.playfield = SDL_CreateTexture(c.renderer, c.playfieldFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (c.playfield) SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
+    kit::chooseDrawTarget();
     w.clearBackBuffer();
 
     SDL_RendererInfo info;

@@ -355,11 +355,11 @@ void KWindowImpl::dispatch(const SDL_Event& e) {
         if (e.type == SDL_RENDER_DEVICE_RESET && c.renderer) {
             kit::releaseAllTextures();
             if (c.playfield) SDL_DestroyTexture(c.playfield);
-            c.playfield = SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            c.width, c.height);
+            c.playfield =
+                SDL_CreateTexture(c.renderer, c.playfieldFormat, SDL_TEXTUREACCESS_TARGET, c.width, c.height);
             if (c.playfield) SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
         }
-        if (c.renderer) SDL_SetRenderTarget(c.renderer, c.playfield);
+        kit::chooseDrawTarget();
         deliverMessage(K_WM_ACTIVATE, 0, 0);
         deliverMessage(K_WM_ACTIVATE, 1, 0);
         break;

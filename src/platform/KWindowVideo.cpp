@@ -19,6 +19,7 @@ void KWindow::showVideoFrame(const uint32_t* argb, int width, int height) {
     int w = std::max(1, static_cast<int>(width * scale + 0.5));
     int h = std::max(1, static_cast<int>(height * scale + 0.5));
     SDL_Rect target{(c.width - w) / 2, (c.height - h) / 2, w, h};
+    kit::settleClear(true);
     SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
     SDL_RenderClear(c.renderer);
     SDL_RenderCopy(c.renderer, frame, nullptr, &target);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A player's first minutes with real clicks under Xvfb: from the main menu NEW GAME, a hero, the first
 # day's intro window read and closed, the in-game menu opened with Escape, MAIN MENU and its question
-# answered Yes, back on the main menu, and the window closed by its close button: exit code 0. Each screen
-# is checked on the picture where it shows (the pictures are kept with KEEP_E2E=1).
+# answered Yes, back on the main menu, OPTIONS and CREDITS with the roll ended by a held press, and the
+# window closed by its close button: exit code 0. Each screen is checked on the picture where it shows (the
+# pictures are kept with KEEP_E2E=1).
 # Usage: menus.sh PATH_TO_GAME   (XWDCHECK and XCLOSE may name the helper programs; default: beside the game)
 set -u
 GAME=$(readlink -f "$1")
@@ -77,6 +78,35 @@ shot "$WORK/back.xwd"
 ! changed menu back 320 20 460 100 || fail "the sky of the main menu is not back"
 ! changed menu back 0 570 800 20 || fail "the greeting of the main menu is not back"
 "$XWDCHECK" flat "$WORK/back.xwd" || fail "the window shows one flat colour"
+
+# OPTIONS (third now that CONTINUE GAME leads the menu), then CREDITS on its panel (the panel at (340, 140),
+# the button 249 below): the roll covers the whole screen with its own picture, the sky included.
+click_at 160 346
+rest
+wait_change back options "the options panel" 400 200 200 250
+sleep 1
+shot "$WORK/options.xwd"
+click_at 430 405
+rest
+wait_change options credits "the credits roll" 20 20 300 100
+# The button is polled, so a press is held as a hand holds it. The first press only starts the wait; one
+# well over a second later ends the roll, which fades out and gives the options panel back.
+hold_at() {
+    xdotool mousemove --window "$WIN" "$1" "$2" 2>/dev/null
+    sleep 0.2
+    xdotool mousedown 1 2>/dev/null
+    sleep 0.5
+    xdotool mouseup 1 2>/dev/null
+}
+sleep 2
+hold_at 400 300
+sleep 3
+hold_at 400 300
+rest
+wait_change credits aftercredits "the options panel after the credits" 20 20 300 100
+sleep 1
+shot "$WORK/aftercredits.xwd"
+! changed options aftercredits 360 160 280 350 || fail "the options panel is not as it was before the credits"
 
 # The window's close button: the program ends cleanly.
 close_window || fail "the close request could not be sent"

@@ -2,9 +2,7 @@
 // used up after their uses; what burst, luck, virus and cure touch do while they run.
 #include "TestWard.h"
 
-#include <core/EventLog.h>
 #include <core/PlayerProgress.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Perks.h>
@@ -36,15 +34,7 @@ protected:
     void SetUp() override {
         TestWard::SetUp();
         installUpgradeReaders();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
+        captureSounds();
     }
     void own(std::initializer_list<const char*> perks) {
         for (const char* name : perks)
@@ -93,7 +83,6 @@ protected:
     std::string framesetOf(const CMapEntity* e) const { return e->sprite()->currentFrameset()->name(); }
 
     CMapEntity_Player* d = nullptr;
-    std::vector<std::string> sounds;
 };
 
 } // namespace
@@ -186,27 +175,29 @@ TEST_F(Perks, AClickFiresAReadyIconOnlyOnce) {
 }
 
 TEST_F(Perks, BurstDoublesTheDoctorsSpeedForItsDurationAndGivesItBack) {
+    // His multiplier is 0.5 while he stands on a trapdoor; the perk doubles and gives back his own speed.
     struct Case {
-        float multiplier; // 0.5 while he stands on a trapdoor
+        float atClick, atEnd;
         float speed;
-    } const cases[] = {{1.0f, 6.0f}, {0.5f, 6.0f}, {1.0f, 8.0f}};
+    } const cases[] = {{1.0f, 1.0f, 6.0f}, {0.5f, 1.0f, 6.0f}, {1.0f, 0.5f, 6.0f}, {1.0f, 1.0f, 8.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.multiplier);
+        SCOPED_TRACE(std::to_string(c.atClick) + " " + std::to_string(c.atEnd));
         app.playerProgress()->deleteOwnedItems();
         own({"PERKBURST"});
         load();
         CMapEntity_PerkIconClass* perk = icon(275);
         d->walkSpeed = c.speed;
-        d->speedMultiplier = c.multiplier;
+        d->speedMultiplier = c.atClick;
         click(perk);
         EXPECT_FLOAT_EQ(d->walkSpeed, 2 * c.speed);
-        d->speedMultiplier = 1.0f; // off the trapdoor again
+        d->speedMultiplier = 1.0f;
         frames(kDuration - 5000 - 60);
         EXPECT_EQ(framesetOf(perk), "FRAMESET1");
         frames(100);
         EXPECT_EQ(framesetOf(perk), "FLASH");
         EXPECT_FLOAT_EQ(d->walkSpeed, 2 * c.speed);
         const int starsBefore = count("REDSTARPARTICLE");
+        d->speedMultiplier = c.atEnd;
         frames(5000);
         EXPECT_FLOAT_EQ(d->walkSpeed, c.speed);
         EXPECT_FALSE(perk->isVisible());

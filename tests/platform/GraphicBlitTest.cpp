@@ -4,6 +4,7 @@
 #include <KPaths.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -161,6 +162,36 @@ TEST_F(GraphicBlit, ZoomGrowsAboutTheSameCentreAndFlipsMirror) {
     EXPECT_EQ(at(60, 51), R);
 }
 
+// Blended copies mirror a picture's transparent, translucent and opaque pixels alike, cut or whole.
+TEST_F(GraphicBlit, MirroredBlendedCopiesKeepEveryKindOfPixelInItsMirroredPlace) {
+    paint(0, 0, 0);
+    constexpr uint32_t T = 0x00FFFFFF, H = 0x80FF0000;
+    auto picture = pictureOf(3, 2, {R, H, T, G, B, W});
+    picture->blitAlphaRect(0, 0, 3, 2, 10, 10, true, false);
+    picture->blitAlphaRect(0, 0, 3, 2, 20, 10, false, true);
+    picture->blitAlphaRect(0, 0, 3, 2, 30, 10, true, true);
+    // Cut on the left: the missing column lands mirrored on the right, and the rest mirrored before it.
+    picture->blitAlphaRect(-1, 0, 2, 1, 40, 10, true, false);
+    auto s = screen();
+    auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(10, 10), K);
+    EXPECT_TRUE(colourNear(at(11, 10), 0xFF800000, 2));
+    EXPECT_EQ(at(12, 10), R);
+    EXPECT_EQ(at(10, 11), W);
+    EXPECT_EQ(at(12, 11), G);
+    EXPECT_EQ(at(20, 10), G);
+    EXPECT_EQ(at(22, 10), W);
+    EXPECT_EQ(at(20, 11), R);
+    EXPECT_EQ(at(22, 11), K);
+    EXPECT_EQ(at(30, 10), W);
+    EXPECT_EQ(at(32, 10), G);
+    EXPECT_EQ(at(30, 11), K);
+    EXPECT_EQ(at(32, 11), R);
+    EXPECT_TRUE(colourNear(at(40, 10), 0xFF800000, 2));
+    EXPECT_EQ(at(41, 10), R);
+    EXPECT_EQ(at(42, 10), K);
+}
+
 // Unturned and unzoomed, the transformed copy lands on the pixels the blended copy does, with its flips,
 // its extra alpha and the picture's own transparency.
 TEST_F(GraphicBlit, UnturnedTransformedCopyMatchesTheBlendedCopy) {
@@ -225,6 +256,92 @@ TEST_F(GraphicBlit, FlipClearsTheBackBufferUnlessAskedNotTo) {
     EXPECT_EQ(pixel(400, 300), G);
     window.flipBackBuffer(true, true);
     EXPECT_EQ(pixel(400, 300), K);
+}
+
+// A frame starts black wherever its first draw does not paint every pixel over: a picture that covers
+// the playfield only in part, one that blends, or a read of the screen before anything is drawn.
+TEST_F(GraphicBlit, AFrameStartsBlackUnlessItsFirstPictureCoversThePlayfield) {
+    testing_support::FakeClock clock;
+    auto opaque = pictureOf(800, 600, std::vector<uint32_t>(800u * 600u, G));
+    auto translucent = pictureOf(800, 600, std::vector<uint32_t>(800u * 600u, 0x80FF0000));
+    paint(1, 1, 1);
+    window.flipBackBuffer(true, true);
+    opaque->blitRect(0, 0, 800, 600, 1, 0);
+    EXPECT_EQ(pixel(0, 0), K);
+    EXPECT_EQ(pixel(1, 0), G);
+
+    window.flipBackBuffer(true, true);
+    opaque->blitRect(0, 0, 800, 600, 0, 0);
+    EXPECT_EQ(pixel(0, 0), G);
+    EXPECT_EQ(pixel(799, 599), G);
+
+    window.flipBackBuffer(true, true);
+    translucent->blitAlphaRect(0, 0, 800, 600, 0, 0);
+    EXPECT_TRUE(colourNear(pixel(400, 300), 0xFF800000, 2));
+
+    paint(0, 1, 0);
+    window.flipBackBuffer(true, true);
+    EXPECT_EQ(pixel(400, 300), K);
+}
+
+// A draw that the fade makes invisible changes nothing, however it is drawn; an opaque copy knows no fade.
+TEST_F(GraphicBlit, FadedOutDrawsLeaveTheScreenAndOpaqueCopiesIgnoreTheFade) {
+    struct Case {
+        const char* what;
+        std::function<void(KGraphic&)> draw;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"blended copy",
+         [](KGraphic& p) {
+             p.setBlitColor(1, 1, 1, 0);
+             p.blitAlphaRect(0, 0, 2, 2, 10, 10);
+         },
+         B},
+        {"tinted copy",
+         [](KGraphic& p) {
+             p.setBlitColor(0.5f, 1, 1, 0);
+             p.blitAlphaRect(0, 0, 2, 2, 10, 10);
+         },
+         B},
+        {"unturned effect", [](KGraphic& p) { p.blitAlphaRectFx(0, 0, 2, 2, 10, 10, 0, 1, 0); }, B},
+        {"turned effect", [](KGraphic& p) { p.blitAlphaRectFx(0, 0, 2, 2, 10, 10, 30, 2, 0); }, B},
+        {"additive copy",
+         [](KGraphic& p) {
+             p.setAlphaMode(0);
+             p.setBlitColor(1, 1, 1, 0);
+             p.blitAlphaRect(0, 0, 2, 2, 10, 10);
+         },
+         B},
+        {"opaque copy",
+         [](KGraphic& p) {
+             p.setBlitColor(1, 1, 1, 0);
+             p.blitRect(0, 0, 2, 2, 10, 10);
+         },
+         R},
+    };
+    for (const Case& c : cases) {
+        paint(0, 0, 1);
+        auto picture = pictureOf(2, 2, {R, R, R, R});
+        c.draw(*picture);
+        EXPECT_EQ(pixel(10, 10), c.expected) << c.what;
+        EXPECT_EQ(pixel(11, 11), c.expected) << c.what;
+    }
+}
+
+// New pixels of the same size that let the screen show through blend, where the old ones covered it.
+TEST_F(GraphicBlit, APictureGivenTransparentPixelsAfterOpaqueOnesBlendsThem) {
+    paint(0, 0, 1);
+    auto picture = pictureOf(2, 1, {R, R});
+    picture->blitAlphaRect(0, 0, 2, 1, 10, 10);
+    ASSERT_TRUE(picture->loadPixels(2, 1, {0x00FF0000, 0xFF00FF00}));
+    picture->blitAlphaRect(0, 0, 2, 1, 20, 10);
+    ASSERT_TRUE(picture->loadPixels(2, 1, {W, W}));
+    picture->blitAlphaRect(0, 0, 2, 1, 30, 10);
+    EXPECT_EQ(pixel(10, 10), R);
+    EXPECT_EQ(pixel(20, 10), B);
+    EXPECT_EQ(pixel(21, 10), G);
+    EXPECT_EQ(pixel(30, 10), W);
 }
 
 TEST(GraphicLifetime, PicturesSurviveTheWindowBeingMadeAfterThemAndMadeAgain) {

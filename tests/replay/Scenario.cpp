@@ -14,12 +14,25 @@ const char* buttonName(int button) {
     return button == K_BUTTON_RIGHT ? "right" : button == K_BUTTON_MIDDLE ? "middle" : "left";
 }
 
-// "\r", "\n", "\t" and "\\" in a user file's content.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "\r", "\n", "\t", "\\" and "\xHH" (any byte, such as those of a save.dat) in a user file's content.
 std::string unescape(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
             out += text[i];
+            continue;
+        }
+        if (text[i + 1] == 'x' && i + 3 < text.size() && hexDigit(text[i + 2]) >= 0 &&
+            hexDigit(text[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+            i += 3;
             continue;
         }
         const char c = text[++i];

@@ -19,6 +19,16 @@ TEST(ScenarioFormat, ALevelListReplacesTheShippedOnesOnlyWhenNamed) {
     EXPECT_TRUE(replay::parseScenario("plain", "0 quit\n").levels.empty());
 }
 
+TEST(ScenarioFormat, AUserFileMayHoldAnyByteAsAHexEscape) {
+    const replay::Scenario s = replay::parseScenario(
+        "bytes", "userfile clinic/0/save.dat \\x02\\x00\\xfF\\x0e\\x01a\\\\x41\\xg1\\x4\n0 quit\n");
+    ASSERT_EQ(s.userFiles.size(), 1u);
+    // Two hex digits make one byte; an escaped backslash and an escape without two digits stay text.
+    EXPECT_EQ(s.userFiles[0].second, std::string("\x02\x00\xff\x0e\x01"
+                                                 "a\\x41xg1x4",
+                                                 15));
+}
+
 TEST(ScenarioFormat, CompoundStepsBecomeTheirPartsAtTheirFrames) {
     const replay::Scenario s =
         replay::parseScenario("all", "# every step once\n"

@@ -5,9 +5,7 @@
 
 #include <KInput.h>
 #include <KMouse.h>
-#include <core/EventLog.h>
 #include <core/PlayerProgress.h>
-#include <core/SoundManager.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Tlakomer.h>
@@ -46,18 +44,10 @@ class Tips : public TestWard {
 protected:
     void SetUp() override {
         TestWard::SetUp();
-        app.setSoundManager(std::make_unique<CSoundManager>());
-        CEventLog::setSink([this](const std::string& line) {
-            if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
-        });
+        captureSounds();
         KMouse::setScriptedPosition(400, 300);
         loadOwnLevel("", nullptr);
         frame();
-    }
-    void TearDown() override {
-        CEventLog::setSink({});
-        app.setSoundManager(nullptr);
-        TestWard::TearDown();
     }
     CMapEntitiesCollection* level() const { return app.level()->entities(); }
     // A frame on the game clock and the real clock alike.
@@ -108,7 +98,6 @@ protected:
 
     testing_support::FakeClock clock;
     std::unique_ptr<CEntityController> held;
-    std::vector<std::string> sounds;
 };
 
 // ---- The panel
@@ -328,7 +317,9 @@ TEST_F(Tips, PerkTipPointsAtTheFourIconsAboveTheBarAndKeepsPatientsContent) {
     CMapEntity* panel = find("TIPPERK");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(progress()->perkTipShown(), 1);
+    // Above the status bar, its text and arrows one deeper.
     EXPECT_EQ(panel->depth(), 6);
+    EXPECT_EQ(panel->findChildByTypeId(CMapEntity_TextBox::kTypeId)->depth(), 7);
     std::vector<Point> points;
     for (CMapEntity* arrow : arrowsOf(panel)) {
         points.push_back(at(arrow));

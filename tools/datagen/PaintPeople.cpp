@@ -311,10 +311,12 @@ void drawHeadFeature(const FrameContext& c, double cx, double cy, double r) {
     cairo_t* cr = c.cr;
     const std::string& s = c.style.shape;
     const Rgb a = c.accent;
-    if (s == "ears") { // round animal ears
+    if (s == "ears") { // round animal ears, large enough to tell from hair, with a pale inside
         for (int d = -1; d <= 1; d += 2) {
-            ellipsePath(cr, cx + d * r * 0.75, cy - r * 0.8, r * 0.3, r * 0.3);
+            ellipsePath(cr, cx + d * r * 0.78, cy - r * 0.82, r * 0.38, r * 0.38);
             fillOutline(cr, a, c.line);
+            ellipsePath(cr, cx + d * r * 0.78, cy - r * 0.8, r * 0.18, r * 0.18);
+            fillOutline(cr, Rgb{0.95, 0.75, 0.72}, 0);
         }
     } else if (s == "horns") {
         for (int d = -1; d <= 1; d += 2) {
@@ -327,7 +329,7 @@ void drawHeadFeature(const FrameContext& c, double cx, double cy, double r) {
     } else if (s == "spots") {
         for (int i = 0; i < 5; ++i) {
             const double a0 = i * 2.4;
-            ellipsePath(cr, cx + std::cos(a0) * r * 0.55, cy + std::sin(a0) * r * 0.5, r * 0.1, r * 0.1);
+            ellipsePath(cr, cx + std::cos(a0) * r * 0.55, cy + std::sin(a0) * r * 0.5, r * 0.14, r * 0.14);
             fillOutline(cr, a, 0);
         }
     } else if (s == "hat") {

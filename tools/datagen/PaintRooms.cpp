@@ -81,8 +81,8 @@ const WardLook kWards[4] = {
      .rug = {0.86, 0.45, 0.25},
      .rugBorder = {0.55, 0.28, 0.15}},
     {.floorKind = Floor::Parquet,
-     .floor = {0.76, 0.55, 0.42},
-     .floor2 = {0.7, 0.49, 0.37},
+     .floor = {0.82, 0.66, 0.5},
+     .floor2 = {0.78, 0.61, 0.46},
      .wallKind = Wall::Stripes,
      .wall = {0.84, 0.87, 0.78},
      .wall2 = {0.77, 0.82, 0.72},
@@ -176,9 +176,9 @@ void drawFloorCell(cairo_t* cr, int col, int row, const WardLook& ward) {
                         cairo_line_to(cr, px + s * 4 + 0.5, py + 16);
                     }
                 }
-                strokePath(cr, 0.8, darker(ward.floor, 0.25), 0.35);
+                strokePath(cr, 0.8, darker(ward.floor, 0.25), 0.22);
                 cairo_rectangle(cr, px + 0.5, py + 0.5, 15, 15);
-                strokePath(cr, 1, darker(ward.floor, 0.35), 0.45);
+                strokePath(cr, 1, darker(ward.floor, 0.3), 0.3);
             }
         break;
     }
@@ -299,7 +299,7 @@ void drawView(cairo_t* cr, double x, double y, double w, double h, const WardLoo
 // A cell of wall: patterned plaster; where the wall stands over the floor, its lower part is panelled
 // under a rail with a skirting at the foot. A door in its frame; a window with a view and a sill.
 void drawWallCell(cairo_t* cr, int col, int row, unsigned char look, bool overFloor, bool top,
-                  const WardLook& ward) {
+                  bool tallWindow, const WardLook& ward) {
     const double x = col * kCell, y = row * kCell;
     drawWallPattern(cr, x, y, ward);
     if (top) { // where the wall meets the ceiling: a cornice
@@ -333,16 +333,18 @@ void drawWallCell(cairo_t* cr, int col, int row, unsigned char look, bool overFl
         return;
     }
     if (look == kWindow) {
-        roundedRect(cr, x + 2, y + 2, 28, 24, 2);
+        // Under a wall, the window reaches up into it: a tall pane rather than a peephole.
+        const double top = tallWindow ? y - 20 : y + 2, bottom = y + 26;
+        roundedRect(cr, x + 2, top, 28, bottom - top, 2);
         setColour(cr, ward.trim);
         cairo_fill(cr);
-        drawView(cr, x + 4.5, y + 4.5, 23, 19, ward);
-        cairo_move_to(cr, x + 16, y + 4);
-        cairo_line_to(cr, x + 16, y + 24);
-        cairo_move_to(cr, x + 4, y + 13);
-        cairo_line_to(cr, x + 28, y + 13);
+        drawView(cr, x + 4.5, top + 2.5, 23, bottom - top - 5, ward);
+        cairo_move_to(cr, x + 16, top + 2);
+        cairo_line_to(cr, x + 16, bottom - 2);
+        cairo_move_to(cr, x + 4, (top + bottom) / 2);
+        cairo_line_to(cr, x + 28, (top + bottom) / 2);
         strokePath(cr, 1.5, ward.trim);
-        roundedRect(cr, x + 2, y + 2, 28, 24, 2);
+        roundedRect(cr, x + 2, top, 28, bottom - top, 2);
         strokePath(cr, 1, darker(ward.trim, 0.45), 0.8);
         fillRect(cr, x, y + 25, kCell, 3, darker(ward.trim, 0.1)); // the sill
     }
@@ -427,7 +429,8 @@ void paintBackground(const FrameContext& c) {
                 drawRugCell(cr, col, row, ward, look);
             else
                 drawWallCell(cr, col, row, l, row + 1 < kRows && !isWallLook(look(col, row + 1)),
-                             row == 0 || !isWallLook(look(col, row - 1)), ward);
+                             row == 0 || !isWallLook(look(col, row - 1)),
+                             row > 0 && look(col, row - 1) == kWall, ward);
         }
     drawWallEdges(cr, look, ward);
 }

@@ -142,9 +142,9 @@ void paintRail(const FrameContext& c) {
         strokeLine(cr, x, top, x, bottom, std::max(1.5, c.line * 1.2), c.accent);
     roundedRect(cr, w * 0.05, bottom - 3, w * 0.9, 4, 2);
     fillOutline(cr, c.base, c.line);
-    // Number plate around (63, 76) of the bed, where the number is drawn.
-    const double px = std::min(w - 24.0, 56.0), py = std::min(h - 20.0, 70.0);
-    roundedRect(cr, px, py, 24, 18, 3);
+    // Number plate under the bed's number, which the game writes 15 high from about (61..63, 74..77).
+    const double px = std::min(w - 28.0, 55.0), py = std::min(h - 24.0, 71.0);
+    roundedRect(cr, px, py, 26, 23, 3);
     fillOutline(cr, kWhite, c.line);
 }
 
@@ -536,10 +536,10 @@ void paintFurniture(const FrameContext& c) {
             ellipsePath(cr, w * (0.15 + i * 0.23), h * 0.62, w * 0.04, w * 0.04);
             fillOutline(cr, on ? Rgb{1, 0.95, 0.4} : Rgb{0.5, 0.5, 0.45}, L);
         }
-    } else if (s == "board") { // notice board: the game writes the day number at (30..60, 60)
+    } else if (s == "board") { // notice board: the game writes the day number at (30..60, 60), 15 high
         box(cr, w * 0.04, h * 0.04, w * 0.92, h * 0.9, Rgb{0.55, 0.38, 0.22}, L, 4);
         box(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.78, Rgb{0.85, 0.75, 0.55}, L * 0.6, 2);
-        box(cr, std::min(28.0, w - 36), std::min(48.0, h - 26), 34, 24, kWhite, L * 0.6, 2);
+        box(cr, std::min(26.0, w - 40), std::min(53.0, h - 28), 38, 26, kWhite, L * 0.6, 2);
     } else if (s == "cabinet") {
         box(cr, w * 0.08, h * 0.04, w * 0.84, h * 0.92, base, L, 4);
         strokeLine(cr, w / 2, h * 0.08, w / 2, h * 0.92, L, dark);
