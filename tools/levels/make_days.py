@@ -28,6 +28,9 @@ WARDS = [
         "hamper": "VOZIK",
         "dispensers": ["MEDDRINK", "TOYMATE"],
         "props": [("PLANT1", "plant"), ("PARROT", "perch")],
+        # The first day shows the first and the third (the third fading in); the second comes later.
+        "decorations": [("CLINIC1UPGRADE1", 0, (20, 200)), ("CLINIC1UPGRADE3", 0, (400, 264)),
+                        ("CLINIC1UPGRADE2", 4, (20, 96))],
         "kinds": ["PACIENT2", "PACIENT1", "PACIENT3", "PACIENT4", "PACIENT5"],
         "intro": "Your first day on the ward!|Patients wait on the couch. Seat them, treat them and keep "
         "them happy.|Earn enough money before closing time.",
@@ -42,6 +45,8 @@ WARDS = [
         "hamper": "VOZIK2",
         "dispensers": ["TOYMATE", "STROMAUTOMAT"],
         "props": [("CLINIC2STUL", "table"), ("KUKATKO", "window")],
+        "decorations": [("CLINIC2UPGRADE1", 1, (100, 0)), ("CLINIC2UPGRADE2", 3, (190, 0)),
+                        ("CLINIC2UPGRADE3", 5, (562, 112))],
         "kinds": ["DITEPACIENT1", "DITEPACIENT2", "DITEPACIENT3", "DITEPACIENT4", "DITEHELMUT"],
         "intro": "Welcome to the children's ward!|Little patients are quick to cry and quick to smile. "
         "Keep them busy and in bed.",
@@ -56,6 +61,8 @@ WARDS = [
         "hamper": "VOZIK3",
         "dispensers": ["STROMAUTOMAT", "MEDDRINK"],
         "props": [("CLINIC3STUL", "table"), ("MASOZRAVKA", "plant")],
+        "decorations": [("CLINIC3UPGRADE1", 1, (100, 0)), ("CLINIC3UPGRADE2", 3, (190, 0)),
+                        ("CLINIC3UPGRADE3", 5, (562, 112))],
         "kinds": ["PACIENT9", "PACIENT10", "PACIENT11", "PACIENTSAMAN", "PACIENTSTAROSTA"],
         "intro": "The jungle clinic!|It is hot, it is loud and the patients come from far away. "
         "Mind the colours of the beds.",
@@ -69,7 +76,11 @@ WARDS = [
         "counter": "LEKARNA4",
         "hamper": "VOZIK4",
         "dispensers": ["MEDDRINK", "STROMAUTOMAT"],
-        "props": [("CLINIC4STUL", "table"), ("PLANT1", "plant")],
+        # Parents wait along the back wall on the right: nothing stands there in this ward.
+        "props": [("CLINIC4STUL", "table")],
+        "decorations": [("CLINIC4UPGRADE1", 2, (380, 270))],
+        "layout": {"dispensers": [(400, 272), (480, 272)], "desk": (704, 172), "repairman": (600, 170),
+                   "doctor": (556, 300)},
         "kinds": ["BLAZEN1", "BLAZEN2", "PACIENT12", "BLAZEN3", "BLAZEN4", "PACIENT13", "BLAZENCELEBRITA"],
         "intro": "The sanatorium on the hill.|Its guests believe many things about themselves. Treat "
         "them all the same: kindly and quickly.",
@@ -83,60 +94,91 @@ LAYOUT_FRONT = {
     "chairs": [(620, 250), (700, 250)],
     "couch": (40, 400),
     "bench": (360, 400),
-    "counter": (420, 440),
-    "pharmacist": (476, 384),
-    "desk": (420, 300),
-    "doctor": (520, 240),
-    "hamper": (600, 350),
-    "spray": (720, 380),
+    "counter": (600, 440),
+    "pharmacist": (656, 384),
+    "desk": (560, 176),
+    "doctor": (480, 330),
+    "hamper": (540, 330),
+    "spray": (744, 330),
     "dispensers": [(700, 96), (580, 96)],
     "notes": (600, 0),
-    "plant": (560, 110),
-    "perch": (740, 150),
-    "table": (0, 150),
-    "window": (20, 40),
+    "plant": (40, 96),
+    "perch": (190, 12),
     "adjuster": (20, 300),
+    "windows": (3, 9, 15, 21),
 }
+# The back wall carries the announcer, two decorations and a round window, so it has one plain window.
 LAYOUT_BACK = {
-    "beds": [(40, 96), (180, 96), (600, 96), (40, 236), (180, 236), (420, 170)],
+    "beds": [(40, 96), (180, 96), (40, 236), (180, 236), (310, 150), (450, 150)],
     "chairs": [(620, 250), (700, 250)],
     "couch": (40, 400),
     "bench": (360, 400),
     "counter": (330, 16),
     "pharmacist": (400, -24),
-    "desk": (600, 380),
-    "doctor": (560, 230),
-    "hamper": (320, 320),
-    "spray": (740, 180),
-    "dispensers": [(720, 30), (300, 120)],
+    "desk": (545, 306),
+    "doctor": (560, 190),
+    "hamper": (320, 300),
+    "spray": (740, 330),
+    "dispensers": [(440, 272), (690, 96)],
     "notes": (600, 0),
-    "plant": (560, 140),
-    "perch": (560, 140),
-    "table": (460, 290),
-    "window": (580, 40),
+    "plant": (580, 130),
+    "table": (600, 440),
+    "window": (700, 40),
     "adjuster": (0, 340),
+    "announcer": (30, 24),
+    "podium": (560, 456),
+    "repairman": (700, 420),
+    "windows": (9,),
 }
 
-# Ward life that comes with the campaign: (first day counted over the whole campaign from 1, entity
-# elements). Germs from the second ward on, with the adjuster that pauses the outbreaks and the announcer
-# that raises the alarm; parents visit from level index 25 on (the game sends none before), so they are
-# placed from that day, with the repairman.
-WARD_LIFE = [
-    (9, ['<entity name="BACILYGENERATOR" x="0" y="0"/>', '<entity name="HLASIC" x="640" y="40"/>']),
-    (17, ['<entity name="BACILY2GENERATOR" x="0" y="0"/>']),
-    (25, ['<entity name="RODICEGENERATOR" x="0" y="0"/>', '<entity name="OPRAVAR" x="550" y="60"/>']),
-]
+# Ward life that comes with the campaign, by the day of the campaign (counted from 1) from which it is
+# there. Germs from the second ward on, with the adjuster that pauses the outbreaks and the announcer that
+# raises the alarm; the band's podium from the third day of the second ward, where the ward's table stood;
+# the monkey from the second day of the jungle, coming less often than the ward's default.
+GERMS_FROM = 9
+SECOND_GERMS_FROM = 17
+BAND_FROM = 11
+MONKEY_FROM = 18
+# Parents visit only from this level index on (the game sends none before), so their generator and the
+# repairman come with the first day at that place in the list.
+PARENTS_FROM_INDEX = 25
 
-# How each difficulty differs from medium: day length, patients, the money goal's share of what filling
-# every bed pays, the per-day rise of the goal, patience with calls and how many patients wait at opening.
+# How each difficulty differs from medium: day length, patients, the money goal's share of what the test
+# player earns (on the campaign's first day, on its last), patience with calls and how many patients wait
+# at opening.
 DIFFICULTIES = {
-    "easy": {"time": 1.25, "patients": -2, "share": 0.4, "rise": 2, "delay": 800, "pregenerate": 2,
+    "easy": {"time": 1.25, "patients": -2, "share": (0.60, 0.70), "delay": 800, "pregenerate": 2,
              "colours": (8, 16)},
-    "medium": {"time": 1.0, "patients": 0, "share": 0.5, "rise": 3, "delay": 0, "pregenerate": 2,
+    "medium": {"time": 1.0, "patients": 0, "share": (0.68, 0.78), "delay": 0, "pregenerate": 2,
                "colours": (4, 12)},
-    "hard": {"time": 0.85, "patients": 2, "share": 0.7, "rise": 4, "delay": -800, "pregenerate": 0,
+    "hard": {"time": 0.85, "patients": 2, "share": (0.75, 0.85), "delay": -800, "pregenerate": 0,
              "colours": (2, 10)},
 }
+
+# What the test player earns on each day of the campaign (tests/campaign prints it as "earned"); the
+# goals are set from it. Measure again after changing the days or the player.
+EARNED = {
+    "easy": [
+        2825, 2745, 2598, 4865, 4887, 5281, 2147, 3476,
+        1640, 2238, 1385, 863, 1132, 1298, 690, 530,
+        1714, 1346, 1242, 630, 580, 540, 875, 930,
+        1754, 1760, 1432, 560, 632, 590, 815, 857,
+    ],
+    "medium": [
+        2759, 2222, 2528, 5188, 5008, 4584, 1603, 2317,
+        1834, 1691, 1497, 1189, 1631, 1304, 560, 560,
+        1798, 1050, 1646, 730, 660, 680, 1165, 870,
+        2180, 2073, 1370, 860, 860, 860, 1310, 1400,
+    ],
+    "hard": [
+        2646, 2398, 1957, 3819, 2051, 3037, 2697, 3273,
+        961, 971, 1563, 1910, 1402, 485, 745, 700,
+        1566, 1133, 1136, 630, 710, 630, 1100, 1070,
+        1084, 1474, 901, 815, 730, 1060, 1025, 1130,
+    ],
+}
+
+FIRST_DAY_GOALS = {"easy": (120, 250), "medium": (150, 280), "hard": (210, 350)}
 
 # The first day's texts, kept as the players of the first day know them.
 FIRST_OUTRO = "The ward is closed for today.|See you tomorrow, Doctor!"
@@ -150,7 +192,7 @@ HAND_WRITTEN = {"day1"}
 
 def campaign():
     """The level list in play order: (name, None) for a hand-written screen, (name, (ward, day)) for a
-    generated working day. Later screens go in here."""
+    generated working day. Later screens go in here; a level's index is its place in this list."""
     levels = [("mainmenu", None)]
     for ward in range(len(WARDS)):
         for day in range(DAYS_PER_WARD):
@@ -170,11 +212,38 @@ def read_kinds(data_dir):
     return kinds
 
 
+def goals(difficulty, g):
+    """The money goal and the expert goal of the campaign's day g (from 0), from what the test player earns:
+    a share of the line through its earnings on the days of the ward, rising over the campaign, and never
+    more than a little above that share of the day's own earnings (a day can fall well below its ward's
+    line). The expert goal asks a tenth more than the player earns."""
+    if g == 0:
+        # The first day teaches the ward and keeps its goals: its replays and tests rely on them.
+        return FIRST_DAY_GOALS[difficulty]
+    earned = EARNED[difficulty]
+    first = g - g % DAYS_PER_WARD
+    days = range(first, first + DAYS_PER_WARD)
+    mean_day = sum(days) / float(DAYS_PER_WARD)
+    mean = sum(earned[i] for i in days) / float(DAYS_PER_WARD)
+    slope = sum((i - mean_day) * (earned[i] - mean) for i in days) / sum((i - mean_day) ** 2 for i in days)
+    line = mean + slope * (g - mean_day)
+    low, high = DIFFICULTIES[difficulty]["share"]
+    share = low + (high - low) * g / (len(WARDS) * DAYS_PER_WARD - 1)
+    goal = int(min(share * line, (share + 0.05) * earned[g]) / 10) * 10
+    expert = max(goal + 100, int(round(1.1 * max(line, earned[g]), -1)))
+    return goal, expert
+
+
+def level_index(ward, day):
+    """The index of a working day in the lists: its place in the campaign."""
+    return next(i for i, (_, place) in enumerate(campaign()) if place == (ward, day))
+
+
 def day_plan(ward, day, difficulty):
     """The numbers of one working day."""
     d = DIFFICULTIES[difficulty]
     g = ward * DAYS_PER_WARD + day  # 0 for the first day of the campaign
-    layout = LAYOUT_FRONT if ward == 0 else LAYOUT_BACK
+    layout = dict(LAYOUT_FRONT if ward == 0 else LAYOUT_BACK, **WARDS[ward].get("layout", {}))
     beds = min(len(layout["beds"]), 3 + day // 3 + (1 if ward >= 2 else 0))
     chairs = 1 if g < 6 else 2
     time_ms = int(round((120000 - g * 1000) * d["time"] / 1000.0)) * 1000
@@ -182,9 +251,10 @@ def day_plan(ward, day, difficulty):
     first, second = d["colours"]
     maxcolors = 1 if g < first else 2 if g < second else 3
     kinds = WARDS[ward]["kinds"][: min(len(WARDS[ward]["kinds"]), 2 + day // 3)]
-    goal = int(round((d["share"] * beds * 100 + d["rise"] * g) / 10.0)) * 10
+    goal, expert = goals(difficulty, g)
     return {
-        "index": g + 1,
+        "day": g + 1,
+        "index": level_index(ward, day),
         "layout": layout,
         "beds": beds,
         "chairs": chairs,
@@ -193,9 +263,12 @@ def day_plan(ward, day, difficulty):
         "maxcolors": maxcolors,
         "kinds": kinds,
         "goal": goal,
+        "expert": expert,
         "pregenerate": d["pregenerate"] if day < 2 else min(1, d["pregenerate"]),
         # Calls come closer together as the campaign goes on (5000 ms is the ward's own default).
         "delay": max(2500, 5000 - 60 * g + d["delay"]),
+        # The monkey comes every 40 s at first and a little more often day by day.
+        "monkey": None if g + 1 < MONKEY_FROM else max(25000, 40000 - 1000 * (g + 1 - MONKEY_FROM)),
     }
 
 
@@ -210,25 +283,22 @@ def split(total, kinds):
 
 def defs_xml(name, ward, day, difficulty, kinds_table):
     p = day_plan(ward, day, difficulty)
-    potential = 0.0
     counts = split(p["patients"], p["kinds"])
-    for kind, count in zip(p["kinds"], counts):
-        potential += count * kinds_table[kind][0] * 150
-    # Beyond the goal: curing a share of the day's patients in good spirits.
-    expert = max(p["goal"] + 130, int(round(p["goal"] + 0.12 * potential, -1)))
-    m = 60 + 10 * (p["index"] - 1)
-    e = m + 50 + 5 * (p["index"] - 1)
+    expert = p["expert"]
+    m = 60 + 10 * (p["day"] - 1)
+    e = m + 50 + 5 * (p["day"] - 1)
     lines = ['<?xml version="1.0"?>',
              "<!-- Made by tools/levels/make_days.py: ward %d, day %d of %d (%s). -->"
              % (ward + 1, day + 1, DAYS_PER_WARD, difficulty),
              "<leveldef>",
              '  <level tiledef="tiles.xml" name="Day %d" time="%d" moneyLimit="%d" expertMoney="%d" m="%d" '
-             'e="%d"' % (p["index"], p["time"], p["goal"], expert, m, e),
-             '         music="%s" maxcolors="%d" pregenerate="%d"%s%s/>'
+             'e="%d"' % (p["day"], p["time"], p["goal"], expert, m, e),
+             '         music="%s" maxcolors="%d" pregenerate="%d"%s%s%s/>'
              % (WARDS[ward]["music"], p["maxcolors"], p["pregenerate"],
                 "" if p["delay"] == 5000 else ' outbreakDelay="%d"' % p["delay"],
+                "" if p["monkey"] is None else ' monkeyTimer="%d"' % p["monkey"],
                 # With germs about, the adjuster grants one quiet spell in the middle of the day.
-                "" if p["index"] < WARD_LIFE[0][0] else
+                "" if p["day"] < GERMS_FROM else
                 '\n         zacatekpauzy="%d" zacatekpauzyrand="0" delkapauzy="%d"' % (p["time"] // 2, 8000))]
     for kind, count in zip(p["kinds"], counts):
         lines.append('  <pacient name="%s" count="%d"/>' % (kind, count))
@@ -244,37 +314,70 @@ def entities_xml(ward, day, difficulty):
            "<!-- Made by tools/levels/make_days.py: %d beds (numbered in this order), %d examination "
            "chair(s)\n     with their gauges, the arrival couch and the bench, the clock, the status bar, the "
            "counter with its\n     nurse, the desk nurse, the hamper, the spray stand, the dispensers, the "
-           "notice board, the ward's\n     props, the doctor, the ward life of the day, and the cursor last. -->" % (p["beds"],
-                                                                                         p["chairs"]),
+           "notice board, the ward's\n     props and decorations, the doctor, the ward life of the day, and the "
+           "cursor last; what the day\n     brings in fades in from an adder, what it takes away fades out. -->"
+           % (p["beds"], p["chairs"]),
            "<mapEntities>"]
+
+    def entity(name, place, extra=""):
+        out.append('  <entity name="%s" x="%d" y="%d"%s/>' % ((name,) + tuple(place) + (extra,)))
+
     for i in range(p["beds"]):
-        x, y = lay["beds"][i]
-        out.append('  <entity name="%s" x="%d" y="%d"/>' % (w["bed"][i % len(w["bed"])], x, y))
+        entity(w["bed"][i % len(w["bed"])], lay["beds"][i])
     for i in range(p["chairs"]):
-        x, y = lay["chairs"][i]
-        out.append('  <entity name="%s" x="%d" y="%d"/>' % (w["chair"], x, y))
-    out.append('  <entity name="%s" x="%d" y="%d"/>' % ((w["couch"],) + lay["couch"]))
-    out.append('  <entity name="GAUCCOLORS" x="%d" y="%d"/>' % lay["bench"])
-    out.append('  <entity name="HODINY" x="740" y="12"/>')
-    out.append('  <entity name="STATUSBAR" x="0" y="540"/>')
-    out.append('  <entity name="%s" x="%d" y="%d"/>' % ((w["counter"],) + lay["counter"]))
-    out.append('  <entity name="SESTRALEKARNASMALL" x="%d" y="%d"/>' % lay["pharmacist"])
-    out.append('  <entity name="SESTRAPULT" x="%d" y="%d"/>' % lay["desk"])
-    out.append('  <entity name="%s" x="%d" y="%d"/>' % ((w["hamper"],) + lay["hamper"]))
-    out.append('  <entity name="ANTIV" x="%d" y="%d"/>' % lay["spray"])
+        entity(w["chair"], lay["chairs"][i])
+    entity(w["couch"], lay["couch"])
+    entity("GAUCCOLORS", lay["bench"])
+    entity("HODINY", (740, 12))
+    entity("STATUSBAR", (0, 540))
+    entity(w["counter"], lay["counter"])
+    entity("SESTRALEKARNASMALL", lay["pharmacist"])
+    entity("SESTRAPULT", lay["desk"])
+    entity(w["hamper"], lay["hamper"])
+    entity("ANTIV", lay["spray"])
     for name, place in zip(w["dispensers"][: 1 + day // 4], lay["dispensers"]):
-        out.append('  <entity name="%s" x="%d" y="%d"/>' % ((name,) + place))
-    out.append('  <entity name="NOTES" x="%d" y="%d"/>' % lay["notes"])
+        entity(name, place)
+    entity("NOTES", lay["notes"])
+    # The ward's last decoration takes the place of its plant, and the band's podium that of its table:
+    # each goes out on the day its successor comes in.
+    last_decoration = max(first for _, first, _ in w["decorations"])
+    band_day = BAND_FROM - 1 - ward * DAYS_PER_WARD
     for name, spot in w["props"]:
-        out.append('  <entity name="%s" x="%d" y="%d"/>' % ((name,) + lay[spot]))
-    out.append('  <entity name="PLAYER" x="%d" y="%d"/>' % lay["doctor"])
-    if p["index"] >= WARD_LIFE[0][0]:
-        out.append('  <entity name="OBTIZNOSTADJUSTER" x="%d" y="%d"/>' % lay["adjuster"])
-    for first_day, elements in WARD_LIFE:
-        if p["index"] >= first_day:
-            out.extend("  " + e for e in elements)
-    out.append('  <entity name="KEYSINGAME" x="0" y="0"/>')
-    out.append('  <entity name="KURZOR" x="400" y="300"/>')
+        leaving = None
+        if spot == "plant":
+            leaving = last_decoration
+        elif spot == "table":
+            leaving = band_day
+        if leaving is None or day < leaving:
+            entity(name, lay[spot])
+        elif day == leaving:
+            entity(name, lay[spot], ' deadder=""')
+    arriving = []
+    for name, first, place in w["decorations"]:
+        if day > first:
+            entity(name, place)
+        elif day == first:
+            arriving.append((name, place))
+    entity("PLAYER", lay["doctor"])
+    if p["day"] >= GERMS_FROM:
+        entity("OBTIZNOSTADJUSTER", lay["adjuster"])
+        entity("BACILYGENERATOR", (0, 0))
+        entity("HLASIC", lay["announcer"])
+    if p["day"] >= SECOND_GERMS_FROM:
+        entity("BACILY2GENERATOR", (0, 0))
+    if p["day"] >= BAND_FROM:
+        entity("PODIUM", lay["podium"])
+    if p["day"] >= MONKEY_FROM:
+        entity("OPICKAGENERATOR", (0, 0))
+    if p["index"] >= PARENTS_FROM_INDEX:
+        entity("RODICEGENERATOR", (0, 0))
+        entity("OPRAVAR", lay["repairman"])
+    entity("KEYSINGAME", (0, 0))
+    entity("KURZOR", (400, 300))
+    for name, place in arriving:
+        out.append('  <adder x="%d" y="%d">' % place)
+        out.append('    <adderentity name="%s"/>' % name)
+        out.append("  </adder>")
     out.append("</mapEntities>")
     return "\n".join(out) + "\n"
 
@@ -287,7 +390,7 @@ def map_xml(ward):
            '  <layer name="floor" bgtiles="1">']
     for row in range(3):
         for col in range(25):
-            window = row == 1 and col % 6 == 3
+            window = row == 1 and col in (LAYOUT_FRONT if ward == 0 else LAYOUT_BACK)["windows"]
             out.append('    <tile id="%d" x="%d" y="%d"/>' % (3 if window else 2, col, row))
     for row in range(3, 19):
         for col in (0, 24):
