@@ -139,6 +139,12 @@ GERMS_FROM = 9
 SECOND_GERMS_FROM = 17
 BAND_FROM = 11
 MONKEY_FROM = 18
+# Passers-by: the butterfly on its perch line from the second day, the clown (who comes in from the right
+# edge) from the fourth day of the second ward, the strolling doctor (waiting at the left edge) from the
+# fourth day of the jungle.
+BUTTERFLY_FROM = 2
+CLOWN_FROM = 12
+STROLLER_FROM = 20
 # Parents visit only from this level index on (the game sends none before), so their generator and the
 # repairman come with the first day at that place in the list.
 PARENTS_FROM_INDEX = 25
@@ -156,25 +162,27 @@ DIFFICULTIES = {
 }
 
 # What the test player earns on each day of the campaign (tests/campaign prints it as "earned"); the
-# goals are set from it. Measure again after changing the days or the player.
+# goals are set from it. Measure again after changing the days or the player. Passers-by that draw random
+# numbers change how a day plays, so from the clown's day on each figure is the lower of the runs with and
+# without them: a goal must not hang on one lucky seed.
 EARNED = {
     "easy": [
         2825, 2745, 2598, 4865, 4887, 5281, 2147, 3476,
-        1640, 2238, 1385, 863, 1132, 1298, 690, 530,
-        1714, 1346, 1242, 630, 580, 540, 875, 930,
-        1754, 1760, 1432, 560, 632, 590, 815, 857,
+        1640, 2238, 1385, 863, 1132, 1298, 630, 530,
+        1305, 1103, 1242, 600, 580, 540, 770, 930,
+        1754, 980, 1432, 560, 632, 590, 760, 857,
     ],
     "medium": [
         2759, 2222, 2528, 5188, 5008, 4584, 1603, 2317,
-        1834, 1691, 1497, 1189, 1631, 1304, 560, 560,
-        1798, 1050, 1646, 730, 660, 680, 1165, 870,
-        2180, 2073, 1370, 860, 860, 860, 1310, 1400,
+        1834, 1691, 1497, 1189, 1592, 1138, 560, 530,
+        1568, 1050, 1605, 660, 580, 580, 1165, 870,
+        1384, 745, 1341, 860, 860, 685, 930, 930,
     ],
     "hard": [
         2646, 2398, 1957, 3819, 2051, 3037, 2697, 3273,
-        961, 971, 1563, 1910, 1402, 485, 745, 700,
-        1566, 1133, 1136, 630, 710, 630, 1100, 1070,
-        1084, 1474, 901, 815, 730, 1060, 1025, 1130,
+        961, 971, 1563, 1425, 1294, 485, 610, 663,
+        1146, 1133, 1072, 570, 650, 630, 1100, 1070,
+        1084, 958, 901, 815, 730, 900, 890, 965,
     ],
 }
 
@@ -363,12 +371,25 @@ def entities_xml(ward, day, difficulty):
         entity("OBTIZNOSTADJUSTER", lay["adjuster"])
         entity("BACILYGENERATOR", (0, 0))
         entity("HLASIC", lay["announcer"])
+    if p["day"] == GERMS_FROM:
+        # The first germ day explains the spray and the alarm; the alarm's tip shows on every day that places
+        # it, so only this one does.
+        entity("TIPVIRUSTRIGGER", (0, 0))
+        entity("TIPHLASICTRIGGER", (0, 0))
     if p["day"] >= SECOND_GERMS_FROM:
         entity("BACILY2GENERATOR", (0, 0))
     if p["day"] >= BAND_FROM:
         entity("PODIUM", lay["podium"])
     if p["day"] >= MONKEY_FROM:
         entity("OPICKAGENERATOR", (0, 0))
+    if p["day"] >= BUTTERFLY_FROM:
+        entity("MOTYL", (250, 85))
+    if p["day"] >= CLOWN_FROM:
+        entity("SASEK", (800, 200))
+    if p["day"] == CLOWN_FROM:
+        entity("TIPCLOWNTRIGGER", (0, 0))
+    if p["day"] >= STROLLER_FROM:
+        entity("DOKTORKA", (0, 330))
     if p["index"] >= PARENTS_FROM_INDEX:
         entity("RODICEGENERATOR", (0, 0))
         entity("OPRAVAR", lay["repairman"])
