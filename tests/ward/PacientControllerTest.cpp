@@ -85,6 +85,25 @@ protected:
         return texts;
     }
 
+    // A minute into the day, patients in beds 1 and 2 calling (their worsening timers fresh) and a third
+    // in bed 3 whose quiet time and the ward's last call lie 30 s back, so that only the two callers can
+    // hold it from calling.
+    struct TwoCallers {
+        std::vector<CMapEntity_PacientClass*> callers;
+        CMapEntity_PacientClass* third;
+    };
+    TwoCallers twoCallersBesideAThird() {
+        CFakeTime::getInstance()->ms += 60000;
+        TwoCallers ward{{inBed("PACIENT2", 1), inBed("PACIENT2", 2)}, inBed("PACIENT2", 3)};
+        for (CMapEntity_PacientClass* p : ward.callers) {
+            p->illness = P::Calling;
+            controllerOf(p)->worseningTimer()->restart();
+        }
+        controllerOf(ward.third)->setQuietSince(now() - 30000);
+        P::lastBusyTime = P::lastCallTime = now() - 30000;
+        return ward;
+    }
+
     // A patient of that kind put straight on the bench (as the pressure click leaves it) and dragged from
     // there into the bed of that number.
     CMapEntity_PacientClass* inBed(const char* name, int number) {
@@ -256,15 +275,7 @@ TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSlee
 
 TEST_F(PatientLife, AThirdPatientNeverCallsWhileTwoAreCalling) {
     loadTestWard();
-    CFakeTime::getInstance()->ms += 60000;
-    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
-    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
-    for (CMapEntity_PacientClass* p : callers) {
-        p->illness = P::Calling;
-        controllerOf(p)->worseningTimer()->restart();
-    }
-    controllerOf(third)->setQuietSince(now() - 30000);
-    P::lastBusyTime = P::lastCallTime = now() - 30000;
+    CMapEntity_PacientClass* third = twoCallersBesideAThird().third;
     frame();
     EXPECT_EQ(third->illness, P::Sleeping);
     // Held back by the two callers: its quiet time starts again.
@@ -571,19 +582,11 @@ TEST_F(PatientLife, PatienceRunningOutOnTheCouchOrWhileDraggedFromTheBenchIsALos
 
 TEST_F(PatientLife, ACallerWithAMonkeyOnItStillHoldsAThirdPatientBack) {
     loadTestWard();
-    CFakeTime::getInstance()->ms += 60000;
-    std::vector<CMapEntity_PacientClass*> callers = {inBed("PACIENT2", 1), inBed("PACIENT2", 2)};
-    CMapEntity_PacientClass* third = inBed("PACIENT2", 3);
-    for (CMapEntity_PacientClass* p : callers) {
-        p->illness = P::Calling;
-        controllerOf(p)->worseningTimer()->restart();
-    }
+    const auto [callers, third] = twoCallersBesideAThird();
     CMapEntity* monkey = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
     app.level()->entities()->addEntity(monkey);
     callers[1]->monkey = monkey;
     callers[1]->phase = P::MonkeyOn;
-    controllerOf(third)->setQuietSince(now() - 30000);
-    P::lastBusyTime = P::lastCallTime = now() - 30000;
     frame();
     EXPECT_EQ(callers[1]->phase, P::MonkeyOn);
     EXPECT_EQ(third->illness, P::Sleeping);
