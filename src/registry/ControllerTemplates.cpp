@@ -24,6 +24,7 @@
 #include <screens/FirstDayTips.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
+#include <screens/MapScenery.h>
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
@@ -33,6 +34,7 @@
 #include <screens/Tips.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
+#include <screens/WorldMap.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -474,6 +476,18 @@ const std::map<std::string_view, Builder>& builders() {
         {"TIPOUTBREAK2", build<CTipOutbreak2Controller>},
         {"TIPSRDICKATRIGGER", build<CTipSrdickaTriggerController>},
         {"TIPSRDICKA", build<CTipSrdickaController>},
+        // The world map and its scenery.
+        {"MAPSTAR", build<CMapStarController>},
+        {"PLAYBUTTON", build<CPlayButtonController>},
+        {"MAINMENUBUTTON", build<CMainMenuButtonController>},
+        {"LEVELCOMPLETED", build<CLevelCompletedController>},
+        {"MAPCLOUD1", build<CMapCloudController>},
+        {"MAPCLOUD2", build<CMapCloudController>},
+        {"MAPCLOUD3", build<CMapCloudController>},
+        {"MAPPLANE", build<CMapaLetadloController>},
+        {"LETADLOKOUR", build<CLetadloKourController>},
+        {"DOMOVKOUR", build<CDomovKourController>},
+        {"MAPPERISKOP", build<CPeriskopController>},
     };
     return table;
 }
