@@ -19,6 +19,7 @@
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
+#include <equipment/Shop.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
@@ -871,6 +872,10 @@ const std::map<std::string_view, Builder>& builders() {
         {"MapWindow", build<CMapEntity_MapWindow>},
         {"LetadloKour", build<CMapEntity_LetadloKour>},
         {"DomovKour", build<CMapEntity_DomovKour>},
+        // The upgrade shop's window, buy button and cancel button.
+        {"UpgradeMenu", build<CMapEntity_UpgradeMenu>},
+        {"UpgradeOK", build<CMapEntity_UpgradeOK>},
+        {"UpgradeCancel", build<CMapEntity_UpgradeCancel>},
     };
     return table;
 }
