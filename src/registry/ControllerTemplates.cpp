@@ -5,6 +5,8 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
+#include <equipment/DnaLab.h>
+#include <equipment/DnaLabEnd.h>
 #include <equipment/KurzorController.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
@@ -507,6 +509,13 @@ const std::map<std::string_view, Builder>& builders() {
         {"UPGRADECANCEL", build<CUpgradeCancelController>},
         {"TIPSHOP", build<CTipShopController>},
         {"TIPSHOPPERK", build<CTipShopPerkController>},
+        // The DNA lab.
+        {"DNA", build<CDNAController>},
+        {"DNAGENERATOR", build<CDNAGeneratorController>},
+        {"MISKA", build<CMiskaController>},
+        {"MISKASET", build<CMiskaSetController>},
+        {"MINIGAMEOVER", build<CMiniGameOverController>},
+        {"MINIGAMESUMMARYWINDOW", build<CMiniGameSummaryController>},
     };
     return table;
 }

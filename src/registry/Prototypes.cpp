@@ -7,6 +7,8 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
+#include <equipment/DnaLab.h>
+#include <equipment/DnaLabEnd.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
@@ -876,6 +878,14 @@ const std::map<std::string_view, Builder>& builders() {
         {"UpgradeMenu", build<CMapEntity_UpgradeMenu>},
         {"UpgradeOK", build<CMapEntity_UpgradeOK>},
         {"UpgradeCancel", build<CMapEntity_UpgradeCancel>},
+        // The DNA lab: pieces, dishes, the dish set, the generator, the clock and the summary.
+        {"DNA", build<CMapEntity_DNA>},
+        {"DNAGenerator", build<CMapEntity_DNAGenerator>},
+        {"Miska", build<CMapEntity_Miska>},
+        {"MiskaSet", build<CMapEntity_MiskaSet>},
+        {"MiniGameOver", build<CMapEntity_MiniGameOver>},
+        {"MiniGameSummaryWindow", build<CMapEntity_MiniGameSummaryWindow>},
+        {"MiniGameSummarySesit", build<CMapEntity_MiniGameSummarySesit>},
     };
     return table;
 }
