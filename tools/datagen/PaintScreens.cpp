@@ -332,7 +332,9 @@ void paintShopRow(const FrameContext& c) {
     ellipsePath(cr, r + 6, c.h / 2, r, r);
     fillOutline(cr, c.base, c.line);
     drawText(cr, c.style.icon, r + 6, c.h / 2, r * 1.4, r * 1.2, kWhite, true, &kInk);
-    if (c.w > 170) drawTextLeft(cr, c.text(), 162, c.h / 2, c.w - 168, std::min(c.h * 0.35, 16.0), kInk);
+    // The name sits in the corner between the stars (x 65 to 157), the price the game writes at (169, 25)
+    // and the buy button at x 230: above the price.
+    if (c.w > 240) drawTextLeft(cr, c.text(), 166, c.h * 0.28, 60, std::min(c.h * 0.3, 13.0), kInk);
 }
 
 void paintStar(const FrameContext& c) {
