@@ -210,27 +210,36 @@ TEST_F(MapScenery, APuffOfThePlanesSmokeFadesAndGrowsEveryFrameUntilItIsGone) {
 TEST_F(MapScenery, TheChimneySendsUpAFaintDustPuffEvery220Milliseconds) {
     startOnMap(entityXml("DOMOVKOUR", 104, 66));
     std::vector<CMapEntity_Prach*> puffs;
-    for (int i = 0; i < 50; ++i) {
+    size_t inTheFirstSecond = 0;
+    float smallest = 1.0f;
+    float largest = 0.0f;
+    for (int i = 0; i < 1000; ++i) {
         frame();
+        if (i == 49) inTheFirstSecond = puffs.size();
         for (CMapEntity* e : level()->entities())
             if (auto* dust = dynamic_cast<CMapEntity_Prach*>(e);
-                dust && std::find(puffs.begin(), puffs.end(), dust) == puffs.end()) {
+                dust && !dust->isDead() && std::find(puffs.begin(), puffs.end(), dust) == puffs.end()) {
                 puffs.push_back(dust);
                 // As the chimney made it, before its own controller moved it.
+                EXPECT_EQ(dust->x(), 104);
+                EXPECT_EQ(dust->y(), 66);
                 EXPECT_FLOAT_EQ(dust->alpha(), 0.3f);
                 EXPECT_EQ(dust->depth(), 4);
                 EXPECT_FALSE(dust->isPaused());
                 EXPECT_EQ(dust->currentFrame()->actionBox().width, 0);
                 EXPECT_EQ(dust->currentFrame()->actionBox().height, 0);
-                EXPECT_GE(dust->scale(), 0.2f);
-                EXPECT_LE(dust->scale(), 0.9f);
+                smallest = std::min(smallest, dust->scale());
+                largest = std::max(largest, dust->scale());
                 EXPECT_GE(dust->velocityX, 0.0f);
                 EXPECT_LE(dust->velocityX, 0.4f);
                 EXPECT_FLOAT_EQ(dust->velocityY, -0.45f);
             }
     }
     // 1000 ms of game time: puffs at 220, 440, 660 and 880 ms.
-    EXPECT_EQ(puffs.size(), 4u);
+    EXPECT_EQ(inTheFirstSecond, 4u);
+    // Sizes from 0.2 to 0.9 in tenths: over 90 puffs both ends come up.
+    EXPECT_FLOAT_EQ(smallest, 0.2f);
+    EXPECT_FLOAT_EQ(largest, 0.9f);
 }
 
 TEST_F(MapScenery, ThePeriscopeSurfacesEverySevenSecondsAndOnlyInTheSea) {
