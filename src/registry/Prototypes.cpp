@@ -7,6 +7,8 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
+#include <equipment/DnaLab.h>
+#include <equipment/DnaLabEnd.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
@@ -19,6 +21,7 @@
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
+#include <equipment/Shop.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
@@ -871,6 +874,18 @@ const std::map<std::string_view, Builder>& builders() {
         {"MapWindow", build<CMapEntity_MapWindow>},
         {"LetadloKour", build<CMapEntity_LetadloKour>},
         {"DomovKour", build<CMapEntity_DomovKour>},
+        // The upgrade shop's window, buy button and cancel button.
+        {"UpgradeMenu", build<CMapEntity_UpgradeMenu>},
+        {"UpgradeOK", build<CMapEntity_UpgradeOK>},
+        {"UpgradeCancel", build<CMapEntity_UpgradeCancel>},
+        // The DNA lab: pieces, dishes, the dish set, the generator, the clock and the summary.
+        {"DNA", build<CMapEntity_DNA>},
+        {"DNAGenerator", build<CMapEntity_DNAGenerator>},
+        {"Miska", build<CMapEntity_Miska>},
+        {"MiskaSet", build<CMapEntity_MiskaSet>},
+        {"MiniGameOver", build<CMapEntity_MiniGameOver>},
+        {"MiniGameSummaryWindow", build<CMapEntity_MiniGameSummaryWindow>},
+        {"MiniGameSummarySesit", build<CMapEntity_MiniGameSummarySesit>},
     };
     return table;
 }
