@@ -189,6 +189,19 @@ void paintSanatorium(cairo_t* cr, double w, double h) {
     redCross(cr, w * 0.5, h * 0.27, h * 0.12);
 }
 
+// A round puff that thins out towards its rim, so that a trail of overlapping puffs reads as one plume.
+void paintSoftPuff(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) / 2;
+    cairo_pattern_t* soft = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
+    cairo_pattern_add_color_stop_rgba(soft, 0.0, 1, 1, 1, 0.75);
+    cairo_pattern_add_color_stop_rgba(soft, 0.6, 0.97, 0.97, 0.98, 0.45);
+    cairo_pattern_add_color_stop_rgba(soft, 1.0, 0.95, 0.95, 0.97, 0.0);
+    cairo_set_source(cr, soft);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(soft);
+}
+
 } // namespace
 
 bool paintMapClinic(const FrameContext& c) {
@@ -201,6 +214,8 @@ bool paintMapClinic(const FrameContext& c) {
         paintJungleWard(c.cr, c.w, c.h);
     else if (s == "sanatorium")
         paintSanatorium(c.cr, c.w, c.h);
+    else if (s == "softpuff")
+        paintSoftPuff(c.cr, c.w, c.h);
     else
         return false;
     return true;
