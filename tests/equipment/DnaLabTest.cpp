@@ -391,17 +391,19 @@ TEST_F(DnaLab, AHeldPieceNeitherBouncesNorWraps) {
     loadLab("LAB 1");
     parkPieces();
     CMapEntity_DNA* piece = pieceAt(450, 200, 0, 1);
+    const EntityRef<CMapEntity> held(piece);
     piece->velocityX = 0.5f;
     int x = 0, y = 0;
     centreOf(piece, x, y);
     mouseTo(x, y);
     button(true, 2);
-    mouseTo(100, 300, 3);
+    // Three frames left of the field: a bounce each frame would leave the velocity turned.
+    mouseTo(100, 300, 4);
+    ASSERT_TRUE(held);
     EXPECT_EQ(piece->velocityX, 0.5f) << "bounced while held, left of the field";
     mouseTo(500, 560, 3);
-    ASSERT_FALSE(piece->isDead()) << "wrapped while held, below the field";
+    ASSERT_TRUE(held) << "wrapped while held, below the field";
     // Let go down there: it wraps to the top on the next frame.
-    const EntityRef<CMapEntity> held(piece);
     button(false, 1);
     frame();
     EXPECT_FALSE(held);
