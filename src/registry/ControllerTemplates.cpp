@@ -31,6 +31,7 @@
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
 #include <screens/Tips.h>
+#include <screens/TutorialSteps.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
 #include <ward/Bacily.h>
@@ -474,6 +475,23 @@ const std::map<std::string_view, Builder>& builders() {
         {"TIPOUTBREAK2", build<CTipOutbreak2Controller>},
         {"TIPSRDICKATRIGGER", build<CTipSrdickaTriggerController>},
         {"TIPSRDICKA", build<CTipSrdickaController>},
+        // The first day's tutorial steps.
+        {"TUTORIAL1", build<CTutorial1Controller>},
+        {"TUTORIAL1B", build<CTutorial1bController>},
+        {"TUTORIAL2", build<CTutorial2Controller>},
+        {"TUTORIAL2B", build<CTutorial2bController>},
+        {"TUTORIAL3", build<CTutorial3Controller>},
+        {"TUTORIAL4", build<CTutorial4Controller>},
+        {"TUTORIAL5", build<CTutorial5Controller>},
+        {"TUTORIAL6", build<CTutorial6Controller>},
+        {"TUTORIAL7", build<CTutorial7Controller>},
+        {"TUTORIAL8", build<CTutorial8Controller>},
+        {"TUTORIAL9", build<CTutorial9Controller>},
+        {"TUTORIAL9B", build<CTutorial9bController>},
+        {"TUTORIAL9C", build<CTutorial9cController>},
+        {"TUTORIAL9D", build<CTutorial9dController>},
+        {"TUTORIAL9E", build<CTutorial9eController>},
+        {"TUTORIAL10", build<CTutorial10Controller>},
     };
     return table;
 }
