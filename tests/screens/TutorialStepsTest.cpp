@@ -584,9 +584,11 @@ TEST_F(TutorialSteps, PracticeUnmakesEveryBedAndWaitsForTheTwoBedsByTheirPlaces)
 
 TEST_F(TutorialSteps, HandOverReleasesTheSecondPatientNearlyCuredAndStartsTheTips) {
     patient->setDisabled(true);
+    // The meter bar a patient in bed shows.
+    CMapEntity* bar = CMapEntitiesFactory::getInstance()->createEntity("BAR").release();
+    patient->addEntity(bar, true, true);
     patient->setMeter(0.6f);
-    CMapEntity* bar = patient->findChildByTypeId(CMapEntity_PacientClass::kMeterBarTypeId);
-    const float barClip = bar ? bar->y() : 0.0f;
+    const int16_t barClip = bar->clipY();
     place("TUTORIAL9E");
     step(199);
     EXPECT_TRUE(patient->isDisabled());
@@ -594,9 +596,8 @@ TEST_F(TutorialSteps, HandOverReleasesTheSecondPatientNearlyCuredAndStartsTheTip
     step(3);
     EXPECT_FALSE(patient->isDisabled());
     EXPECT_FLOAT_EQ(patient->meter(), 0.005f);
-    if (bar) {
-        EXPECT_FLOAT_EQ(bar->y(), barClip);
-    }
+    // The value alone: the bar catches up at the patient's next change.
+    EXPECT_EQ(bar->clipY(), barClip);
     EXPECT_NE(find("TUTORIAL10"), nullptr);
     EXPECT_NE(find("TIP1TRIGGER"), nullptr);
     EXPECT_EQ(find("TUTORIAL9E"), nullptr);
