@@ -46,12 +46,31 @@ struct KGraphicImpl {
     };
     std::vector<uint32_t> rowRuns; // index of each row's first run in `runs`, height + 1 entries
     std::vector<Run> runs;
+    // Copies by runs in a blit colour, fully opaque, without adding: the picture with the colour multiplied
+    // in and each colour weighed by its pixel's alpha, as the per-pixel mix would work them out, so that
+    // opaque runs are copied and only the edges are weighed (patients and their beds are drawn in their
+    // colours every frame).
+    struct TintedPixels {
+        uint32_t rgb = 0;
+        std::vector<uint32_t> argb;
+    };
+    std::vector<TintedPixels> tintedPixels;
+    static inline size_t tintedPixelBytes = 0;
     bool keepPixels = false;
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
 
-    ~KGraphicImpl() { dropTexture(); }
+    ~KGraphicImpl() {
+        dropTexture();
+        dropTintedPixels();
+    }
+
+    void dropTintedPixels() {
+        for (const TintedPixels& t : tintedPixels)
+            tintedPixelBytes -= t.argb.size() * 4;
+        tintedPixels.clear();
+    }
 
     void dropTexture() {
         if (texture) SDL_DestroyTexture(texture);
@@ -71,7 +90,10 @@ struct KGraphicImpl {
 
     // `again`: the same pixels decoded once more from their file, so what was made from them still holds.
     void setPixels(int w, int h, std::vector<uint32_t> argb, bool again = false) {
-        if (!again) dropTints();
+        if (!again) {
+            dropTints();
+            dropTintedPixels();
+        }
         if (w != width || h != height) dropTexture();
         width = w;
         height = h;
@@ -234,6 +256,42 @@ struct KGraphicImpl {
         bool plain() const { return (r & g & b & a) == 255 && !add; }
     };
 
+    // The picture in colour `mix` for a copy by runs (see TintedPixels), or nullptr where that colour
+    // is not worth a copy or the copies would take too much.
+    const uint32_t* tintedPixelsFor(const Mix& mix) {
+        if (mix.add || mix.a != 255 || (mix.r & mix.g & mix.b) == 255) return nullptr;
+        const uint32_t rgb = mix.r << 16 | mix.g << 8 | mix.b;
+        for (const TintedPixels& t : tintedPixels)
+            if (t.rgb == rgb) return t.argb.data();
+        const size_t bytes = pixels.size() * 4;
+        if (tintedPixels.size() >= kMaxTints || tintedPixelBytes + bytes > kTintBudget) return nullptr;
+        TintedPixels& t = tintedPixels.emplace_back();
+        t.rgb = rgb;
+        t.argb.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t v = pixels[i], a = v >> 24;
+            uint32_t r = ((v >> 16) & 0xFF) * mix.r / 255, g = ((v >> 8) & 0xFF) * mix.g / 255,
+                     b = (v & 0xFF) * mix.b / 255;
+            if (a < 255) {
+                r = r * a / 255;
+                g = g * a / 255;
+                b = b * a / 255;
+            }
+            t.argb[i] = a << 24 | r << 16 | g << 8 | b;
+        }
+        tintedPixelBytes += bytes;
+        return t.argb.data();
+    }
+
+    // A pixel of TintedPixels over the destination, as mixPixel weighs it.
+    static uint32_t overTinted(uint32_t s, uint32_t d) {
+        const uint32_t sa = s >> 24, keep = 255 - sa;
+        const uint32_t dr = ((s >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255,
+                       dg = ((s >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255,
+                       db = (s & 0xFF) + keep * (d & 0xFF) / 255, da = sa + keep * (d >> 24) / 255;
+        return da << 24 | dr << 16 | dg << 8 | db;
+    }
+
     // Copies source rectangle `src` to `dst` (same size, mirrored as asked) by runs, blended or added;
     // false where it cannot (nothing drawn).
     bool blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, const Mix& mix) {
@@ -254,38 +312,43 @@ struct KGraphicImpl {
         auto sourceX = [&](int x) { return flipX ? src.x + (dst.x + dst.w - 1 - x) : src.x + (x - dst.x); };
         const int sx1 = std::min(sourceX(x1), sourceX(x2 - 1)),
                   sx2 = std::max(sourceX(x1), sourceX(x2 - 1)) + 1;
-        const bool plain = mix.plain();
-        for (int y = y1; y < y2; ++y) {
-            const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
-            const uint32_t* from = argb->data() + static_cast<size_t>(sy) * width;
-            auto* row =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-            for (uint32_t i = rowRuns[sy]; i < rowRuns[sy + 1]; ++i) {
-                const Run& run = runs[i];
-                const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
-                if (a >= b) continue;
-                if (flipX) {
-                    // Mirrored: source column sx lands on column `mirror - sx`.
-                    const int mirror = dst.x + dst.w - 1 + src.x;
-                    for (int sx = a; sx < b; ++sx) {
-                        uint32_t& to = row[mirror - sx];
-                        to = plain ? (run.opaque ? from[sx] : blendPixel(from[sx], to))
-                                   : mixPixel(from[sx], to, mix);
+        // Opaque runs are copied where `copyOpaque`, every other pixel is laid on by `edge`.
+        auto drawRows = [&](const uint32_t* pixelsFrom, bool copyOpaque, auto edge) {
+            for (int y = y1; y < y2; ++y) {
+                const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
+                const uint32_t* from = pixelsFrom + static_cast<size_t>(sy) * width;
+                auto* row =
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+                for (uint32_t i = rowRuns[sy]; i < rowRuns[sy + 1]; ++i) {
+                    const Run& run = runs[i];
+                    const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
+                    if (a >= b) continue;
+                    const bool copied = copyOpaque && run.opaque;
+                    if (flipX) {
+                        // Mirrored: source column sx lands on column `mirror - sx`.
+                        const int mirror = dst.x + dst.w - 1 + src.x;
+                        for (int sx = a; sx < b; ++sx) {
+                            uint32_t& to = row[mirror - sx];
+                            to = copied ? from[sx] : edge(from[sx], to);
+                        }
+                        continue;
                     }
-                    continue;
-                }
-                const int shift = dst.x - src.x;
-                if (!plain) {
-                    for (int sx = a; sx < b; ++sx)
-                        row[sx + shift] = mixPixel(from[sx], row[sx + shift], mix);
-                } else if (run.opaque) {
-                    std::copy(from + a, from + b, row + a + shift);
-                } else {
-                    for (int sx = a; sx < b; ++sx)
-                        row[sx + shift] = blendPixel(from[sx], row[sx + shift]);
+                    const int shift = dst.x - src.x;
+                    if (copied) {
+                        std::copy(from + a, from + b, row + a + shift);
+                    } else {
+                        for (int sx = a; sx < b; ++sx)
+                            row[sx + shift] = edge(from[sx], row[sx + shift]);
+                    }
                 }
             }
-        }
+        };
+        if (mix.plain())
+            drawRows(argb->data(), true, [](uint32_t s, uint32_t d) { return blendPixel(s, d); });
+        else if (const uint32_t* tinted = tintedPixelsFor(mix))
+            drawRows(tinted, true, [](uint32_t s, uint32_t d) { return overTinted(s, d); });
+        else
+            drawRows(argb->data(), false, [&mix](uint32_t s, uint32_t d) { return mixPixel(s, d, mix); });
         return true;
     }
 

@@ -1,0 +1,154 @@
+// The game's own ways of drawing pictures on the software renderer land on the pixels the renderer's general
+// copy gives: each scene is drawn once into a window of the playfield's size (where the game draws by
+// itself) and once into a full-screen window (where the renderer draws every copy), and the two playfields
+// are compared pixel by pixel. The renderer rounds its weighing of translucent pixels in more than one way
+// (by 256 or by 255, colour multiplied in before or during the copy), so a channel may differ by 2.
+#include "Playfield.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace platform_test;
+
+constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF;
+
+// Opaque, translucent at several weights and transparent pixels side by side, so that every kind of
+// stretch has neighbours of the other kinds.
+const std::vector<uint32_t> kSprite = {
+    R,          0x80FF8040, 0x00FFFFFF, G,          W,          0x40FFFFFF, //
+    0xC02080FF, B,          W,          0x10FF00FF, 0x00000000, R,          //
+    W,          W,          0x80808080, 0xFF40C020, 0xFF10E0A0, 0xFE203040, //
+    0x00FF0000, 0x01FFFFFF, G,          B,          0x7F00FF00, W,
+};
+constexpr int kW = 6, kH = 4;
+
+// A background that shows how a pixel was weighed: every channel differs from pixel to pixel.
+std::unique_ptr<KGraphic> background() {
+    std::vector<uint32_t> px(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            px[static_cast<size_t>(y) * 64 + x] = 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 |
+                                                  uint32_t((x * 7 + y * 13) & 0xFF);
+    return pictureOf(64, 64, px);
+}
+
+class FastPath : public PlayfieldTest {
+protected:
+    // The scene drawn over the background at both screen edges and in the middle; `draw` is given the
+    // corner to draw at.
+    std::vector<uint32_t> drawScene(const std::function<void(int, int)>& draw) {
+        auto back = background();
+        for (auto [x, y] : corners) {
+            back->blitRect(0, 0, 64, 64, static_cast<short>(x - 20), static_cast<short>(y - 20));
+            draw(x, y);
+        }
+        return screen();
+    }
+
+    // Every pixel of the scene's neighbourhoods, drawn by the game and then by the renderer, is the same.
+    void expectSameAsGeneralPath(const std::function<void(int, int)>& draw) {
+        const std::vector<uint32_t> own = drawScene(draw);
+        window.setFullScreen(true);
+        window.processEvents();
+        window.flipBackBuffer(true, true);
+        const std::vector<uint32_t> general = drawScene(draw);
+        window.setFullScreen(false);
+        window.processEvents();
+        window.flipBackBuffer(true, true);
+        int wrong = 0;
+        for (auto [cx, cy] : corners)
+            for (int y = std::max(cy - 20, 0); y < std::min(cy + 44, 600); ++y)
+                for (int x = std::max(cx - 20, 0); x < std::min(cx + 44, 800); ++x) {
+                    const size_t i = static_cast<size_t>(y) * 800 + x;
+                    const auto near = colourNear(own[i], general[i], 2, false);
+                    if (!near && ++wrong <= 5)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << near.message();
+                }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    testing_support::FakeClock clock;
+    // The left and top edges cut the sprite, the right and bottom ones too, and one lies whole inside.
+    const std::vector<std::pair<int, int>> corners = {{-3, -2}, {300, 200}, {797, 598}};
+};
+
+// One case a test: the window goes back to the playfield's size after being full screen only when made anew.
+struct Blended {
+    float r, g, b, a;
+    bool flipX, flipY;
+    int mode; // 1 blended, 0 added
+};
+class BlendedFastPath : public FastPath, public testing::WithParamInterface<Blended> {};
+
+TEST_P(BlendedFastPath, BlendedCopiesMatchTheRenderer) {
+    const Blended& c = GetParam();
+    auto sprite = pictureOf(kW, kH, kSprite);
+    sprite->setAlphaMode(c.mode);
+    expectSameAsGeneralPath([&](int x, int y) {
+        sprite->setBlitColor(c.r, c.g, c.b, c.a);
+        sprite->blitAlphaRect(0, 0, kW, kH, static_cast<short>(x), static_cast<short>(y), c.flipX, c.flipY);
+        // A frame of a sheet: the middle of the picture only.
+        sprite->blitAlphaRect(1, 1, 5, 3, static_cast<short>(x + 10), static_cast<short>(y), c.flipX,
+                              c.flipY);
+        sprite->setBlitColor(1, 1, 1, 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryColourFlipAndFade, BlendedFastPath,
+    testing::Values(Blended{1, 1, 1, 1, false, false, 1}, Blended{0.5f, 0.25f, 1, 1, false, false, 1},
+                    Blended{0, 1, 0.75f, 1, true, false, 1}, Blended{0.9f, 0.3f, 0.6f, 1, false, true, 1},
+                    Blended{0.2f, 0.8f, 0.4f, 1, true, true, 1}, Blended{1, 1, 1, 0.5f, true, false, 1},
+                    Blended{0.5f, 0.25f, 1, 0.75f, false, false, 1},
+                    Blended{0.5f, 0.5f, 1, 1, false, false, 0}, Blended{1, 1, 1, 1, true, true, 0}));
+
+// More colours than the picture keeps copies of, and new pixels after a coloured copy: each draw shows the
+// colour and the pixels of its own time.
+TEST_F(FastPath, ManyColoursAndNewPixelsMatchTheRenderer) {
+    auto sprite = pictureOf(kW, kH, kSprite);
+    expectSameAsGeneralPath([&](int x, int y) {
+        ASSERT_TRUE(sprite->loadPixels(kW, kH, kSprite));
+        for (int i = 0; i < 12; ++i) {
+            sprite->setBlitColor(i / 11.0f, 1 - i / 11.0f, 0.5f, 1);
+            sprite->blitAlphaRect(0, 0, kW, kH, static_cast<short>(x + (i % 4) * 7),
+                                  static_cast<short>(y + (i / 4) * 5));
+        }
+        std::vector<uint32_t> other(kSprite.rbegin(), kSprite.rend());
+        ASSERT_TRUE(sprite->loadPixels(kW, kH, other));
+        sprite->setBlitColor(1 / 11.0f, 1 - 1 / 11.0f, 0.5f, 1);
+        sprite->blitAlphaRect(0, 0, kW, kH, static_cast<short>(x + 30), static_cast<short>(y + 15));
+        sprite->setBlitColor(1, 1, 1, 1);
+    });
+}
+
+// A colour the picture keeps a copy in, and one it weighs pixel by pixel once it keeps no more, give the
+// same pixels to the last bit: the same picture in the same twelve colours, in orders that put the
+// first picture's copies under the second's per-pixel draws and the other way round.
+TEST_F(FastPath, ColoursKeptInACopyAndWeighedPerPixelGiveTheSamePixels) {
+    KGraphic fill;
+    fill.fillRect(-0.5f, -0.5f, 800, 600, 0.25f, 0.5f, 0.75f, 1);
+    auto first = pictureOf(kW, kH, kSprite);
+    auto second = pictureOf(kW, kH, kSprite);
+    const auto colour = [](int i) { return std::array{i / 11.0f, 1 - i / 11.0f, (i * 5 % 12) / 11.0f}; };
+    for (int i = 0; i < 12; ++i) {
+        const auto [r, g, b] = colour(i);
+        first->setBlitColor(r, g, b, 1);
+        first->blitAlphaRect(0, 0, kW, kH, static_cast<short>(100 + i * 10), 100);
+        const int j = (i + 4) % 12;
+        const auto [r2, g2, b2] = colour(j);
+        second->setBlitColor(r2, g2, b2, 1);
+        second->blitAlphaRect(0, 0, kW, kH, static_cast<short>(100 + j * 10), 120);
+    }
+    const auto s = screen();
+    for (int i = 0; i < 12; ++i)
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_EQ(s[static_cast<size_t>(100 + y) * 800 + 100 + i * 10 + x],
+                          s[static_cast<size_t>(120 + y) * 800 + 100 + i * 10 + x])
+                    << "colour " << i << " at " << x << "," << y;
+}
+
+} // namespace
