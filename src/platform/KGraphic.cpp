@@ -319,11 +319,15 @@ struct KGraphicImpl {
                 const uint32_t* from = pixelsFrom + static_cast<size_t>(sy) * width;
                 auto* row =
                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-                for (uint32_t i = rowRuns[sy]; i < rowRuns[sy + 1]; ++i) {
-                    const Run& run = runs[i];
-                    const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
-                    if (a >= b) continue;
-                    const bool copied = copyOpaque && run.opaque;
+                // A row's runs go left to right: those of the frame (or glyph) asked for are found by halves,
+                // not by walking past the rest of the sheet's row.
+                const Run* const rowEnd = runs.data() + rowRuns[sy + 1];
+                const Run* first =
+                    std::partition_point(static_cast<const Run*>(runs.data()) + rowRuns[sy], rowEnd,
+                                         [&](const Run& r) { return r.x + r.length <= sx1; });
+                for (const Run* run = first; run != rowEnd && run->x < sx2; ++run) {
+                    const int a = std::max<int>(run->x, sx1), b = std::min<int>(run->x + run->length, sx2);
+                    const bool copied = copyOpaque && run->opaque;
                     if (flipX) {
                         // Mirrored: source column sx lands on column `mirror - sx`.
                         const int mirror = dst.x + dst.w - 1 + src.x;
