@@ -60,7 +60,7 @@ public:
     void deleteLevelAndList();
 
     // The save game of the active profile.
-    void saveGame();
+    void saveGame() override;
     void loadGame();
     // Appends the saved (type id, level) pairs to the record's owned upgrades.
     void restoreOwnedUpgrades(const std::vector<std::pair<int32_t, int32_t>>& upgrades);

@@ -51,6 +51,8 @@ public:
     // A fresh progress record; the furthest level reached becomes 0.
     virtual void resetProgressRecord() = 0;
     virtual bool saveGameExists() = 0;
+    // Writes the active profile's save.dat now (the shop saves each purchase at once).
+    virtual void saveGame() = 0;
     // The level switch after this frame reads save.dat and rebuilds the saved level.
     virtual void requestContinue() = 0;
     // The frame loop ends after the current pass.

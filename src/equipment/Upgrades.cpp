@@ -6,6 +6,7 @@
 #include <core/FontManager.h>
 #include <core/GameContext.h>
 #include <core/PlayerProgress.h>
+#include <engine/MapEntitiesFactory.h>
 #include <screens/MenuButton.h>
 #include <screens/MenuSupport.h>
 #include <ward/Doctor.h>
@@ -74,6 +75,34 @@ void CMapEntity_UpgradeClass::refresh() {
         CMapEntity* button = findChildByTypeId(kBuyButtonTypeId);
         if (button && button != this) button->setDead();
     }
+}
+
+namespace {
+CMapEntity* addRowChild(CMapEntity& row, const char* name, float x, float y) {
+    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+    row.addEntity(child, true, true);
+    child->setRelativeX(x, false);
+    child->setRelativeY(y, false);
+    return child;
+}
+} // namespace
+
+void CMapEntity_UpgradeClass::buildRow() {
+    if (!perk && nextPrice() != -1) addRowChild(*this, "UPGRADEOK", 230, 10);
+    if (!perk)
+        for (uint32_t i = 0; i + 1 < priceCount(); ++i)
+            addRowChild(*this, "PUNTIK", 65.0f + 23.0f * static_cast<float>(i), i % 2 == 0 ? 25.0f : 15.0f);
+    CMapEntity* help = addRowChild(*this, "UPGRADEHELP", -85, -200);
+    refresh();
+    setHelpText(upgradeTextValue);
+    help->setVisible(false);
+}
+
+void CMapEntity_UpgradeClass::setHelpText(const std::string& text) {
+    CMapEntity* help = findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId);
+    if (!help || help == this) return;
+    auto* box = dynamic_cast<CMapEntity_TextBox*>(help->findChildByTypeId(CMapEntity_TextBox::kTypeId));
+    if (box) box->setText(text);
 }
 
 void CMapEntity_UpgradeClass::drawOverlay(KGraphic*) {

@@ -35,6 +35,12 @@ public:
     // cannot pay. Never empties a star again.
     void refresh();
 
+    // Gives a row of the shop its buy button (while something is left to buy), its level stars and its help
+    // bubble, each joining the level; then refreshes. Called while the row still stands alone.
+    void buildRow();
+    // The text of the row's help bubble.
+    void setHelpText(const std::string& text);
+
     int32_t level() const { return levelValue; }
     bool isPerk() const { return perk != 0; }
     const std::string& upgradeText() const { return upgradeTextValue; }

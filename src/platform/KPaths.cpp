@@ -211,6 +211,17 @@ bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
+bool KFile::append(const std::string& path, const std::string& bytes) {
+    const std::string target = KPaths::toNative(path);
+    if (writeFault && writeFault(target)) return false;
+    FILE* f = std::fopen(target.c_str(), "ab");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !ok) return false;
+    if (writeObserver) writeObserver(target, bytes);
+    return true;
+}
+
 bool KFile::exists(const std::string& path) {
     return pathExists(KPaths::toNative(path));
 }

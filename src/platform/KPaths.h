@@ -37,7 +37,11 @@ bool readText(const std::string& path, std::string& out);
 // Writes the bytes to a temporary file in the same folder, flushes, closes and renames it over path.
 // False (and the old file untouched) when any step fails.
 bool writeAtomic(const std::string& path, const std::string& bytes);
-// Test seam: told the path and bytes of every file writeAtomic has put in place (nullptr: nobody).
+// Appends the bytes to the end of the file (created when missing) and closes it again. False, with nothing
+// written, when it cannot be opened; the write fault below fails it too.
+bool append(const std::string& path, const std::string& bytes);
+// Test seam: told the path and bytes of every file writeAtomic has put in place, and of every append
+// (nullptr: nobody).
 using WriteObserver = void (*)(const std::string& path, const std::string& bytes);
 void setWriteObserver(WriteObserver observer);
 // Test seam: a write whose target path (with "/") the fault names fails after its temporary file was

@@ -5,6 +5,8 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
+#include <equipment/DnaLab.h>
+#include <equipment/DnaLabEnd.h>
 #include <equipment/KurzorController.h>
 #include <equipment/Lek.h>
 #include <equipment/Lekarna.h>
@@ -13,6 +15,7 @@
 #include <equipment/Perks.h>
 #include <equipment/Podium.h>
 #include <equipment/PostelController.h>
+#include <equipment/Shop.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Vozik.h>
 #include <equipment/Zidle.h>
@@ -24,15 +27,18 @@
 #include <screens/FirstDayTips.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
+#include <screens/MapScenery.h>
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
 #include <screens/OptionsMenus.h>
 #include <screens/ProfilesMenu.h>
+#include <screens/ShopTips.h>
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
 #include <screens/Tips.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
+#include <screens/WorldMap.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Hlasic.h>
@@ -474,6 +480,42 @@ const std::map<std::string_view, Builder>& builders() {
         {"TIPOUTBREAK2", build<CTipOutbreak2Controller>},
         {"TIPSRDICKATRIGGER", build<CTipSrdickaTriggerController>},
         {"TIPSRDICKA", build<CTipSrdickaController>},
+        // The world map and its scenery.
+        {"MAPSTAR", build<CMapStarController>},
+        {"PLAYBUTTON", build<CPlayButtonController>},
+        {"MAINMENUBUTTON", build<CMainMenuButtonController>},
+        {"LEVELCOMPLETED", build<CLevelCompletedController>},
+        {"MAPCLOUD1", build<CMapCloudController>},
+        {"MAPCLOUD2", build<CMapCloudController>},
+        {"MAPCLOUD3", build<CMapCloudController>},
+        {"MAPPLANE", build<CMapaLetadloController>},
+        {"LETADLOKOUR", build<CLetadloKourController>},
+        {"DOMOVKOUR", build<CDomovKourController>},
+        {"MAPPERISKOP", build<CPeriskopController>},
+        // The upgrade shop: its button, window, rows, buy and cancel buttons, and the shop's tips.
+        {"UPGRADE", build<CUpgradeController>},
+        {"UPGRADEMENU", build<CUpgradeMenuController>},
+        {"UPGRADEMEDS1", build<CUpgradeFen1Controller>},
+        {"UPGRADECHARISMA", build<CUpgradeFen1Controller>},
+        {"UPGRADEDIAGNOSTIC", build<CUpgradeFen1Controller>},
+        {"UPGRADESPEED", build<CUpgradeFen1Controller>},
+        {"UPGRADEREG", build<CUpgradeFen1Controller>},
+        {"PERKCURETOUCH", build<CUpgradeFen1Controller>},
+        {"PERKBURST", build<CUpgradeFen1Controller>},
+        {"PERKLUCK", build<CUpgradeFen1Controller>},
+        {"PERKVIRUS", build<CUpgradeFen1Controller>},
+        {"PERKSAREA", build<CUpgradeFen1Controller>},
+        {"UPGRADEOK", build<CUpgradeOKController>},
+        {"UPGRADECANCEL", build<CUpgradeCancelController>},
+        {"TIPSHOP", build<CTipShopController>},
+        {"TIPSHOPPERK", build<CTipShopPerkController>},
+        // The DNA lab.
+        {"DNA", build<CDNAController>},
+        {"DNAGENERATOR", build<CDNAGeneratorController>},
+        {"MISKA", build<CMiskaController>},
+        {"MISKASET", build<CMiskaSetController>},
+        {"MINIGAMEOVER", build<CMiniGameOverController>},
+        {"MINIGAMESUMMARYWINDOW", build<CMiniGameSummaryController>},
     };
     return table;
 }

@@ -7,6 +7,8 @@
 #include <equipment/Automat.h>
 #include <equipment/Captions.h>
 #include <equipment/Decorations.h>
+#include <equipment/DnaLab.h>
+#include <equipment/DnaLabEnd.h>
 #include <equipment/EventProps.h>
 #include <equipment/Gauc.h>
 #include <equipment/Kurzor.h>
@@ -19,6 +21,7 @@
 #include <equipment/Postel.h>
 #include <equipment/PostelParts.h>
 #include <equipment/Scenery.h>
+#include <equipment/Shop.h>
 #include <equipment/Tlakomer.h>
 #include <equipment/Upgrades.h>
 #include <equipment/Vozik.h>
@@ -30,6 +33,7 @@
 #include <screens/DayWindows.h>
 #include <screens/IngameMenu.h>
 #include <screens/MainMenu.h>
+#include <screens/MapScenery.h>
 #include <screens/MenuButton.h>
 #include <screens/MenuWidgets.h>
 #include <screens/MenuWindows.h>
@@ -41,6 +45,7 @@
 #include <screens/Tutorial.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
+#include <screens/WorldMap.h>
 #include <ward/Bacily.h>
 #include <ward/BacilyGenerator.h>
 #include <ward/Doctor.h>
@@ -830,6 +835,57 @@ const std::map<std::string_view, Builder>& builders() {
         {"TipShop", build<CMapEntity_TipShop>},
         {"TipShopPerk", build<CMapEntity_TipShopPerk>},
         {"RemindPressure", build<CMapEntity_RemindPressure>},
+        // The world map and its scenery.
+        {"MapStar", build<CMapEntity_MapStar>},
+        {"MapClinic1", build<CMapEntity_MapClinic1>},
+        {"MapClinic2", build<CMapEntity_MapClinic2>},
+        {"MapClinic3", build<CMapEntity_MapClinic3>},
+        {"MapClinic4", build<CMapEntity_MapClinic4>},
+        {"PlayButton", build<CMapEntity_PlayButton>},
+        {"MainMenuButton", build<CMapEntity_MainMenuButton>},
+        {"LevelCompleted", build<CMapEntity_LevelCompleted>},
+        {"MapVlny", build<CMapEntity_MapVlny>},
+        {"MapAuticka", build<CMapEntity_MapAuticka>},
+        {"MapVlajka1", build<CMapEntity_MapVlajka1>},
+        {"MapVlajka2", build<CMapEntity_MapVlajka2>},
+        {"MapVlajka3", build<CMapEntity_MapVlajka3>},
+        {"MapVlajka4", build<CMapEntity_MapVlajka4>},
+        {"MapMadOver", build<CMapEntity_MapMadOver>},
+        {"MapCloud1", build<CMapEntity_MapCloud1>},
+        {"MapCloud2", build<CMapEntity_MapCloud2>},
+        {"MapCloud3", build<CMapEntity_MapCloud3>},
+        {"MapaPacient", build<CMapEntity_MapaPacient>},
+        {"MapaSestra1", build<CMapEntity_MapaSestra1>},
+        {"MapaSestra2", build<CMapEntity_MapaSestra2>},
+        {"MapaDoktor", build<CMapEntity_MapaDoktor>},
+        {"MapaLetadlo", build<CMapEntity_MapaLetadlo>},
+        {"MapRiver1", build<CMapEntity_MapRiver1>},
+        {"MapRiver2", build<CMapEntity_MapRiver2>},
+        {"MapRiverStone", build<CMapEntity_MapRiverStone>},
+        {"MapKolecko1", build<CMapEntity_MapKolecko1>},
+        {"MapKolecko2", build<CMapEntity_MapKolecko2>},
+        {"MapPeriskop", build<CMapEntity_MapPeriskop>},
+        {"MapBirds", build<CMapEntity_MapBirds>},
+        {"MapPlane", build<CMapEntity_MapPlane>},
+        {"MapLodky", build<CMapEntity_MapLodky>},
+        {"MapEyes", build<CMapEntity_MapEyes>},
+        {"MapAligator", build<CMapEntity_MapAligator>},
+        {"MapOpice", build<CMapEntity_MapOpice>},
+        {"MapWindow", build<CMapEntity_MapWindow>},
+        {"LetadloKour", build<CMapEntity_LetadloKour>},
+        {"DomovKour", build<CMapEntity_DomovKour>},
+        // The upgrade shop's window, buy button and cancel button.
+        {"UpgradeMenu", build<CMapEntity_UpgradeMenu>},
+        {"UpgradeOK", build<CMapEntity_UpgradeOK>},
+        {"UpgradeCancel", build<CMapEntity_UpgradeCancel>},
+        // The DNA lab: pieces, dishes, the dish set, the generator, the clock and the summary.
+        {"DNA", build<CMapEntity_DNA>},
+        {"DNAGenerator", build<CMapEntity_DNAGenerator>},
+        {"Miska", build<CMapEntity_Miska>},
+        {"MiskaSet", build<CMapEntity_MiskaSet>},
+        {"MiniGameOver", build<CMapEntity_MiniGameOver>},
+        {"MiniGameSummaryWindow", build<CMapEntity_MiniGameSummaryWindow>},
+        {"MiniGameSummarySesit", build<CMapEntity_MiniGameSummarySesit>},
     };
     return table;
 }
