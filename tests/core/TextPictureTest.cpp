@@ -30,9 +30,9 @@ struct TextPicture : testing::Test {
         std::vector<uint32_t> px(800 * 600);
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
-                px[static_cast<size_t>(y) * 800 + x] = 0xFF000000u | uint32_t(x % 200 * 3 & 0xFF) << 16 |
-                                                       uint32_t(y * 5 & 0xFF) << 8 |
-                                                       uint32_t(x % 200 + y & 0xFF);
+                px[static_cast<size_t>(y) * 800 + x] = 0xFF000000u | uint32_t((x % 200 * 3) & 0xFF) << 16 |
+                                                       uint32_t((y * 5) & 0xFF) << 8 |
+                                                       uint32_t((x % 200 + y) & 0xFF);
         ASSERT_TRUE(background.loadPixels(800, 600, px));
         background.blitRect(0, 0, 800, 600, 0, 0);
     }
