@@ -204,13 +204,15 @@ struct KGraphicImpl {
     }
 
     // The picture's blit colour (times an extra alpha), blend mode and filtering, set before every copy.
-    SDL_Texture* prepare(SDL_BlendMode blend, float extraAlpha) {
+    // A copy at the picture's own size samples every pixel at its centre, where filtering gives the pixel
+    // itself: it is asked for without, as a graphics driver that draws in software filters at a cost.
+    SDL_Texture* prepare(SDL_BlendMode blend, float extraAlpha, bool unscaled = false) {
         SDL_Texture* t = ensureTexture();
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureColorMod(t, toByte(red), toByte(green), toByte(blue));
         SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
-        SDL_SetTextureScaleMode(t, bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(t, bilinear && !unscaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         return t;
     }
 
@@ -464,7 +466,7 @@ struct KGraphicImpl {
             SDL_SetTextureBlendMode(t, blend);
             SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
         } else {
-            t = prepare(blend, extraAlpha);
+            t = prepare(blend, extraAlpha, true);
         }
         if (!t) return;
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
