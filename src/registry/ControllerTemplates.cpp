@@ -508,6 +508,7 @@ const std::map<std::string_view, Builder>& builders() {
         {"PERKSAREA", build<CUpgradeFen1Controller>},
         {"UPGRADEOK", build<CUpgradeOKController>},
         {"UPGRADECANCEL", build<CUpgradeCancelController>},
+        {"MENUQUESTIONWINDOWBUYUPGRADES", build<CMenuQuestionWindowBuyUpgradesController>},
         {"TIPSHOP", build<CTipShopController>},
         {"TIPSHOPPERK", build<CTipShopPerkController>},
         // The DNA lab.
