@@ -10,8 +10,10 @@
 namespace {
 std::vector<SurfaceKitCall>* recorder = nullptr;
 
-void record(const SurfaceKitCall& call) {
-    if (recorder) recorder->push_back(call);
+// Sprites are drawn by the hundred every frame: a call is described (its picture's path copied) only while
+// something records.
+template <class Describe> void record(Describe describe) {
+    if (recorder) recorder->push_back(describe());
 }
 
 SurfaceKitCall blitCall(SurfaceKitCall::Op op, const std::string& path, const SurfaceRect& s, int16_t dx,
@@ -41,10 +43,12 @@ void CSurface::load() {
     // Always filtered, whatever the smooth flag of the sprites file says.
     graphic->setTextureQuality(true);
     picture_ = std::move(graphic);
-    SurfaceKitCall c;
-    c.op = SurfaceKitCall::Load;
-    c.path = path_;
-    record(c);
+    record([&] {
+        SurfaceKitCall c;
+        c.op = SurfaceKitCall::Load;
+        c.path = path_;
+        return c;
+    });
 }
 
 void CSurface::release() {
@@ -54,11 +58,13 @@ void CSurface::release() {
 void CSurface::setBlendMode(int mode) {
     if (!picture_) return;
     picture_->setAlphaMode(mode);
-    SurfaceKitCall c;
-    c.op = SurfaceKitCall::SetAlphaMode;
-    c.path = path_;
-    c.mode = mode;
-    record(c);
+    record([&] {
+        SurfaceKitCall c;
+        c.op = SurfaceKitCall::SetAlphaMode;
+        c.path = path_;
+        c.mode = mode;
+        return c;
+    });
 }
 
 void CSurface::drawPlain(const SurfaceRect& s, int32_t destX, int32_t destY) {
@@ -66,7 +72,7 @@ void CSurface::drawPlain(const SurfaceRect& s, int32_t destX, int32_t destY) {
     const auto dx = static_cast<int16_t>(destX), dy = static_cast<int16_t>(destY);
     picture_->blitRect(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.x + s.width),
                        static_cast<float>(s.y + s.height), dx, dy, false, false);
-    record(blitCall(SurfaceKitCall::BlitRect, path_, s, dx, dy));
+    record([&] { return blitCall(SurfaceKitCall::BlitRect, path_, s, dx, dy); });
 }
 
 void CSurface::draw(const SurfaceRect& s, int32_t destX, int32_t destY, float angle, float zoom) {
@@ -76,14 +82,16 @@ void CSurface::draw(const SurfaceRect& s, int32_t destX, int32_t destY, float an
     const float x2 = static_cast<float>(s.x + s.width), y2 = static_cast<float>(s.y + s.height);
     if (angle == 0.0f && zoom == 1.0f) {
         picture_->blitAlphaRect(x1, y1, x2, y2, dx, dy, false, false);
-        record(blitCall(SurfaceKitCall::BlitAlphaRect, path_, s, dx, dy));
+        record([&] { return blitCall(SurfaceKitCall::BlitAlphaRect, path_, s, dx, dy); });
         return;
     }
     picture_->blitAlphaRectFx(x1, y1, x2, y2, dx, dy, angle, zoom, 1.0f, false, false, 0.0f, 0.0f);
-    SurfaceKitCall c = blitCall(SurfaceKitCall::BlitAlphaRectFx, path_, s, dx, dy);
-    c.angle = angle;
-    c.zoom = zoom;
-    record(c);
+    record([&] {
+        SurfaceKitCall c = blitCall(SurfaceKitCall::BlitAlphaRectFx, path_, s, dx, dy);
+        c.angle = angle;
+        c.zoom = zoom;
+        return c;
+    });
 }
 
 void CSurface::drawTinted(const SurfaceRect& s, int32_t destX, int32_t destY, float alpha, float angle,
@@ -94,28 +102,34 @@ void CSurface::drawTinted(const SurfaceRect& s, int32_t destX, int32_t destY, fl
     const bool tinted = !(r == 1.0f && g == 1.0f && b == 1.0f);
     if (tinted) {
         picture_->setBlitColor(r, g, b, 1.0f);
-        SurfaceKitCall c;
-        c.op = SurfaceKitCall::SetBlitColor;
-        c.path = path_;
-        c.r = r;
-        c.g = g;
-        c.b = b;
-        record(c);
+        record([&] {
+            SurfaceKitCall c;
+            c.op = SurfaceKitCall::SetBlitColor;
+            c.path = path_;
+            c.r = r;
+            c.g = g;
+            c.b = b;
+            return c;
+        });
     }
     picture_->blitAlphaRectFx(static_cast<float>(s.x), static_cast<float>(s.y),
                               static_cast<float>(s.x + s.width), static_cast<float>(s.y + s.height), dx, dy,
                               angle, zoom, alpha, false, false, 0.0f, 0.0f);
-    SurfaceKitCall c = blitCall(SurfaceKitCall::BlitAlphaRectFx, path_, s, dx, dy);
-    c.angle = angle;
-    c.zoom = zoom;
-    c.alpha = alpha;
-    record(c);
+    record([&] {
+        SurfaceKitCall c = blitCall(SurfaceKitCall::BlitAlphaRectFx, path_, s, dx, dy);
+        c.angle = angle;
+        c.zoom = zoom;
+        c.alpha = alpha;
+        return c;
+    });
     if (tinted) {
         picture_->setBlitColor(1.0f, 1.0f, 1.0f, 1.0f);
-        SurfaceKitCall reset;
-        reset.op = SurfaceKitCall::SetBlitColor;
-        reset.path = path_;
-        record(reset);
+        record([&] {
+            SurfaceKitCall reset;
+            reset.op = SurfaceKitCall::SetBlitColor;
+            reset.path = path_;
+            return reset;
+        });
     }
 }
 

@@ -98,7 +98,9 @@ void CMiniGameOverController::update() {
         }
     }
 
-    if (clockTimer.elapsed() && entities) {
+    // Not while frozen: the period is lengthened only when the dishes stand again, and a period that ran
+    // out during the fade would end the lab with time still on the clock.
+    if (!frozen && clockTimer.elapsed() && entities) {
         CMapEntity* window =
             CMapEntitiesFactory::getInstance()->createEntity("MINIGAMESUMMARYWINDOW").release();
         window->setPosition(260, 80);

@@ -7,9 +7,11 @@
 #include <core/PlayerProgress.h>
 #include <core/SoundManager.h>
 #include <engine/EntitiesCollection.h>
+#include <engine/Fader.h>
 #include <engine/Level.h>
 #include <engine/MapEntitiesFactory.h>
 #include <screens/MenuSupport.h>
+#include <screens/WorldMap.h>
 
 #include <algorithm>
 #include <string>
@@ -433,4 +435,27 @@ void CUpgradeCancelController::handleEvent(const InputEventRecord& event) {
 void CUpgradeCancelController::update() {
     CMapEntity* button = entity();
     if (closeRequest && button && button->container()) button->container()->setDead(true);
+}
+
+// ---- Leaving the map without buying
+
+std::unique_ptr<CEntityController> CMenuQuestionWindowBuyUpgradesController::clone() const {
+    return std::make_unique<CMenuQuestionWindowBuyUpgradesController>(*this);
+}
+
+void CMenuQuestionWindowBuyUpgradesController::onPress() {
+    CMapEntitiesCollection* entities = collection();
+    if (!entities) return;
+    auto* fader = dynamic_cast<CMapEntity_Fader*>(menu::openPanel(*entities, "FADER", 0, 0));
+    if (fader) {
+        fader->start(CMapEntity_Fader::FadeOut);
+        fader->setDuration(1000);
+    }
+    // Only the play button's controller finishes the map once the fade is done; without one the fade
+    // just stands.
+    CMapEntity* play = entities->findByTypeId(kPlayButtonTypeId);
+    if (auto* leave = play ? dynamic_cast<CMapLeaveController*>(play->controller()) : nullptr)
+        leave->setFader(fader);
+    entities->activateAll();
+    removeEntity();
 }

@@ -5,6 +5,7 @@
 #include <engine/EntityController.h>
 #include <engine/EntityRef.h>
 #include <engine/MapEntityGame.h>
+#include <screens/MenuWindows.h>
 
 #include <cstdint>
 #include <memory>
@@ -148,6 +149,14 @@ public:
 
 private:
     uint8_t closeRequest = 0;
+};
+
+// "Yes" to leaving the world map without buying: the day starts with the play button's 1000 ms fade.
+class CMenuQuestionWindowBuyUpgradesController : public CMenuQuestionWindowController {
+public:
+    using CMenuQuestionWindowController::CMenuQuestionWindowController;
+    std::unique_ptr<CEntityController> clone() const override;
+    void onPress() override;
 };
 
 // Rows of the window, relative to it.

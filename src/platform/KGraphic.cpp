@@ -204,13 +204,15 @@ struct KGraphicImpl {
     }
 
     // The picture's blit colour (times an extra alpha), blend mode and filtering, set before every copy.
-    SDL_Texture* prepare(SDL_BlendMode blend, float extraAlpha) {
+    // A copy at the picture's own size samples every pixel at its centre, where filtering gives the pixel
+    // itself: it is asked for without, as a graphics driver that draws in software filters at a cost.
+    SDL_Texture* prepare(SDL_BlendMode blend, float extraAlpha, bool unscaled = false) {
         SDL_Texture* t = ensureTexture();
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureColorMod(t, toByte(red), toByte(green), toByte(blue));
         SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
-        SDL_SetTextureScaleMode(t, bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(t, bilinear && !unscaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         return t;
     }
 
@@ -294,6 +296,37 @@ struct KGraphicImpl {
 
     // Copies source rectangle `src` to `dst` (same size, mirrored as asked) by runs, blended or added;
     // false where it cannot (nothing drawn).
+    // Copies source rectangle `src` to `dst` (same size, mirrored as asked) as it is, every pixel; false
+    // where it cannot (nothing drawn). SDL's own plain copy writes past the caches, so the sprites blended
+    // over a background it copied would each fetch the screen from memory again.
+    bool copyByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, bool coversAll) {
+        SDL_Surface* surface = runTarget();
+        if (!surface) return false;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return false;
+        keepPixels = true;
+        const kit::RenderContext& c = kit::renderContext();
+        kit::settleClear(coversAll);
+        SDL_RenderFlush(c.renderer);
+        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
+        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        if (x1 >= x2 || y1 >= y2) return true;
+        for (int y = y1; y < y2; ++y) {
+            const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
+            const uint32_t* from = argb->data() + static_cast<size_t>(sy) * width;
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            if (flipX) {
+                // Source column sx lands on column `mirror - sx`.
+                const int mirror = dst.x + dst.w - 1 + src.x;
+                std::reverse_copy(from + (mirror - (x2 - 1)), from + (mirror - x1) + 1, row + x1);
+            } else {
+                std::copy(from + src.x + (x1 - dst.x), from + src.x + (x2 - dst.x), row + x1);
+            }
+        }
+        return true;
+    }
+
     bool blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, const Mix& mix) {
         SDL_Surface* surface = runTarget();
         if (!surface) return false;
@@ -319,11 +352,15 @@ struct KGraphicImpl {
                 const uint32_t* from = pixelsFrom + static_cast<size_t>(sy) * width;
                 auto* row =
                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-                for (uint32_t i = rowRuns[sy]; i < rowRuns[sy + 1]; ++i) {
-                    const Run& run = runs[i];
-                    const int a = std::max<int>(run.x, sx1), b = std::min<int>(run.x + run.length, sx2);
-                    if (a >= b) continue;
-                    const bool copied = copyOpaque && run.opaque;
+                // A row's runs go left to right: those of the frame (or glyph) asked for are found by halves,
+                // not by walking past the rest of the sheet's row.
+                const Run* const rowEnd = runs.data() + rowRuns[sy + 1];
+                const Run* first =
+                    std::partition_point(static_cast<const Run*>(runs.data()) + rowRuns[sy], rowEnd,
+                                         [&](const Run& r) { return r.x + r.length <= sx1; });
+                for (const Run* run = first; run != rowEnd && run->x < sx2; ++run) {
+                    const int a = std::max<int>(run->x, sx1), b = std::min<int>(run->x + run->length, sx2);
+                    const bool copied = copyOpaque && run->opaque;
                     if (flipX) {
                         // Mirrored: source column sx lands on column `mirror - sx`.
                         const int mirror = dst.x + dst.w - 1 + src.x;
@@ -410,31 +447,30 @@ struct KGraphicImpl {
         // where the renderer draws in software (a full-screen background every frame).
         if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
             blend = SDL_BLENDMODE_NONE;
-        SDL_Texture* t = nullptr;
         const Uint8 r = toByte(red), g = toByte(green), b = toByte(blue);
+        const SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
+        // Which edge of the destination moves with a cut depends on the flip.
+        const SDL_Rect dst{dx + (flipX ? sx2 - cx2 : cx1 - sx1), dy + (flipY ? sy2 - cy2 : cy1 - sy1), src.w,
+                           src.h};
+        const kit::RenderContext& c = kit::renderContext();
+        const bool coversAll = blend == SDL_BLENDMODE_NONE && dst.x <= 0 && dst.y <= 0 &&
+                               dst.x + dst.w >= c.width && dst.y + dst.h >= c.height;
         if (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD) {
-            const SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
-            const SDL_Rect dst{dx + (flipX ? sx2 - cx2 : cx1 - sx1), dy + (flipY ? sy2 - cy2 : cy1 - sy1),
-                               src.w, src.h};
             const Mix mix{r, g, b, toByte(alpha * extraAlpha), blend == SDL_BLENDMODE_ADD};
             if (blendByRuns(src, dst, flipX, flipY, mix)) return;
+        } else if ((r & g & b) == 0xFF && copyByRows(src, dst, flipX, flipY, coversAll)) {
+            return;
         }
+        SDL_Texture* t = nullptr;
         if ((r & g & b) != 0xFF && ensureTexture() && (t = tintedTexture(r, g, b))) {
             SDL_SetTextureBlendMode(t, blend);
             SDL_SetTextureAlphaMod(t, toByte(alpha * extraAlpha));
         } else {
-            t = prepare(blend, extraAlpha);
+            t = prepare(blend, extraAlpha, true);
         }
         if (!t) return;
-        SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
-        // Which edge of the destination moves with a cut depends on the flip.
-        int offX = flipX ? sx2 - cx2 : cx1 - sx1;
-        int offY = flipY ? sy2 - cy2 : cy1 - sy1;
-        SDL_Rect dst{dx + offX, dy + offY, src.w, src.h};
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        const kit::RenderContext& c = kit::renderContext();
-        kit::settleClear(blend == SDL_BLENDMODE_NONE && dst.x <= 0 && dst.y <= 0 &&
-                         dst.x + dst.w >= c.width && dst.y + dst.h >= c.height);
+        kit::settleClear(coversAll);
         SDL_Renderer* renderer = c.renderer;
         if (flip == 0)
             SDL_RenderCopy(renderer, t, &src, &dst);

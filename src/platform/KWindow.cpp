@@ -114,6 +114,10 @@ void KWindowImpl::present() {
             SDL_RenderClear(c.renderer);
         }
         SDL_SetTextureBlendMode(c.playfield, SDL_BLENDMODE_NONE);
+        // At the window's own size every pixel is copied as it is: filtering would give the same pixels at a
+        // cost where the graphics driver draws in software.
+        const bool sameSize = outputW == c.width && outputH == c.height;
+        SDL_SetTextureScaleMode(c.playfield, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopy(c.renderer, c.playfield, nullptr, nullptr);
         SDL_RenderPresent(c.renderer);
     } else if (c.window) {

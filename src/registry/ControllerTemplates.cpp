@@ -36,6 +36,7 @@
 #include <screens/Sipka.h>
 #include <screens/StatusBar.h>
 #include <screens/Tips.h>
+#include <screens/TutorialSteps.h>
 #include <screens/VantorLogo.h>
 #include <screens/Victory.h>
 #include <screens/WorldMap.h>
@@ -507,6 +508,7 @@ const std::map<std::string_view, Builder>& builders() {
         {"PERKSAREA", build<CUpgradeFen1Controller>},
         {"UPGRADEOK", build<CUpgradeOKController>},
         {"UPGRADECANCEL", build<CUpgradeCancelController>},
+        {"MENUQUESTIONWINDOWBUYUPGRADES", build<CMenuQuestionWindowBuyUpgradesController>},
         {"TIPSHOP", build<CTipShopController>},
         {"TIPSHOPPERK", build<CTipShopPerkController>},
         // The DNA lab.
@@ -516,6 +518,23 @@ const std::map<std::string_view, Builder>& builders() {
         {"MISKASET", build<CMiskaSetController>},
         {"MINIGAMEOVER", build<CMiniGameOverController>},
         {"MINIGAMESUMMARYWINDOW", build<CMiniGameSummaryController>},
+        // The first day's tutorial steps.
+        {"TUTORIAL1", build<CTutorial1Controller>},
+        {"TUTORIAL1B", build<CTutorial1bController>},
+        {"TUTORIAL2", build<CTutorial2Controller>},
+        {"TUTORIAL2B", build<CTutorial2bController>},
+        {"TUTORIAL3", build<CTutorial3Controller>},
+        {"TUTORIAL4", build<CTutorial4Controller>},
+        {"TUTORIAL5", build<CTutorial5Controller>},
+        {"TUTORIAL6", build<CTutorial6Controller>},
+        {"TUTORIAL7", build<CTutorial7Controller>},
+        {"TUTORIAL8", build<CTutorial8Controller>},
+        {"TUTORIAL9", build<CTutorial9Controller>},
+        {"TUTORIAL9B", build<CTutorial9bController>},
+        {"TUTORIAL9C", build<CTutorial9cController>},
+        {"TUTORIAL9D", build<CTutorial9dController>},
+        {"TUTORIAL9E", build<CTutorial9eController>},
+        {"TUTORIAL10", build<CTutorial10Controller>},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <core/GameContext.h>
 #include <core/PlayerProgress.h>
 #include <core/Profiles.h>
+#include <core/TextPicture.h>
 #include <core/Timing.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Level.h>
@@ -61,13 +62,18 @@ void CMapEntity_MainMenu::drawOverlay(KGraphic*) {
         // Asked in every frame, so a renamed active profile is greeted by its new name at once.
         const std::string name = gameContext->profileManager()->activeProfileName();
         const std::string greeting = "Hi, " + name + "! Click 'Change Player' if you are not " + name;
-        // An outline: the text in black around its place, then once in white.
-        font->setColor(0, 0, 0, 1);
-        for (int k = 0; k <= 4; ++k)
-            for (int y = 579; y <= 581; ++y)
-                font->drawStringCentered(greeting, k, 800 + k, y, 0);
-        font->setColor(1, 1, 1, 1);
-        font->drawStringCentered(greeting, 2, 802, 580, 0);
+        // An outline: the text in black around its place, then once in white; made into one picture
+        // once, not drawn glyph by glyph sixteen times a frame.
+        static const std::vector<CTextPicture::Layer> outlined = [] {
+            std::vector<CTextPicture::Layer> layers;
+            for (int k = 0; k <= 4; ++k)
+                for (int y = 579; y <= 581; ++y)
+                    layers.push_back({k - 2, y - 580, 0, 0, 0, 1});
+            layers.push_back({0, 0, 1, 1, 1, 1});
+            return layers;
+        }();
+        const int width = font->getStringWidth(greeting, 0);
+        if (width > 0) greeting_->draw(*font, greeting, 2 + (800 - width) / 2, 580, 0, outlined);
         font->setColor(0, 0, 0, 1);
     }
     menu::drawPanelTitle(*this, "MENU");

@@ -2,6 +2,7 @@
 #include "MenuButton.h"
 #include "MenuWindows.h"
 
+#include <core/TextPicture.h>
 #include <engine/MapEntityGame.h>
 
 #include <cstdint>
@@ -20,6 +21,10 @@ public:
     std::unique_ptr<CMapEntity> clone() const override;
     // The greeting at the bottom of the screen, wherever the panel is, and the title.
     void drawOverlay(KGraphic* graphic) override;
+
+private:
+    // Copies of the menu share the picture of the greeting.
+    std::shared_ptr<CTextPicture> greeting_ = std::make_shared<CTextPicture>();
 };
 
 class CMapEntity_PlayerMenu : public CMapEntity_Game {

@@ -186,6 +186,10 @@ void CMapLeaveController::update() {
     }
 }
 
+void CMapLeaveController::setFader(CMapEntity_Fader* fader) {
+    faderRef = fader;
+}
+
 void CMapLeaveController::startDay() {
     clicked = 1;
     if (CSoundManager* sounds = game() ? game()->soundManager() : nullptr) sounds->playSound("CLICK_BUTTON");

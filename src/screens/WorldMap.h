@@ -116,6 +116,8 @@ public:
 
     // The fade this controller started, owned by the level; none before the press.
     CMapEntity_Fader* fader() const { return faderRef.get(); }
+    // A fade started elsewhere (the leave-without-buying question) ends the map all the same.
+    void setFader(CMapEntity_Fader* fader);
     bool isClicked() const { return clicked != 0; }
 
 protected:

@@ -56,6 +56,8 @@ public:
     void setBored();
     void updateHeadMood();
     void setMeter(float value);
+    // The meter's value alone: the bar and the face catch up at the next change.
+    void setMeterValue(float value) { meterValue = value; }
     // The meter moved by delta and kept in 0..1; the bar follows.
     void changeMeter(float delta);
     void refreshMeterBar();

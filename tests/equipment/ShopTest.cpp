@@ -5,11 +5,13 @@
 
 #include <core/BitmapFont.h>
 #include <core/PlayerProgress.h>
+#include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Shop.h>
 #include <equipment/Upgrades.h>
 #include <screens/MenuButton.h>
+#include <screens/WorldMap.h>
 
 #include <algorithm>
 #include <string>
@@ -525,4 +527,33 @@ TEST_F(Shop, TheCancelButtonClosesWhatHoldsIt) {
     EXPECT_TRUE(cancel->isSelected());
     step(1);
     EXPECT_FALSE(named("UPGRADE"));
+}
+
+TEST_F(Shop, YesToLeavingWithoutBuyingStartsTheDayWithThePlayButtonsFade) {
+    load(false, 5000, entityXml("PLAYBUTTON", 690, 20) + entityXml("OBTIZNOSTADJUSTER", 0, 0));
+    // Steady 20 ms frames: the fade takes its 1000 ms in 50 of them.
+    for (int i = 0; i < CGlobals::kMaxSamples; ++i)
+        CGlobals::getInstance()->addFrameTime(20);
+    CMapEntity* question =
+        CMapEntitiesFactory::getInstance()->createEntity("MENUQUESTIONWINDOWBUYUPGRADES").release();
+    question->setPosition(261, 200);
+    app.level()->entities()->addEntity(question);
+    app.level()->entities()->deactivateAllExcept(question);
+    step(2);
+    CMapEntity* yes = question->findChildByTypeId(254);
+    ASSERT_NE(yes, question);
+    click(yes);
+    step(1);
+    EXPECT_FALSE(named("MENUQUESTIONWINDOWBUYUPGRADES"));
+    EXPECT_TRUE(named("OBTIZNOSTADJUSTER")->isActive());
+    auto* fader = dynamic_cast<CMapEntity_Fader*>(named("FADER"));
+    ASSERT_TRUE(fader);
+    EXPECT_EQ(fader->direction(), CMapEntity_Fader::FadeOut);
+    auto* play = dynamic_cast<CMapLeaveController*>(named("PLAYBUTTON")->controller());
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->fader(), fader);
+    step(1000 / 20 - 5);
+    EXPECT_FALSE(app.level()->isFinished());
+    step(8);
+    EXPECT_TRUE(app.level()->isFinished());
 }

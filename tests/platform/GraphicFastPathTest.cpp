@@ -105,6 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Blended{0.5f, 0.25f, 1, 0.75f, false, false, 1},
                     Blended{0.5f, 0.5f, 1, 1, false, false, 0}, Blended{1, 1, 1, 1, true, true, 0}));
 
+// Plain copies: of an opaque picture (blended or not) and of one with transparency (its alpha ignored).
+struct Plain {
+    bool flipX, flipY, opaquePicture, blended;
+};
+class PlainFastPath : public FastPath, public testing::WithParamInterface<Plain> {};
+
+TEST_P(PlainFastPath, PlainCopiesMatchTheRenderer) {
+    const Plain& c = GetParam();
+    std::vector<uint32_t> px = kSprite;
+    if (c.opaquePicture)
+        for (uint32_t& v : px)
+            v |= 0xFF000000u;
+    auto sprite = pictureOf(kW, kH, px);
+    expectSameAsGeneralPath([&](int x, int y) {
+        const auto dx = static_cast<short>(x), dy = static_cast<short>(y);
+        if (c.blended) {
+            sprite->blitAlphaRect(0, 0, kW, kH, dx, dy, c.flipX, c.flipY);
+            sprite->blitAlphaRect(1, 1, 5, 3, static_cast<short>(x + 10), dy, c.flipX, c.flipY);
+        } else {
+            sprite->blitRect(0, 0, kW, kH, dx, dy, c.flipX, c.flipY);
+            sprite->blitRect(1, 1, 5, 3, static_cast<short>(x + 10), dy, c.flipX, c.flipY);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlip, PlainFastPath,
+                         testing::Values(Plain{false, false, true, false}, Plain{true, false, true, false},
+                                         Plain{false, true, true, true}, Plain{true, true, true, true},
+                                         Plain{false, false, false, false}, Plain{true, true, false, false}));
+
 // More colours than the picture keeps copies of, and new pixels after a coloured copy: each draw shows the
 // colour and the pixels of its own time.
 TEST_F(FastPath, ManyColoursAndNewPixelsMatchTheRenderer) {

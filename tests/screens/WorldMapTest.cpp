@@ -53,6 +53,11 @@ protected:
                 found.push_back(dot);
         return found;
     }
+    CMapEntity* named(const std::string& name) const {
+        for (CMapEntity* e : level()->entities())
+            if (e->name() == name && !e->isDead()) return e;
+        return nullptr;
+    }
     int count(const std::string& name) const {
         int n = 0;
         for (CMapEntity* e : level()->entities())
@@ -163,6 +168,22 @@ TEST_F(WorldMap, AClickOnADotJumpsToItsDayAndADotWithoutEntryDoesNothing) {
     EXPECT_EQ(app.levelIndex(), 5);
 }
 
+TEST_F(WorldMap, ButtonsAndDotsLightUpUnderTheCursorAndDimAfterItLeft) {
+    progress().setLevelResults({{2, 0}});
+    startOnMap(kButtons + dotAt(100, 100));
+    for (uint16_t typeId : {CMapEntity_MapStar::kTypeId, CMapEntity_PlayButton::kTypeId,
+                            CMapEntity_MainMenuButton::kTypeId, CMapEntity_LevelCompleted::kTypeId}) {
+        CMapEntity* e = find(typeId);
+        int x = 0;
+        int y = 0;
+        centreOf(e, x, y);
+        mouseTo(x, y, 10);
+        EXPECT_FLOAT_EQ(e->highlight(), 0.35f) << typeId;
+        mouseTo(300, 300, 10);
+        EXPECT_FLOAT_EQ(e->highlight(), 0.0f) << typeId;
+    }
+}
+
 // ---- Leaving the map
 
 TEST_F(WorldMap, StarAndPlayButtonFadeToBlackThenFinishTheMapAndClearThePerkBytes) {
@@ -225,6 +246,12 @@ TEST_F(WorldMap, WhileAPerkCanBeTakenStarAndPlayButtonOpenTheShopInsteadOfTheDay
             EXPECT_TRUE(find(CMapEntity_Upgrade::kTypeId)->isActive());
             EXPECT_TRUE(find(CMapEntity_PlayButton::kTypeId)->isActive());
             EXPECT_FALSE(find(CMapEntity_MainMenuButton::kTypeId)->isActive());
+            // The perk tip comes with the shop, once.
+            EXPECT_EQ(count("TIPSHOPPERK"), 1);
+            const CMapEntity* tip = named("TIPSHOPPERK");
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(tip->x(), 0);
+            EXPECT_EQ(tip->y(), 10);
         }
         // Once a perk is bought the same press starts the day.
         progress().setPerkOwned(true);

@@ -124,6 +124,9 @@ void paintDial(const FrameContext&);
 void paintPointer(const FrameContext&);
 void paintArrow(const FrameContext&);
 void paintMapThing(const FrameContext&);
+// The four ward buildings and the plane's smoke of the world map (PaintWorldMap.cpp), by shape; false
+// for another shape.
+bool paintMapClinic(const FrameContext& c);
 void paintScreen(const FrameContext&);
 void paintLoading(const FrameContext&);
 void paintLogoScreen(const FrameContext&);

@@ -376,6 +376,62 @@ void drawWallEdges(cairo_t* cr, const std::function<unsigned char(int, int)>& lo
         }
 }
 
+// The DNA lab: a tiled wall, the bench on the left where the dishes stand, the lit culture glass in the
+// middle through which the pieces drift (x 330..670), and the clock's dark display at the bottom right.
+void drawLab(cairo_t* cr, double w, double h) {
+    verticalGradient(cr, 0, h, Rgb{0.80, 0.87, 0.90}, Rgb{0.66, 0.76, 0.80});
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    for (int y = 0; y < h; y += 40)
+        for (int x = (y / 40) % 2 ? 0 : -20; x < w; x += 40) {
+            cairo_rectangle(cr, x + 0.5, y + 0.5, 39, 39);
+            strokePath(cr, 1, Rgb{0.93, 0.96, 0.97}, 0.6);
+        }
+    // The bench of the dishes, a shelf under each of the four dish places.
+    // A mid grey, so that white and yellow orders and values stand out as well as the dark ones.
+    roundedRect(cr, 95, 70, 216, 460, 14);
+    fillOutline(cr, Rgb{0.42, 0.47, 0.5}, 2, Rgb{0.25, 0.28, 0.3});
+    roundedRect(cr, 105, 80, 196, 440, 10);
+    setColour(cr, Rgb{0.5, 0.56, 0.6});
+    cairo_fill(cr);
+    for (double y : {178.0, 265.0, 349.0, 443.0})
+        fillRect(cr, 115, y, 176, 3, Rgb{0.36, 0.4, 0.43});
+    // The culture glass.
+    roundedRect(cr, 318, 8, 414, 510, 18);
+    fillOutline(cr, Rgb{0.55, 0.6, 0.62}, 3, Rgb{0.3, 0.34, 0.36});
+    roundedRect(cr, 326, 16, 398, 494, 12);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(525, 260, 40, 525, 260, 300);
+    cairo_pattern_add_color_stop_rgb(glow, 0, 0.16, 0.30, 0.42);
+    cairo_pattern_add_color_stop_rgb(glow, 1, 0.06, 0.12, 0.20);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    for (double x = 346; x < 720; x += 30) {
+        cairo_move_to(cr, x, 18);
+        cairo_line_to(cr, x, 508);
+    }
+    for (double y = 36; y < 508; y += 30) {
+        cairo_move_to(cr, 328, y);
+        cairo_line_to(cr, 722, y);
+    }
+    strokePath(cr, 1, Rgb{0.45, 0.7, 0.85}, 0.18);
+    // A highlight across the glass.
+    cairo_move_to(cr, 350, 30);
+    cairo_line_to(cr, 420, 30);
+    cairo_line_to(cr, 340, 160);
+    cairo_close_path(cr);
+    setColour(cr, kWhite, 0.08);
+    cairo_fill(cr);
+    // The floor strip and the clock's display.
+    fillRect(cr, 0, h - 62, w, 62, Rgb{0.42, 0.47, 0.5});
+    fillRect(cr, 0, h - 62, w, 3, Rgb{0.3, 0.34, 0.36});
+    roundedRect(cr, 680, 530, 100, 40, 6);
+    fillOutline(cr, Rgb{0.05, 0.08, 0.06}, 2, Rgb{0.6, 0.65, 0.66});
+    roundedRect(cr, 30, 548, 70, 22, 4);
+    fillOutline(cr, Rgb{0.85, 0.3, 0.25}, 1.5, Rgb{0.3, 0.1, 0.1});
+    drawText(cr, "DNA LAB", 65, 559, 64, 18, kWhite);
+}
+
 } // namespace
 
 // Tiles are registered by the game but never drawn; they still get a look: floor or wall.
@@ -407,6 +463,10 @@ void paintBackground(const FrameContext& c) {
                    [](unsigned char ch) { return std::tolower(ch); });
     const bool hasWalls =
         std::any_of(cells.begin(), cells.end(), [](unsigned char v) { return v != kFloor; });
+    if (lower.find("lab") != std::string::npos) {
+        drawLab(cr, c.w, c.h);
+        return;
+    }
     if (lower.find("map") != std::string::npos && (cells.empty() || !hasWalls)) {
         drawLandscape(cr, c.w, c.h, seed);
         return;

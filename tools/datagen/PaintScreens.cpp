@@ -332,7 +332,9 @@ void paintShopRow(const FrameContext& c) {
     ellipsePath(cr, r + 6, c.h / 2, r, r);
     fillOutline(cr, c.base, c.line);
     drawText(cr, c.style.icon, r + 6, c.h / 2, r * 1.4, r * 1.2, kWhite, true, &kInk);
-    if (c.w > 170) drawTextLeft(cr, c.text(), 162, c.h / 2, c.w - 168, std::min(c.h * 0.35, 16.0), kInk);
+    // The name sits in the corner between the stars (x 65 to 157), the price the game writes at (169, 25)
+    // and the buy button at x 230: above the price.
+    if (c.w > 240) drawTextLeft(cr, c.text(), 166, c.h * 0.28, 60, std::min(c.h * 0.3, 13.0), kInk);
 }
 
 void paintStar(const FrameContext& c) {
@@ -414,6 +416,7 @@ void paintMapThing(const FrameContext& c) {
     const int k = c.frame.index;
     const double t = c.animated() ? double(k) / c.frame.count : 0;
     const std::string& s = c.style.shape;
+    if (paintMapClinic(c)) return;
     if (s == "building") {
         roundedRect(cr, w * 0.12, h * 0.35, w * 0.76, h * 0.6, 3);
         fillOutline(cr, c.base, L);
@@ -834,37 +837,6 @@ void paintLogoScreen(const FrameContext& c) {
 }
 
 // Sea, islands, roads and trees, for the world map between days.
-void drawLandscape(cairo_t* cr, double w, double h, uint32_t seed) {
-    sky(cr, w, h, Rgb{0.35, 0.6, 0.85}, Rgb{0.3, 0.55, 0.8});
-    const double islands[4][4] = {
-        {0.22, 0.3, 0.2, 0.2}, {0.7, 0.28, 0.22, 0.18}, {0.28, 0.72, 0.22, 0.2}, {0.74, 0.72, 0.2, 0.2}};
-    for (const auto& i : islands) {
-        ellipsePath(cr, w * i[0], h * i[1], w * i[2] + 10, h * i[3] + 10);
-        setColour(cr, Rgb{0.93, 0.86, 0.6});
-        cairo_fill(cr);
-        ellipsePath(cr, w * i[0], h * i[1], w * i[2], h * i[3]);
-        setColour(cr, Rgb{0.45, 0.72, 0.38});
-        cairo_fill(cr);
-    }
-    cairo_move_to(cr, w * 0.22, h * 0.3);
-    cairo_curve_to(cr, w * 0.45, h * 0.2, w * 0.5, h * 0.35, w * 0.7, h * 0.28);
-    cairo_curve_to(cr, w * 0.8, h * 0.5, w * 0.6, h * 0.6, w * 0.74, h * 0.72);
-    cairo_curve_to(cr, w * 0.5, h * 0.85, w * 0.4, h * 0.6, w * 0.28, h * 0.72);
-    const double dashes[2] = {12, 8};
-    cairo_set_dash(cr, dashes, 2, 0);
-    strokePath(cr, 5, Rgb{0.95, 0.9, 0.75});
-    cairo_set_dash(cr, nullptr, 0, 0);
-    for (int i = 0; i < 24; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const auto& isle = islands[i % 4];
-        const double a = (seed >> 8) % 628 / 100.0, d = (seed >> 4) % 100 / 130.0;
-        const double tx = w * (isle[0] + std::cos(a) * isle[2] * d),
-                     ty = h * (isle[1] + std::sin(a) * isle[3] * d);
-        ellipsePath(cr, tx, ty, 9, 9);
-        fillOutline(cr, Rgb{0.2, 0.55, 0.25}, 1.5);
-    }
-}
-
 // Sky, hills and a clinic on the horizon, for menu screens.
 void drawScenery(cairo_t* cr, double w, double h, Rgb tone) {
     sky(cr, w, h, lighter(tone, 0.5), lighter(tone, 0.85));

@@ -25,10 +25,10 @@ MAP = """<?xml version="1.0"?>
 """
 
 # The pieces drift in x 330..670 over y 0..460; the dishes stand at fixed slots right of the set's place
-# (x 158..301 of the set), so the set stands at the left edge. The clock's time ends at its x.
+# (x 158..301 of the set), so the set stands a little left of the screen. The clock's time ends at its x.
 ENTITIES = """<?xml version="1.0"?>
 <mapEntities>
-  <entity name="MISKASET" x="0" y="40"/>
+  <entity name="MISKASET" x="-20" y="40"/>
   <entity name="DNAGENERATOR" x="0" y="0"/>
   <entity name="MINIGAMEOVER" x="{clock_x}" y="{clock_y}"/>
   <entity name="KURZOR2" x="400" y="300"/>
