@@ -48,7 +48,7 @@ def defs_xml(tuning):
             "<!-- Made by tools/levels/make_tutorial.py: the first day, taught step by step. One patient waits\n"
             "     from the start and no other arrives; the tutorial brings the second one itself. -->\n"
             "<leveldef>\n"
-            '  <level tiledef="tiles.xml" name="%s" time="150000" moneyLimit="%d" expertMoney="%d" m="%d" e="%d"\n'
+            '  <level tiledef="tiles.xml" name="%s" time="300000" moneyLimit="%d" expertMoney="%d" m="%d" e="%d"\n'
             '         music="classic" maxcolors="0" pregenerate="1"/>\n'
             '  <pacient name="PACIENT1" count="1"/>\n'
             "</leveldef>\n" % (NAME, tuning["moneyLimit"], tuning["expertMoney"], tuning["m"], tuning["e"]))
