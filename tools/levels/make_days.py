@@ -5,8 +5,8 @@ difficulties.
 The days of the four wards are alike in shape and differ in numbers, so they are made here from one table
 rather than copied by hand: run this script after changing it and commit what it writes under data/maps/.
 The world map before each day differs from the one before only by a dot, so the maps are made here too.
-Screens that are written by hand (main menu, labs, tutorial, victory) take their places in campaign()
-below; the script writes the files of the days, the maps and the comic, and the three levellist.xml files.
+Levels made elsewhere (main menu and victory by hand, the labs and the tutorial day by their own scripts)
+take their places in campaign() below; the script writes the files of the days, the maps and the comic, and the three levellist.xml files.
 
 Usage: tools/levels/make_days.py [DATA_DIR]   (default: the repository's data/)
 """
@@ -201,10 +201,9 @@ WARD_OUTRO = "That was the last day on this ward.|Pack your bag, Doctor: another
 HAND_WRITTEN = {"day1"}
 
 
-# Hand-written screens that take their places in the campaign: the tutorial day after the comic, and a DNA
-# lab after the last day of each of the first three wards (by ward, from 0). A screen is listed here once
-# its files are in the data set.
-TUTORIAL = None
+# Levels made elsewhere that take their places in the campaign: the tutorial day after the comic, and a DNA
+# lab after the last day of each of the first three wards (by ward, from 0).
+TUTORIAL = "Tutorial"
 LABS = {0: "LAB 1", 1: "LAB 2", 2: "LAB 3"}
 
 
