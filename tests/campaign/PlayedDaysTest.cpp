@@ -27,8 +27,8 @@ struct ShippedDay {
     uint8_t difficulty;
     uint16_t index;
     std::string name;
-    // Its place among the working days, from 1: rand() is seeded with it, so that a day plays the same
-    // wherever the screens between the days put it in the list.
+    // Its place among the working days, from 1 (0 for the tutorial day): rand() is seeded with it, so that
+    // a day plays the same wherever the screens between the days put it in the list.
     unsigned number;
 };
 
@@ -54,8 +54,10 @@ std::vector<ShippedDay> shippedDays() {
             const TiXmlElement* root = defs.FirstChildElement("leveldef");
             const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
             int time = 0;
-            if (level && level->QueryIntAttribute("time", &time) == TIXML_SUCCESS && time > 0)
-                days.push_back({d, i, list.name(i), ++number});
+            if (!level || level->QueryIntAttribute("time", &time) != TIXML_SUCCESS || time <= 0) continue;
+            const char* name = level->Attribute("name");
+            const bool tutorial = name && std::string(name) == "Tutorial";
+            days.push_back({d, i, list.name(i), tutorial ? 0u : ++number});
         }
     }
     return days;
@@ -108,7 +110,8 @@ TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
     const ShippedDay& shipped = GetParam();
     CGameOptions::getInstance()->setDifficulty(shipped.difficulty);
     app.startNewGame();
-    // The world map before the day, left by its play button: the level switch builds the day.
+    // The screen before the day (the world map; the comic before the tutorial), left as a player leaves
+    // it: the level switch builds the day.
     goTo(static_cast<int16_t>(shipped.index - 1));
     DayPlayer player([this] { return app.level(); });
     for (int i = 0; i < 1000 && app.levelIndex() != shipped.index; ++i) {
@@ -151,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),
 // The screens between the days, played by the test player as a player plays them, in every difficulty.
 class PlayedDaysScreens : public CampaignWorld {};
 
-// A new game opens with the story comic; its click leads to the first world map, whose play button starts
-// the first working day, and the game is saved on the way.
-TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheFirstDay) {
+// A new game opens with the story comic; its click leads to the tutorial day, and the game is saved on the
+// way. (The tutorial is played to its goal with the days; the map before each day leads to it.)
+TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheTutorial) {
     for (uint8_t d = 0; d < 3; ++d) {
         SCOPED_TRACE(kDifficulties[d]);
         CGameOptions::getInstance()->setDifficulty(d);
@@ -164,10 +167,10 @@ TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheFirstDay) {
         ASSERT_EQ(levelName(), "Comic");
         EXPECT_EQ(app.levelIndex(), 1);
         DayPlayer player([this] { return app.level(); });
-        const std::vector<std::string> seen = playUntil(player, "Day 1", 1000);
-        EXPECT_EQ(seen, (std::vector<std::string>{"Comic", "Map 1", "Day 1"}))
+        const std::vector<std::string> seen = playUntil(player, "Tutorial", 1000);
+        EXPECT_EQ(seen, (std::vector<std::string>{"Comic", "Tutorial"}))
             << testing::PrintToString(player.gestures());
-        EXPECT_EQ(app.levelIndex(), indexOf("day1"));
+        EXPECT_EQ(app.levelIndex(), indexOf("Tutorial"));
         EXPECT_TRUE(app.saveGameExists());
     }
 }

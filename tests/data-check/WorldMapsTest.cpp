@@ -1,6 +1,7 @@
 // The world maps of the shipped campaign, read from the generated data set: the map before each working
 // day holds what its buttons need, one dot for every day won before it (the newest fading in from an
-// adder), and its star over the building of the ward whose day comes next.
+// adder), and its star over the building of the ward whose day comes next. The tutorial day records no
+// result: it has no map and no dot.
 #include "support/Harness.h"
 
 #include <engine/LevelList.h>
@@ -91,9 +92,9 @@ TEST(WorldMaps, EachDayComesAfterAMapWithItsButtonsItsDotsAndItsStarOverTheWard)
         int daysBefore = 0, maps = 0;
         for (uint16_t i = 1; i < list.size(); ++i) {
             const std::string base = folder(difficulty) + list.name(i);
-            const std::map<std::string, std::string> def = definitionOf(base + "_defs.xml");
+            std::map<std::string, std::string> def = definitionOf(base + "_defs.xml");
             const bool day = def.count("time") && std::stoi(def.at("time")) > 0;
-            if (!day) continue;
+            if (!day || def["name"] == "Tutorial") continue;
             SCOPED_TRACE(list.name(i));
             const std::string before = folder(difficulty) + list.name(static_cast<uint16_t>(i - 1));
             const Entities map = entitiesOf(before + "_entities.xml");

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # A player's first minutes with real clicks under Xvfb: from the main menu NEW GAME, a hero, the story
-# comic clicked away, the first world map left by its play button, the first day's intro window read and
-# closed, the in-game menu opened with Escape, MAIN MENU and its question
+# comic clicked away, the tutorial day begun, the in-game menu opened with Escape, MAIN MENU and its question
 # answered Yes, back on the main menu, OPTIONS and CREDITS with the roll ended by a held press, and the
 # window closed by its close button: exit code 0. Each screen is checked on the picture where it shows (the
 # pictures are kept with KEEP_E2E=1).
@@ -60,26 +59,13 @@ wait_change heroes comic "the story comic" 20 20 300 100
 sleep 2
 shot "$WORK/comic.xwd"
 
-# A click once it stands fades it out, and the first world map is built.
+# A click once it stands fades it out, and the tutorial day is built: a ward, running.
 hold_at 400 300
 rest
-wait_change comic map "the world map" 20 20 300 100
+wait_change comic day "the tutorial day" 300 150 200 200
 sleep 2
-shot "$WORK/map.xwd"
-
-# The play button (bottom right, 96 x 64 at (696, 530)) fades to the first day; its intro window covers
-# the middle.
-hold_at 744 562
-rest
-wait_change map intro "the first day" 400 20 300 60
-sleep 2
-shot "$WORK/intro.xwd"
-changed menu intro 400 20 300 60 || fail "the first day looks like the main menu"
-
-# Any click closes the intro; the day is shown, running.
-click_at 700 450
-rest
-wait_change intro day "the day without its intro" 300 150 200 200
+shot "$WORK/day.xwd"
+changed menu day 400 20 300 60 || fail "the tutorial day looks like the main menu"
 
 # Escape opens the in-game menu over the darkened day: its title board stands above the panel.
 key Escape
@@ -129,5 +115,5 @@ close_window || fail "the close request could not be sent"
 wait_exit 30
 [ -n "$RC" ] || fail "the game did not end when its window was closed"
 [ "$RC" -eq 0 ] || fail "exit code $RC"
-[ -s "$XDG_DATA_HOME/clinic/0/save.dat" ] || fail "entering the first day wrote no save.dat"
+[ -s "$XDG_DATA_HOME/clinic/0/save.dat" ] || fail "leaving the main menu wrote no save.dat"
 echo "PASS"

@@ -5,8 +5,8 @@ difficulties.
 The days of the four wards are alike in shape and differ in numbers, so they are made here from one table
 rather than copied by hand: run this script after changing it and commit what it writes under data/maps/.
 The world map before each day differs from the one before only by a dot, so the maps are made here too.
-Screens that are written by hand (main menu, labs, tutorial, victory) take their places in campaign()
-below; the script writes the files of the days, the maps and the comic, and the three levellist.xml files.
+Levels made elsewhere (main menu and victory by hand, the labs and the tutorial day by their own scripts)
+take their places in campaign() below; the script writes the files of the days, the maps and the comic, and the three levellist.xml files.
 
 Usage: tools/levels/make_days.py [DATA_DIR]   (default: the repository's data/)
 """
@@ -201,10 +201,9 @@ WARD_OUTRO = "That was the last day on this ward.|Pack your bag, Doctor: another
 HAND_WRITTEN = {"day1"}
 
 
-# Hand-written screens that take their places in the campaign: the tutorial day after the comic, and a DNA
-# lab after the last day of each of the first three wards (by ward, from 0). A screen is listed here once
-# its files are in the data set.
-TUTORIAL = None
+# Levels made elsewhere that take their places in the campaign: the tutorial day after the comic, and a DNA
+# lab after the last day of each of the first three wards (by ward, from 0).
+TUTORIAL = "Tutorial"
 LABS = {0: "LAB 1", 1: "LAB 2", 2: "LAB 3"}
 
 
@@ -439,27 +438,26 @@ def map_xml(ward):
     return "\n".join(out) + "\n"
 
 
-# The world map: the four wards' buildings on their islands (the map's background draws the islands
-# around these places), a dot for every day recorded so far in a row under its ward's building, the star
-# over the building of the ward to play next, the buttons along the bottom edge and the scenery.
+# The world map: the four wards' buildings on the land (the map's picture has a river coming down from the
+# top, a lake in the jungle at the bottom left and the sea along the right edge), a dot for every day
+# recorded so far in a row under its ward's building, the star over the building of the ward to play next,
+# the buttons along the bottom edge and the scenery: boats, waves and the periscope at sea, the alligator
+# in the lake, the monkeys and eyes in the jungle.
 MAP_BACKGROUND = "bg_worldmap.jpg"
-MAP_CLINICS = [(96, 110), (480, 98), (144, 362), (512, 362)]
+MAP_CLINICS = [(60, 60), (300, 40), (60, 320), (430, 300)]
 MAP_DOT_STEP = 20
 # A perk may be taken on the maps before the first and the fifth day of every ward from the second on: the
 # four perks come one at a time, and a player who owns them all starts those days like any other.
 PERK_DAYS = (0, 4)
 PERKS_FROM_WARD = 1
 MAP_SCENERY = [
-    ("MAPVLNY", (10, 0)), ("MAPVLNY", (320, 276)), ("MAPVLNY", (624, 560)),
-    ("MAPCLOUD1", (40, 20)), ("MAPCLOUD2", (430, 40)), ("MAPCLOUD3", (620, 300)),
-    ("MAPLODKY", (340, 340)), ("MAPALIGATOR", (340, 560)), ("MAPPERISKOP", (740, 190)),
-    ("MAPBIRDS", (250, 300)), ("MAPPLANE", (-120, 50)), ("MAPALETADLO", (700, 300)),
-    ("MAPRIVER1", (60, 262)), ("MAPRIVERSTONE", (140, 280)), ("MAPRIVER2", (600, 248)),
-    ("MAPAUTICKA", (20, 180)), ("MAPKOLECKO1", (410, 120)), ("MAPKOLECKO2", (644, 130)),
-    ("MAPEYES", (80, 420)), ("MAPOPICE", (320, 400)), ("MAPMADOVER", (680, 400)),
-    ("MAPWINDOW", (116, 150)), ("DOMOVKOUR", (130, 110)),
-    ("MAPAPACIENT", (70, 200)), ("MAPASESTRA1", (650, 180)), ("MAPASESTRA2", (110, 440)),
-    ("MAPADOKTOR", (480, 440)),
+    ("MAPVLNY", (700, 80)), ("MAPVLNY", (700, 440)), ("MAPLODKY", (704, 300)), ("MAPPERISKOP", (740, 190)),
+    ("MAPCLOUD1", (100, 150)), ("MAPCLOUD2", (500, 200)), ("MAPCLOUD3", (250, 330)),
+    ("MAPALIGATOR", (250, 450)), ("MAPRIVERSTONE", (560, 214)), ("MAPBIRDS", (200, 20)),
+    ("MAPPLANE", (-120, 50)), ("MAPAUTICKA", (240, 250)), ("MAPOPICE", (20, 460)), ("MAPEYES", (180, 520)),
+    ("MAPWINDOW", (470, 350)), ("DOMOVKOUR", (76, 84)),
+    ("MAPAPACIENT", (300, 220)), ("MAPASESTRA1", (330, 222)), ("MAPADOKTOR", (360, 220)),
+    ("MAPASESTRA2", (600, 420)),
 ]
 
 
@@ -497,12 +495,12 @@ def map_entities_xml(ward, day):
         entity(name, place)
     for i, place in enumerate(MAP_CLINICS):
         entity("MAPCLINIC%d" % (i + 1), place)
-        entity("MAPVLAJKA%d" % (i + 1), (place[0] + 128, place[1] - 20))
-    entity("MAPKALOGO", (310, 0))
+        entity("MAPVLAJKA%d" % (i + 1), (place[0] + 24, place[1] - 16))
+    entity("MAPKALOGO", (600, 4))
     for k in range(g - 1):
         entity("LEVELCOMPLETED", map_dot(k))
     x, y = MAP_CLINICS[ward]
-    entity("MAPSTAR", (x + 56, y - 44))
+    entity("MAPSTAR", (x + 56, y - 30))
     entity("MAINMENUBUTTON", (8, 530))
     entity("UPGRADE", (592, 530))
     entity("PLAYBUTTON", (696, 530))
