@@ -292,6 +292,15 @@ TEST_F(Shop, TheBasketSumsItsRowsAndTogglesEachRowInAndOut) {
     EXPECT_TRUE(window->toggle(meds));
     window->clearBasket();
     EXPECT_TRUE(window->basket().empty());
+    // Another row of the same type at another level is passed over: it goes in beside the first.
+    std::unique_ptr<CMapEntity> made = CMapEntitiesFactory::getInstance()->createEntity("UPGRADESPEED");
+    auto* otherSpeed = dynamic_cast<CMapEntity_UpgradeClass*>(made.get());
+    ASSERT_NE(otherSpeed, nullptr);
+    otherSpeed->setLevel(1);
+    EXPECT_TRUE(window->toggle(speed));
+    EXPECT_TRUE(window->toggle(otherSpeed));
+    EXPECT_EQ(window->basket(), (std::vector<CMapEntity_UpgradeClass*>{speed, otherSpeed}));
+    window->clearBasket();
 }
 
 TEST_F(Shop, BuyingSpendsTheTotalAndReplacesTheOwnedEntryOrChangesNothing) {
