@@ -137,7 +137,7 @@ using Owned = std::vector<std::pair<int32_t, int32_t>>;
 } // namespace
 
 TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
-    load(false, 1000, entityXml("OBTIZNOSTADJUSTER", 0, 0));
+    load(false, 1000, entityXml("OBTIZNOSTADJUSTER", 0, 0) + entityXml("PLAYBUTTON", 690, 530));
     openShop();
     CMapEntity_UpgradeMenu* window = shop();
     EXPECT_EQ(window->x(), 220);
@@ -187,10 +187,13 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
     }
     EXPECT_EQ(count("PERKCURETOUCH") + count("PERKBURST") + count("PERKLUCK") + count("PERKVIRUS"), 0);
     EXPECT_TRUE(window->basket().empty());
-    // The world stands still behind the window but for the shop button; the first opening brings the tip.
+    // The world stands still behind the window but for the shop and play buttons; the first opening brings
+    // the tip.
     EXPECT_FALSE(named("OBTIZNOSTADJUSTER")->isActive());
     EXPECT_FALSE(named("KURZOR")->isActive());
     EXPECT_TRUE(named("UPGRADE")->isActive());
+    // On the world map the day can still be started beside the open shop.
+    EXPECT_TRUE(named("PLAYBUTTON")->isActive());
     EXPECT_TRUE(window->isActive());
     ASSERT_TRUE(named("TIPSHOP"));
     EXPECT_EQ(named("TIPSHOP")->y(), 425);
