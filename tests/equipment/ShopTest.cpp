@@ -200,6 +200,9 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
 
     // The money and the titles, as the window writes them.
     EXPECT_EQ(overlayLine(*window, 60 + 76), "Money$1000");
+    // The titles in a bold stroke: each drawn twice, a pixel apart.
+    EXPECT_EQ(overlayLine(*window, 60 + 38), "UUPPGGRRAADDEESS");
+    EXPECT_EQ(overlayLine(*window, 60 + 388), "PPEERRKKSS");
 
     // A second click on the shop button closes the window and its tip, and wakes the world.
     click(named("UPGRADE"));
