@@ -389,6 +389,83 @@ struct KGraphicImpl {
         return true;
     }
 
+    // Copies source rectangle `src` stretched to `dst` (unturned, mirrored as asked), blended or added by
+    // `mix`, filtered as the picture asks; false where it cannot (nothing drawn). SDL's software renderer
+    // stretches into a surface of its own first and blends that, every draw.
+    bool stretchByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, const Mix& mix) {
+        SDL_Surface* surface = runTarget();
+        if (!surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+        const std::vector<uint32_t>* argb = currentPixels();
+        if (!argb) return false;
+        keepPixels = true;
+        const kit::RenderContext& c = kit::renderContext();
+        kit::settleClear();
+        SDL_RenderFlush(c.renderer);
+        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
+        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        if (x1 >= x2 || y1 >= y2) return true;
+        // Source positions in 16.16 fixed point of each destination column's and row's centre.
+        const auto position = [](int i, int from, int to) {
+            return static_cast<int64_t>((2 * i + 1) * static_cast<int64_t>(from) * 65536 / (2 * to)) - 32768;
+        };
+        const uint32_t* pixelsAt = argb->data();
+        // Two channels at a time: each weighed product stays within its 16 bits.
+        const auto lerp = [](uint32_t a, uint32_t b, uint32_t f) { // f 0..256
+            const uint32_t rb = (((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+            const uint32_t ag =
+                ((((a >> 8) & 0xFF00FF) * (256 - f) + ((b >> 8) & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+            return rb | ag << 8;
+        };
+        // The source columns of every destination column, worked out once for all rows.
+        struct Column {
+            int u0, u1;
+            uint32_t fu;
+        };
+        static thread_local std::vector<Column> columns;
+        columns.resize(static_cast<size_t>(x2 - x1));
+        for (int x = x1; x < x2; ++x) {
+            int col = x - dst.x;
+            if (flipX) col = dst.w - 1 - col;
+            Column& k = columns[static_cast<size_t>(x - x1)];
+            if (!bilinear) {
+                k = {static_cast<int>(static_cast<int64_t>(col) * src.w / dst.w), 0, 0};
+                k.u1 = k.u0;
+                continue;
+            }
+            const int64_t u = position(col, src.w, dst.w);
+            k.u0 = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, src.w - 1));
+            k.u1 = std::min(k.u0 + 1, src.w - 1);
+            k.fu = u < 0 ? 0 : static_cast<uint32_t>((u & 0xFFFF) >> 8);
+        }
+        for (int y = y1; y < y2; ++y) {
+            int row = y - dst.y;
+            if (flipY) row = dst.h - 1 - row;
+            int v0, v1;
+            uint32_t fv = 0;
+            if (!bilinear) {
+                v0 = v1 = static_cast<int>(static_cast<int64_t>(row) * src.h / dst.h);
+            } else {
+                const int64_t v = position(row, src.h, dst.h);
+                v0 = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, src.h - 1));
+                v1 = std::min(v0 + 1, src.h - 1);
+                fv = v < 0 ? 0 : static_cast<uint32_t>((v & 0xFFFF) >> 8);
+            }
+            const uint32_t* top = pixelsAt + static_cast<size_t>(src.y + v0) * width + src.x;
+            const uint32_t* bottom = pixelsAt + static_cast<size_t>(src.y + v1) * width + src.x;
+            auto* to =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = x1; x < x2; ++x) {
+                const Column& k = columns[static_cast<size_t>(x - x1)];
+                const uint32_t a = top[k.u0], b = top[k.u1], c2 = bottom[k.u0], d = bottom[k.u1];
+                // Nothing shows where all four neighbours are transparent.
+                if (((a | b | c2 | d) >> 24) == 0) continue;
+                const uint32_t s = lerp(lerp(a, b, k.fu), lerp(c2, d, k.fu), fv);
+                if (s >> 24) to[x] = mixPixel(s, to[x], mix);
+            }
+        }
+        return true;
+    }
+
     // Source over destination as SDL's software blitter weighs it, two channels at a time.
     static uint32_t blendPixel(uint32_t s, uint32_t d) {
         const uint32_t alpha = s >> 24;
@@ -556,14 +633,25 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
         impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
         return;
     }
-    SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
-    if (!t) return;
     SDL_Rect src{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
                  static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
     // Zoom about the centre of the unzoomed destination rectangle, so a zoomed frame keeps its centre.
     float cx = dx + w / 2.0f, cy = dy + h / 2.0f;
     SDL_FRect dst{cx - w * zoom / 2.0f, cy - h * zoom / 2.0f, w * zoom, h * zoom};
     SDL_FPoint centre{dst.w / 2.0f + centreX, dst.h / 2.0f + centreY};
+    if (angle == 0 && centreX == 0 && centreY == 0) {
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                             static_cast<int>(dst.h)};
+        const SDL_Rect cut{std::max(src.x, 0), std::max(src.y, 0),
+                           std::min(src.x + src.w, impl_->width) - std::max(src.x, 0),
+                           std::min(src.y + src.h, impl_->height) - std::max(src.y, 0)};
+        const KGraphicImpl::Mix mix{KGraphicImpl::toByte(impl_->red), KGraphicImpl::toByte(impl_->green),
+                                    KGraphicImpl::toByte(impl_->blue),
+                                    KGraphicImpl::toByte(impl_->alpha * alpha), impl_->alphaMode == 0};
+        if (cut.w == src.w && cut.h == src.h && impl_->stretchByRows(src, whole, flipX, flipY, mix)) return;
+    }
+    SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
+    if (!t) return;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     kit::settleClear();
     SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,

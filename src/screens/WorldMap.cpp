@@ -141,7 +141,9 @@ CMapEntity_LevelCompleted::CMapEntity_LevelCompleted(const CMapEntity_LevelCompl
 }
 
 CMapEntity_LevelCompleted::~CMapEntity_LevelCompleted() {
-    if (!container()) liveCount_ = 0;
+    // The level takes a dead content out of its container before deleting it, so "no container" alone would
+    // also let an adder's preview, deleted when its live copy appears, set the count back in mid-map.
+    if (!container() && !placedInContainer) liveCount_ = 0;
 }
 
 std::unique_ptr<CMapEntity> CMapEntity_LevelCompleted::clone() const {
@@ -151,6 +153,7 @@ std::unique_ptr<CMapEntity> CMapEntity_LevelCompleted::clone() const {
 void CMapEntity_LevelCompleted::updateFromContainer() {
     CMapEntity_Game::updateFromContainer();
     --liveCount_;
+    placedInContainer = true;
 }
 
 // ---- Controllers

@@ -80,8 +80,9 @@ public:
 //
 // The numbering rests on one count of live dots shared by all of them: every clone takes the count as its
 // number and raises it; a dot put into a container (the newest dot waits in an adder until it is revealed)
-// gives its number back, so the live copy the adder makes later takes the same number; a dot without a
-// container that is deleted (the map level ends) sets the count back to 0 for the next map.
+// gives its number back, so the live copy the adder makes later takes the same number; a dot that stood on
+// the map itself (never in a container) sets the count back to 0 when it is deleted, so the next map
+// counts from 0 again.
 class CMapEntity_LevelCompleted : public CMapEntity_Game {
 public:
     static constexpr uint16_t kTypeId = 201;
@@ -99,6 +100,8 @@ public:
 
 private:
     int32_t dotNumber_ = 0;
+    // Set once the dot gave its number back; such a dot leaves the count alone when it is deleted.
+    bool placedInContainer = false;
     static int32_t liveCount_;
 };
 

@@ -134,6 +134,20 @@ protected:
         app.setPendingLevel(index);
         app.applyPendingLevel();
     }
+    // The index of the level of that name in the list in play (screens come between the days, so tests of
+    // a shipped day find it by name); -1 when the list has none.
+    int16_t indexOf(const std::string& name) const {
+        const CLevelList* list = app.levelList();
+        for (size_t i = 0; list && i < list->size(); ++i)
+            if (list->name(static_cast<uint16_t>(i)) == name) return static_cast<int16_t>(i);
+        return -1;
+    }
+    // The level of that name in the list in play is built, as a jump builds it.
+    void goToLevel(const std::string& name) {
+        const int16_t index = indexOf(name);
+        ASSERT_GE(index, 0) << "no level " << name << " in the list";
+        goTo(index);
+    }
     // The current level ends with this much money.
     void finishLevel(int32_t money) {
         app.level()->addMoney(money);

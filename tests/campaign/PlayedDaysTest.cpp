@@ -1,6 +1,7 @@
 // Every working day of every difficulty's list is played to its end by the test player, through the mouse
-// alone, on the fake clock with a seeded rand(), and reaches its money goal. One test per day, found in
-// the list files when the tests are listed.
+// alone, on the fake clock with a seeded rand(), and reaches its money goal. The player comes to the day
+// from the world map before it, as a player does: the play button, and a perk from the shop where the map
+// offers one. One test per day, found in the list files when the tests are listed.
 #include "equipment/TestWard.h"
 #include "support/DayPlayer.h"
 
@@ -9,6 +10,7 @@
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
 #include <engine/LevelList.h>
+#include <equipment/Upgrades.h>
 
 #include <tinyxml.h>
 
@@ -25,6 +27,9 @@ struct ShippedDay {
     uint8_t difficulty;
     uint16_t index;
     std::string name;
+    // Its place among the working days, from 1: rand() is seeded with it, so that a day plays the same
+    // wherever the screens between the days put it in the list.
+    unsigned number;
 };
 
 void PrintTo(const ShippedDay& day, std::ostream* out) {
@@ -42,6 +47,7 @@ std::vector<ShippedDay> shippedDays() {
         if (!fs::exists(mapsFolder(d) + "levellist.xml")) continue;
         CLevelList list;
         list.load(mapsFolder(d) + "levellist.xml");
+        unsigned number = 0;
         for (uint16_t i = 0; i < list.size(); ++i) {
             TiXmlDocument defs((mapsFolder(d) + list.name(i) + "_defs.xml").c_str());
             if (!defs.LoadFile()) continue;
@@ -49,13 +55,13 @@ std::vector<ShippedDay> shippedDays() {
             const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
             int time = 0;
             if (level && level->QueryIntAttribute("time", &time) == TIXML_SUCCESS && time > 0)
-                days.push_back({d, i, list.name(i)});
+                days.push_back({d, i, list.name(i), ++number});
         }
     }
     return days;
 }
 
-class PlayedDays : public TestWard, public testing::WithParamInterface<ShippedDay> {
+class CampaignWorld : public TestWard {
 protected:
     // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a
     // day plays the same every time.
@@ -63,6 +69,9 @@ protected:
         TestWard::SetUp();
         KClock::useFakeClock(true);
         KClock::setFakeMilliseconds(0);
+        // A steady 20 ms frame: the screens' fades go by the measured frame time.
+        for (int i = 0; i < CGlobals::kMaxSamples; ++i)
+            CGlobals::getInstance()->addFrameTime(20);
     }
     void TearDown() override {
         KClock::useFakeClock(false);
@@ -77,18 +86,42 @@ protected:
         if (!globals->paused) CFakeTime::getInstance()->ms += 20;
         KClock::advanceFake(20);
     }
+    // Frames played, with the level switch served after each, until a level of that name is in play (at
+    // most `limit` frames); the names of the levels played on the way, one each, that one included.
+    std::vector<std::string> playUntil(DayPlayer& player, const std::string& name, int limit) {
+        std::vector<std::string> seen{levelName()};
+        for (int i = 0; i < limit && levelName() != name; ++i) {
+            player.act();
+            playFrame();
+            app.checkLevelChange();
+            app.applyPendingLevel();
+            if (levelName() != seen.back()) seen.push_back(levelName());
+        }
+        return seen;
+    }
     int drawn = 0;
 };
+
+class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {};
 
 TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
     const ShippedDay& shipped = GetParam();
     CGameOptions::getInstance()->setDifficulty(shipped.difficulty);
     app.startNewGame();
-    goTo(static_cast<int16_t>(shipped.index));
+    // The world map before the day, left by its play button: the level switch builds the day.
+    goTo(static_cast<int16_t>(shipped.index - 1));
+    DayPlayer player([this] { return app.level(); });
+    for (int i = 0; i < 1000 && app.levelIndex() != shipped.index; ++i) {
+        player.act();
+        playFrame();
+        app.checkLevelChange();
+        app.applyPendingLevel();
+    }
+    ASSERT_EQ(app.levelIndex(), shipped.index)
+        << "the map before the day did not lead to it; the player did:\n"
+        << testing::PrintToString(player.gestures());
     CLevel_Game* day = app.level();
-    ASSERT_NE(day, nullptr);
-    std::srand(shipped.index);
-    DayPlayer player(day);
+    std::srand(shipped.number);
     // The day's length and a little more: the intro and what comes in at closing time.
     const int frames = (day->time() + 10000) / 20;
     for (int i = 0; i < frames && !day->summaryShown(); ++i) {
@@ -114,6 +147,65 @@ INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),
                                  id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return id;
                          });
+
+// The screens between the days, played by the test player as a player plays them, in every difficulty.
+class PlayedDaysScreens : public CampaignWorld {};
+
+// A new game opens with the story comic; its click leads to the first world map, whose play button starts
+// the first working day, and the game is saved on the way.
+TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheFirstDay) {
+    for (uint8_t d = 0; d < 3; ++d) {
+        SCOPED_TRACE(kDifficulties[d]);
+        CGameOptions::getInstance()->setDifficulty(d);
+        app.startNewGame();
+        // The hero is chosen: the main menu ends.
+        finishLevel(0);
+        app.checkLevelChange();
+        ASSERT_EQ(levelName(), "Comic");
+        EXPECT_EQ(app.levelIndex(), 1);
+        DayPlayer player([this] { return app.level(); });
+        const std::vector<std::string> seen = playUntil(player, "Day 1", 1000);
+        EXPECT_EQ(seen, (std::vector<std::string>{"Comic", "Map 1", "Day 1"}))
+            << testing::PrintToString(player.gestures());
+        EXPECT_EQ(app.levelIndex(), indexOf("day1"));
+        EXPECT_TRUE(app.saveGameExists());
+    }
+}
+
+// The last day of each of the first three wards, passed, leads to its lab: the player lets the clock run
+// out and clicks the summary away; then the world map of the next ward offers a perk, which the player
+// takes in the shop before the play button starts the ward's first day: one perk more each time.
+TEST_F(PlayedDaysScreens, AWardsLastDayLeadsThroughItsLabAndAPerkToTheNextWard) {
+    struct Case {
+        const char* lastDay;
+        const char* lab;
+        const char* mapName;
+        const char* next;
+    };
+    const Case cases[] = {{"day8", "LAB 1", "Map 9", "Day 9"},
+                          {"day16", "LAB 2", "Map 17", "Day 17"},
+                          {"day24", "LAB 3", "Map 25", "Day 25"}};
+    auto perksOwned = [this] {
+        int owned = 0;
+        for (uint16_t perk : {270, 274, 296, 308})
+            owned += app.playerProgress()->findOwnedItem(perk) != nullptr;
+        return owned;
+    };
+    app.startNewGame();
+    int perks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lab);
+        goToLevel(c.lastDay);
+        finishLevel(app.level()->moneyGoal());
+        app.checkLevelChange();
+        DayPlayer player([this] { return app.level(); });
+        // The lab's clock runs 40 s, its summary shows a line a second.
+        const std::vector<std::string> seen = playUntil(player, c.next, 4000);
+        EXPECT_EQ(seen, (std::vector<std::string>{c.lab, c.mapName, c.next}))
+            << testing::PrintToString(player.gestures());
+        EXPECT_EQ(perksOwned(), ++perks);
+    }
+}
 
 // Guards the discovery above: lists that could not be read would give no test and no failure.
 TEST(PlayedDayLists, EveryDifficultyHasEightDaysForEachOfTheFourWards) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A player's first minutes with real clicks under Xvfb: from the main menu NEW GAME, a hero, the first
-# day's intro window read and closed, the in-game menu opened with Escape, MAIN MENU and its question
+# A player's first minutes with real clicks under Xvfb: from the main menu NEW GAME, a hero, the story
+# comic clicked away, the first world map left by its play button, the first day's intro window read and
+# closed, the in-game menu opened with Escape, MAIN MENU and its question
 # answered Yes, back on the main menu, OPTIONS and CREDITS with the roll ended by a held press, and the
 # window closed by its close button: exit code 0. Each screen is checked on the picture where it shows (the
 # pictures are kept with KEEP_E2E=1).
@@ -30,6 +31,14 @@ export SDL_AUDIODRIVER=dummy
 start_game
 wait_window
 wait_main_menu
+# The button is polled on some screens, so a press is held as a hand holds it.
+hold_at() {
+    xdotool mousemove --window "$WIN" "$1" "$2" 2>/dev/null
+    sleep 0.2
+    xdotool mousedown 1 2>/dev/null
+    sleep 0.5
+    xdotool mouseup 1 2>/dev/null
+}
 # The pointer rests in the sky, away from every panel, whenever a screen is shot.
 rest() {
     xdotool mousemove --window "$WIN" 560 40
@@ -44,10 +53,25 @@ click_at 160 275
 rest
 wait_change menu heroes "the hero choice" 400 260 180 120
 
-# The first doctor: the menu level ends and the first day is built; its intro window covers the middle.
+# The first doctor: the menu level ends and the story comic fades in over the whole screen.
 click_at 430 330
 rest
-wait_change heroes intro "the first day" 400 20 300 60
+wait_change heroes comic "the story comic" 20 20 300 100
+sleep 2
+shot "$WORK/comic.xwd"
+
+# A click once it stands fades it out, and the first world map is built.
+hold_at 400 300
+rest
+wait_change comic map "the world map" 20 20 300 100
+sleep 2
+shot "$WORK/map.xwd"
+
+# The play button (bottom right, 96 x 64 at (696, 530)) fades to the first day; its intro window covers
+# the middle.
+hold_at 744 562
+rest
+wait_change map intro "the first day" 400 20 300 60
 sleep 2
 shot "$WORK/intro.xwd"
 changed menu intro 400 20 300 60 || fail "the first day looks like the main menu"
@@ -89,15 +113,7 @@ shot "$WORK/options.xwd"
 click_at 430 405
 rest
 wait_change options credits "the credits roll" 20 20 300 100
-# The button is polled, so a press is held as a hand holds it. The first press only starts the wait; one
-# well over a second later ends the roll, which fades out and gives the options panel back.
-hold_at() {
-    xdotool mousemove --window "$WIN" "$1" "$2" 2>/dev/null
-    sleep 0.2
-    xdotool mousedown 1 2>/dev/null
-    sleep 0.5
-    xdotool mouseup 1 2>/dev/null
-}
+# The first press only starts the wait; one well over a second later ends the roll, which fades out and gives the options panel back.
 sleep 2
 hold_at 400 300
 sleep 3

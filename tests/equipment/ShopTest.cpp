@@ -572,3 +572,23 @@ TEST_F(Shop, YesToLeavingWithoutBuyingStartsTheDayWithThePlayButtonsFade) {
     step(8);
     EXPECT_TRUE(app.level()->isFinished());
 }
+
+TEST_F(Shop, TheWorldMapsPlayButtonOpensTheShopWhereAPerkIsTaken) {
+    load(true, 3000, entityXml("PLAYBUTTON", 690, 530));
+    app.playerProgress()->setShopTipShown(1);
+    int x = 0;
+    int y = 0;
+    centreOf(named("PLAYBUTTON"), x, y);
+    mouseTo(x, y);
+    button(true, 2);
+    button(false, 2);
+    ASSERT_TRUE(shop());
+    EXPECT_EQ(shop()->x(), 240);
+    ASSERT_TRUE(named("TIPSHOPPERK"));
+    click(buyButton(*row("UPGRADEMEDS1")));
+    EXPECT_EQ(owned(), (Owned{{67, 0}}));
+    step(2);
+    click(row("PERKLUCK"));
+    EXPECT_EQ(owned(), (Owned{{67, 0}, {296, 0}}));
+    EXPECT_TRUE(app.playerProgress()->perkOwned());
+}

@@ -49,7 +49,7 @@ protected:
     }
 
     // Every pixel of the scene's neighbourhoods, drawn by the game and then by the renderer, is the same.
-    void expectSameAsGeneralPath(const std::function<void(int, int)>& draw) {
+    void expectSameAsGeneralPath(const std::function<void(int, int)>& draw, int tolerance = 2) {
         const std::vector<uint32_t> own = drawScene(draw);
         window.setFullScreen(true);
         window.processEvents();
@@ -63,7 +63,7 @@ protected:
             for (int y = std::max(cy - 20, 0); y < std::min(cy + 44, 600); ++y)
                 for (int x = std::max(cx - 20, 0); x < std::min(cx + 44, 800); ++x) {
                     const size_t i = static_cast<size_t>(y) * 800 + x;
-                    const auto near = colourNear(own[i], general[i], 2, false);
+                    const auto near = colourNear(own[i], general[i], tolerance, false);
                     if (!near && ++wrong <= 5)
                         ADD_FAILURE() << "at " << x << "," << y << ": " << near.message();
                 }
@@ -134,6 +134,41 @@ INSTANTIATE_TEST_SUITE_P(EveryFlip, PlainFastPath,
                          testing::Values(Plain{false, false, true, false}, Plain{true, false, true, false},
                                          Plain{false, true, true, true}, Plain{true, true, true, true},
                                          Plain{false, false, false, false}, Plain{true, true, false, false}));
+
+// Zoomed copies, unturned: stretched and filtered as the renderer does it, but for the filter's rounding
+// (a channel may differ by 3); every edge on the same pixel.
+struct Zoomed {
+    float zoom, alpha, r, g, b;
+    bool flipX, flipY, bilinear;
+    int mode;
+};
+class ZoomedFastPath : public FastPath, public testing::WithParamInterface<Zoomed> {};
+
+TEST_P(ZoomedFastPath, ZoomedCopiesMatchTheRenderer) {
+    const Zoomed& c = GetParam();
+    auto sprite = pictureOf(kW, kH, kSprite);
+    sprite->setAlphaMode(c.mode);
+    sprite->setTextureQuality(c.bilinear);
+    expectSameAsGeneralPath(
+        [&](int x, int y) {
+            sprite->setBlitColor(c.r, c.g, c.b, 1);
+            sprite->blitAlphaRectFx(0, 0, kW, kH, static_cast<short>(x), static_cast<short>(y), 0, c.zoom,
+                                    c.alpha, c.flipX, c.flipY);
+            sprite->blitAlphaRectFx(1, 1, 5, 3, static_cast<short>(x + 20), static_cast<short>(y), 0, c.zoom,
+                                    c.alpha, c.flipX, c.flipY);
+            sprite->setBlitColor(1, 1, 1, 1);
+        },
+        3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryZoomColourAndFlip, ZoomedFastPath,
+                         testing::Values(Zoomed{2.5f, 1, 1, 1, 1, false, false, true, 1},
+                                         Zoomed{2.84f, 0.16f, 0.36f, 0.89f, 0.18f, false, false, true, 1},
+                                         Zoomed{0.74f, 0.31f, 1, 1, 1, false, false, true, 1},
+                                         Zoomed{1.05f, 1, 1, 1, 1, true, false, true, 1},
+                                         Zoomed{3.28f, 0.5f, 1, 1, 1, false, true, true, 1},
+                                         Zoomed{2, 1, 0.5f, 0.5f, 1, true, true, false, 1},
+                                         Zoomed{1.5f, 0.75f, 1, 0.5f, 0.25f, false, false, true, 0}));
 
 // More colours than the picture keeps copies of, and new pixels after a coloured copy: each draw shows the
 // colour and the pixels of its own time.

@@ -19,7 +19,7 @@ protected:
         CGlobals::getInstance()->averageFrame = 20.0f;
         setWindowShown(true);
         startOnMainMenu();
-        goTo(1);
+        goToLevel("day1");
         ASSERT_EQ(levelName(), "Day 1");
         frame();
         // The day's intro window is read and closed first.
@@ -114,14 +114,15 @@ TEST_F(IngameMenu, RestartReplaysTheSameDayAndMainMenuReturnsToIndexZero) {
     struct Case {
         const char* how;
         uint16_t button, window;
-        uint16_t index;
+        int16_t index;
     };
+    const int16_t day1 = indexOf("day1");
     for (const Case& c : {Case{"restart", CMapEntity_MenuButtonRestart::kTypeId,
-                               CMapEntity_MenuQuestionWindowRestart::kTypeId, 1},
+                               CMapEntity_MenuQuestionWindowRestart::kTypeId, day1},
                           Case{"main menu", CMapEntity_MenuButtonNewGame::kTypeId,
                                CMapEntity_MenuQuestionWindowNewGame::kTypeId, 0}}) {
         SCOPED_TRACE(c.how);
-        if (app.levelIndex() != 1) goTo(1);
+        if (app.levelIndex() != day1) goTo(day1);
         frame();
         app.level()->addMoney(100000);
         openMenu();
@@ -191,7 +192,7 @@ TEST_F(MenuWorld, OpeningTheMenuOverTheDaysIntroKeepsTheDayPaused) {
         CGlobals::getInstance()->averageFrame = 20.0f;
         setWindowShown(true);
         startOnMainMenu();
-        goTo(1);
+        goToLevel("day1");
         frame();
         ASSERT_NE(find(CMapEntity_HelpWindow::kTypeId), nullptr);
         // Popped in: the intro has paused the day.

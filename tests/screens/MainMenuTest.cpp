@@ -13,8 +13,10 @@ protected:
         CMapEntity* menu = mainMenu();
         return menu ? menu->findChildByTypeId(typeId) : nullptr;
     }
+    // A game saved where a finished first day leaves it: on the world map before the second day.
     void writeSave() {
-        app.setLevelIndex(1);
+        app.startNewGame();
+        app.setLevelIndex(static_cast<uint16_t>(indexOf("map2")));
         app.saveGame();
         app.setLevelIndex(0);
         ASSERT_TRUE(app.saveGameExists());
@@ -67,10 +69,11 @@ TEST_F(MainMenu, NewGameAndAHeroStartTheFirstDayWithThatGender) {
         clickChild(CMapEntity_PlayerMenu::kTypeId, c.hero);
         EXPECT_TRUE(app.level()->isFinished());
         switchLevels();
+        // A new game opens with the story comic.
         EXPECT_EQ(app.levelIndex(), 1);
-        EXPECT_EQ(levelName(), "Day 1");
+        EXPECT_EQ(levelName(), "Comic");
         EXPECT_EQ(app.playerProgress()->gender(), c.gender);
-        // Entering a day saves it.
+        // Leaving the main menu saves the game.
         EXPECT_TRUE(app.saveGameExists());
     }
 }
@@ -130,14 +133,14 @@ TEST_F(MainMenu, NewGameWithASaveAsksFirstAndYesShowsTheHeroChoice) {
     EXPECT_TRUE(allActive());
 }
 
-TEST_F(MainMenu, ContinueResumesTheSavedDay) {
+TEST_F(MainMenu, ContinueResumesOnTheSavedMap) {
     writeSave();
     startOnMainMenu();
     clickOn(child(257));
     EXPECT_TRUE(app.continueRequest);
     switchLevels();
-    EXPECT_EQ(app.levelIndex(), 1);
-    EXPECT_EQ(levelName(), "Day 1");
+    EXPECT_EQ(app.levelIndex(), indexOf("map2"));
+    EXPECT_EQ(levelName(), "Map 2");
 }
 
 // Every way of closing a question window makes the level active again; only Yes acts.

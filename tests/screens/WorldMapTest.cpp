@@ -129,6 +129,11 @@ TEST_F(WorldMap, TheNewestDotWaitsInTheAdderWithoutANumberAndComesOutWithTheNext
     EXPECT_EQ(found[2]->x(), 160);
     EXPECT_EQ(found[2]->y(), 100);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MAP_DOT"), sounds.end());
+    // The adder goes with its preview; the count stays with the three dots on the map.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(count("ADDER"), 0);
+    EXPECT_EQ(CMapEntity_LevelCompleted::liveCount(), 3);
 }
 
 TEST_F(WorldMap, TheNextMapCountsItsDotsFromZeroAgain) {

@@ -44,6 +44,19 @@ constexpr uint16_t kParentKind = 23;
 constexpr uint32_t kGermClickAgainFrames = 100;
 // A patient in bed below this mood gets an item from a dispenser when the doctor has nothing else to do.
 constexpr float kItemMood = 0.75f;
+// Screens between the days: the comic, the world map's play button, the shop window and its perk rows.
+constexpr uint16_t kComicTypeId = 325;
+constexpr uint16_t kPlayButtonTypeId = 203;
+constexpr uint16_t kShopWindowTypeId = 900;
+constexpr uint16_t kPerkTypeIds[] = {270, 274, 296, 308};
+// The DNA lab's dish set and the summary that opens when its clock has run out.
+constexpr uint16_t kDishSetTypeId = 355;
+constexpr uint16_t kLabSummaryTypeId = 323;
+// Frames the player reads the lab's summary before clicking it away: a click while it still pops in
+// would close it without ending the lab.
+constexpr uint32_t kSummaryReadFrames = 100;
+// Frames between two clicks on a screen: a fade-in forgets a press, a fade-out takes a second.
+constexpr uint32_t kScreenClickFrames = 40;
 
 // The middle of what the mouse can touch of the entity.
 void centreOf(const CMapEntity* e, int& x, int& y) {
@@ -182,22 +195,28 @@ void send(CLevel_Game* level, uint32_t type, int x, int y) {
 
 } // namespace
 
-DayPlayer::DayPlayer(CLevel_Game* day) {
-    lookup = [day] { return day; };
-    hand.move = [day](int mx, int my) {
+DayPlayer::DayPlayer(CLevel_Game* day) : DayPlayer(LevelLookup([day] { return day; })) {}
+
+DayPlayer::DayPlayer(LevelLookup level) : lookup(std::move(level)) {
+    hand.move = [this](int mx, int my) {
         KMouse::setScriptedPosition(mx, my);
-        send(day, K_EVENT_MOUSEMOVE, mx, my);
+        if (CLevel_Game* now = lookup()) send(now, K_EVENT_MOUSEMOVE, mx, my);
     };
-    hand.button = [day](bool down, int mx, int my) {
+    hand.button = [this](bool down, int mx, int my) {
         KMouse::setScriptedLeftButton(down);
-        send(day, down ? K_EVENT_MOUSEDOWN : K_EVENT_MOUSEUP, mx, my);
+        if (CLevel_Game* now = lookup()) send(now, down ? K_EVENT_MOUSEDOWN : K_EVENT_MOUSEUP, mx, my);
     };
 }
 
 void DayPlayer::act() {
     ++frame;
     CLevel_Game* now = lookup();
-    if (now != level) plan.clear();
+    if (now != level) {
+        plan.clear();
+        perkTaken = false;
+        screenClickAt = 0;
+        summarySince = 0;
+    }
     level = now;
     if (!level) return;
     // With nothing to do, the player looks again a few frames later.
@@ -224,12 +243,56 @@ void DayPlayer::act() {
 }
 
 void DayPlayer::decide() {
+    if (playScreen()) return;
     if (closeIntro() || takePressure() || putToBed() || seatArrival() || visitParent() || playBand()) return;
     // A carried item goes first: on arrival at a patient it would be handed over instead of a medicine.
     if (deliverItem() || collectPayment() || giveMedicine() || chaseMonkey() || fetchSpray() || sprayGerms())
         return;
     if (takeMedicine() || handInPrescriptions() || answerCall()) return;
     if (returnSpray() || emptySheets() || makeBed() || fetchItem()) return;
+}
+
+bool DayPlayer::playScreen() {
+    CMapEntitiesCollection* entities = level->entities();
+    CMapEntity* comic = entities->findByTypeId(kComicTypeId);
+    CMapEntity* play = entities->findByTypeId(kPlayButtonTypeId);
+    // In the lab the player lets the clock run out, then reads the summary and clicks it away.
+    if (entities->findByTypeId(kDishSetTypeId)) {
+        if (!entities->findByTypeId(kLabSummaryTypeId)) {
+            summarySince = 0;
+            return true;
+        }
+        if (!summarySince) summarySince = frame;
+        if (frame - summarySince < kSummaryReadFrames) return true;
+        if (screenClickAt && frame - screenClickAt < kScreenClickFrames) return true;
+        screenClickAt = frame;
+        click(400, 300, "lab summary");
+        return true;
+    }
+    if (!comic && !play) return false;
+    if (screenClickAt && frame - screenClickAt < kScreenClickFrames) return true;
+    // A perk offered in the shop is taken first: until then the play button opens the shop again.
+    if (CMapEntity* shop = play && !perkTaken ? entities->findByTypeId(kShopWindowTypeId) : nullptr) {
+        for (uint16_t perk : kPerkTypeIds) {
+            CMapEntity* row = shop->findChildByTypeId(perk);
+            if (!row || row == shop) continue;
+            perkTaken = true;
+            screenClickAt = frame;
+            int px, py;
+            centreOf(row, px, py);
+            click(px, py, "take " + row->name());
+            return true;
+        }
+    }
+    screenClickAt = frame;
+    if (play) {
+        int px, py;
+        centreOf(play, px, py);
+        click(px, py, "play");
+    } else {
+        click(400, 300, "comic");
+    }
+    return true;
 }
 
 CMapEntity* DayPlayer::doctor() const {

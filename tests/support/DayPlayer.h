@@ -12,6 +12,9 @@
 // prescriptions in at the counter, examine a patient who calls, put the spray back once the germs are
 // gone, fetch an item from a dispenser for a patient whose mood sags, take the dirty sheets of an empty
 // bed and drop them into the hamper.
+// Between the days it goes through the screens as a player would: a click on the story comic, and on the
+// world map a click on the play button, with a perk taken in the shop first whenever the map offers one; in
+// the DNA lab it lets the clock run out and clicks the summary away once it has read it.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,7 +38,11 @@ public:
 
     // Input handed to the level as the play state hands on the window's events.
     explicit DayPlayer(CLevel_Game* level);
+    // The same, to whichever level is in play: the player goes on through the level switches.
+    explicit DayPlayer(LevelLookup level);
     DayPlayer(LevelLookup level, Hand hand) : lookup(std::move(level)), hand(std::move(hand)) {}
+    DayPlayer(const DayPlayer&) = delete;
+    DayPlayer& operator=(const DayPlayer&) = delete;
 
     // The hand's input for the coming frame; call before the frame's update.
     void act();
@@ -50,6 +57,8 @@ private:
     };
 
     void decide();
+    // The screens between the days; true on a screen (no ward there).
+    bool playScreen();
     bool closeIntro();
     bool takePressure();
     bool putToBed();
@@ -84,6 +93,11 @@ private:
     // The bed last clicked to meet a germ there, and when.
     const CMapEntity* germBed = nullptr;
     uint32_t germClickAt = 0;
+    // When the screen was last clicked, and whether a perk was taken on this map.
+    uint32_t screenClickAt = 0;
+    bool perkTaken = false;
+    // When the lab's summary was first seen.
+    uint32_t summarySince = 0;
 
     LevelLookup lookup;
     Hand hand;

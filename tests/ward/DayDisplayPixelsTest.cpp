@@ -35,11 +35,10 @@ int toByte(float v) {
 
 class DayDisplay : public TestWard {
 protected:
-    static constexpr int kDay1 = 1;
     void SetUp() override {
         TestWard::SetUp();
         app.startNewGame();
-        goTo(kDay1);
+        goToLevel("day1");
         ASSERT_EQ(levelName(), "Day 1");
         day = app.level();
     }

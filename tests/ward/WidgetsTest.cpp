@@ -156,7 +156,7 @@ TEST_F(Widgets, ButtonCaptionIsCentredOnItsFaceAndItCarriesTwoMagnets) {
 TEST_F(Widgets, StatusMenuButtonClosesAnOpenPanel) {
     captureSounds();
     app.startNewGame();
-    goTo(1);
+    goToLevel("day1");
     CLevel_Game* day = app.level();
     // Past the intro window.
     frame();

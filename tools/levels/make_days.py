@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the campaign's working days and the level lists of the three difficulties.
+"""Writes the campaign's working days, its world maps, the story comic and the level lists of the three
+difficulties.
 
 The days of the four wards are alike in shape and differ in numbers, so they are made here from one table
 rather than copied by hand: run this script after changing it and commit what it writes under data/maps/.
-Screens that are written by hand (main menu, world map, comic, labs, tutorial, victory) take their places in
-CAMPAIGN below; the script writes only the files of the days and the three levellist.xml files.
+The world map before each day differs from the one before only by a dot, so the maps are made here too.
+Screens that are written by hand (main menu, labs, tutorial, victory) take their places in campaign()
+below; the script writes the files of the days, the maps and the comic, and the three levellist.xml files.
 
 Usage: tools/levels/make_days.py [DATA_DIR]   (default: the repository's data/)
 """
@@ -162,27 +164,28 @@ DIFFICULTIES = {
 }
 
 # What the test player earns on each day of the campaign (tests/campaign prints it as "earned"); the
-# goals are set from it. Measure again after changing the days or the player. Passers-by that draw random
-# numbers change how a day plays, so from the clown's day on each figure is the lower of the runs with and
-# without them: a goal must not hang on one lucky seed.
+# goals are set from it. Measure again after changing the days, the player or the screens between the days
+# (a day's level index sets when parents visit and how much a chain of treatments pays). A change that
+# makes a day play differently gives it other random numbers, so each figure is the lower of the runs
+# before and after such a change: a goal must not hang on one lucky seed.
 EARNED = {
     "easy": [
-        2825, 2745, 2598, 4865, 4887, 5281, 2147, 3476,
-        1640, 2238, 1385, 863, 1132, 1298, 630, 530,
-        1305, 1103, 1242, 600, 580, 540, 770, 930,
-        1754, 980, 1432, 560, 632, 590, 760, 857,
+        2825, 2745, 2598, 4865, 3630, 2926, 2147, 3476,
+        1640, 959, 1177, 863, 1132, 1298, 630, 530,
+        640, 1103, 1242, 560, 580, 540, 770, 930,
+        1754, 530, 1259, 530, 632, 590, 700, 710,
     ],
     "medium": [
-        2759, 2222, 2528, 5188, 5008, 4584, 1603, 2317,
-        1834, 1691, 1497, 1189, 1592, 1138, 560, 530,
-        1568, 1050, 1605, 660, 580, 580, 1165, 870,
-        1384, 745, 1341, 860, 860, 685, 930, 930,
+        2749, 2222, 2528, 3761, 2997, 4547, 1603, 2317,
+        1834, 1185, 1497, 1189, 620, 1138, 560, 500,
+        1568, 1050, 1184, 540, 580, 580, 1165, 870,
+        1384, 605, 1341, 860, 860, 660, 930, 930,
     ],
     "hard": [
-        2646, 2398, 1957, 3819, 2051, 3037, 2697, 3273,
-        961, 971, 1563, 1425, 1294, 485, 610, 663,
-        1146, 1133, 1072, 570, 650, 630, 1100, 1070,
-        1084, 958, 901, 815, 730, 900, 890, 965,
+        2646, 2106, 1957, 2982, 2051, 3037, 2697, 3273,
+        961, 971, 1285, 1020, 525, 485, 560, 560,
+        1146, 1133, 1072, 570, 560, 620, 1100, 1070,
+        1084, 958, 565, 815, 670, 900, 760, 965,
     ],
 }
 
@@ -198,13 +201,27 @@ WARD_OUTRO = "That was the last day on this ward.|Pack your bag, Doctor: another
 HAND_WRITTEN = {"day1"}
 
 
+# Hand-written screens that take their places in the campaign: the tutorial day after the comic, and a DNA
+# lab after the last day of each of the first three wards (by ward, from 0). A screen is listed here once
+# its files are in the data set.
+TUTORIAL = None
+LABS = {0: "LAB 1", 1: "LAB 2", 2: "LAB 3"}
+
+
 def campaign():
-    """The level list in play order: (name, None) for a hand-written screen, (name, (ward, day)) for a
-    generated working day. Later screens go in here; a level's index is its place in this list."""
-    levels = [("mainmenu", None)]
+    """The level list in play order: (name, None) for a hand-written screen, ("comic",) for the story comic,
+    ("map", ward, day) for the world map before a working day and (ward, day) for the generated working day.
+    A level's index is its place in this list."""
+    levels = [("mainmenu", None), ("comic", ("comic",))]
+    if TUTORIAL:
+        levels.append((TUTORIAL, None))
     for ward in range(len(WARDS)):
         for day in range(DAYS_PER_WARD):
-            levels.append(("day%d" % (ward * DAYS_PER_WARD + day + 1), (ward, day)))
+            n = ward * DAYS_PER_WARD + day + 1
+            levels.append(("map%d" % n, ("map", ward, day)))
+            levels.append(("day%d" % n, (ward, day)))
+        if ward in LABS:
+            levels.append((LABS[ward], None))
     # The victory level and the credits roll close the campaign: the level after the last day.
     levels.append(("victory", None))
     return levels
@@ -422,6 +439,107 @@ def map_xml(ward):
     return "\n".join(out) + "\n"
 
 
+# The world map: the four wards' buildings on their islands (the map's background draws the islands
+# around these places), a dot for every day recorded so far in a row under its ward's building, the star
+# over the building of the ward to play next, the buttons along the bottom edge and the scenery.
+MAP_BACKGROUND = "bg_worldmap.jpg"
+MAP_CLINICS = [(96, 110), (480, 98), (144, 362), (512, 362)]
+MAP_DOT_STEP = 20
+# A perk may be taken on the maps before the first and the fifth day of every ward from the second on: the
+# four perks come one at a time, and a player who owns them all starts those days like any other.
+PERK_DAYS = (0, 4)
+PERKS_FROM_WARD = 1
+MAP_SCENERY = [
+    ("MAPVLNY", (10, 0)), ("MAPVLNY", (320, 276)), ("MAPVLNY", (624, 560)),
+    ("MAPCLOUD1", (40, 20)), ("MAPCLOUD2", (430, 40)), ("MAPCLOUD3", (620, 300)),
+    ("MAPLODKY", (340, 340)), ("MAPALIGATOR", (340, 560)), ("MAPPERISKOP", (740, 190)),
+    ("MAPBIRDS", (250, 300)), ("MAPPLANE", (-120, 50)), ("MAPALETADLO", (700, 300)),
+    ("MAPRIVER1", (60, 262)), ("MAPRIVERSTONE", (140, 280)), ("MAPRIVER2", (600, 248)),
+    ("MAPAUTICKA", (20, 180)), ("MAPKOLECKO1", (410, 120)), ("MAPKOLECKO2", (644, 130)),
+    ("MAPEYES", (80, 420)), ("MAPOPICE", (320, 400)), ("MAPMADOVER", (680, 400)),
+    ("MAPWINDOW", (116, 150)), ("DOMOVKOUR", (130, 110)),
+    ("MAPAPACIENT", (70, 200)), ("MAPASESTRA1", (650, 180)), ("MAPASESTRA2", (110, 440)),
+    ("MAPADOKTOR", (480, 440)),
+]
+
+
+def map_dot(g):
+    """Where the dot of the campaign's day g (from 0) stands."""
+    x, y = MAP_CLINICS[g // DAYS_PER_WARD]
+    return x + 2 + (g % DAYS_PER_WARD) * MAP_DOT_STEP, y + 124
+
+
+def map_defs_xml(ward, day):
+    g = ward * DAYS_PER_WARD + day
+    perks = ward >= PERKS_FROM_WARD and day in PERK_DAYS
+    return "\n".join([
+        '<?xml version="1.0"?>',
+        "<!-- Made by tools/levels/make_days.py: the world map before day %d%s. -->"
+        % (g + 1, ", where a perk may be taken" if perks else ""),
+        "<leveldef>",
+        '  <level tiledef="tiles.xml" name="Map %d" time="0" moneyLimit="0" music="map"%s/>'
+        % (g + 1, ' perks=""' if perks else ""),
+        "</leveldef>"]) + "\n"
+
+
+def map_entities_xml(ward, day):
+    g = ward * DAYS_PER_WARD + day
+    out = ['<?xml version="1.0"?>',
+           "<!-- Made by tools/levels/make_days.py: the world map before day %d. The dots stand for the days\n"
+           "     recorded so far, in the order they were first won (each dot shows the record of its place in\n"
+           "     that order); the newest fades in from an adder. -->" % (g + 1),
+           "<mapEntities>"]
+
+    def entity(name, place):
+        out.append('  <entity name="%s" x="%d" y="%d"/>' % ((name,) + tuple(place)))
+
+    for name, place in MAP_SCENERY:
+        entity(name, place)
+    for i, place in enumerate(MAP_CLINICS):
+        entity("MAPCLINIC%d" % (i + 1), place)
+        entity("MAPVLAJKA%d" % (i + 1), (place[0] + 128, place[1] - 20))
+    entity("MAPKALOGO", (310, 0))
+    for k in range(g - 1):
+        entity("LEVELCOMPLETED", map_dot(k))
+    x, y = MAP_CLINICS[ward]
+    entity("MAPSTAR", (x + 56, y - 44))
+    entity("MAINMENUBUTTON", (8, 530))
+    entity("UPGRADE", (592, 530))
+    entity("PLAYBUTTON", (696, 530))
+    entity("KURZOR", (400, 300))
+    if g > 0:
+        out.append('  <adder x="%d" y="%d">' % map_dot(g - 1))
+        out.append('    <adderentity name="LEVELCOMPLETED"/>')
+        out.append("  </adder>")
+    out.append("</mapEntities>")
+    return "\n".join(out) + "\n"
+
+
+def screen_map_xml(name, background=None):
+    """The map file of a screen: no walls, the picture behind it when given."""
+    return "\n".join([
+        '<?xml version="1.0"?>',
+        "<!-- Made by tools/levels/make_days.py. -->",
+        '<map name="%s"%s>' % (name, ' background="%s"' % background if background else ""),
+        '  <layer name="floor" bgtiles="1"/>',
+        "</map>"]) + "\n"
+
+
+# The story comic opens a new game: one full-screen page; a click fades it out and the campaign begins.
+COMIC_DEFS = """<?xml version="1.0"?>
+<!-- Made by tools/levels/make_days.py: the story comic, a screen that finishes itself. -->
+<leveldef>
+  <level tiledef="tiles.xml" name="Comic" time="0" moneyLimit="0" music="menu"/>
+</leveldef>
+"""
+COMIC_ENTITIES = """<?xml version="1.0"?>
+<!-- Made by tools/levels/make_days.py: the page fills the screen and fades itself in and out. -->
+<mapEntities>
+  <entity name="COMIC" x="0" y="0"/>
+</mapEntities>
+"""
+
+
 # What the day that brings a new kind says of it; kinds not named here get a plain line.
 DESCRIPTIONS = {
     "PACIENT2": "Swimmer's ear: water in the ear and a lot of complaining.",
@@ -448,8 +566,19 @@ def main():
         for name, place in levels:
             if place is None:
                 continue
-            ward, day = place
             base = os.path.join(folder, name)
+            if place == ("comic",):
+                write(base + "_defs.xml", COMIC_DEFS)
+                write(base + "_entities.xml", COMIC_ENTITIES)
+                write(base + "_map.xml", screen_map_xml("Comic"))
+                continue
+            if place[0] == "map":
+                _, ward, day = place
+                write(base + "_defs.xml", map_defs_xml(ward, day))
+                write(base + "_entities.xml", map_entities_xml(ward, day))
+                write(base + "_map.xml", screen_map_xml("World map", MAP_BACKGROUND))
+                continue
+            ward, day = place
             write(base + "_defs.xml", defs_xml(name, ward, day, difficulty, kinds_table))
             if name not in HAND_WRITTEN:
                 write(base + "_entities.xml", entities_xml(ward, day, difficulty))

@@ -35,7 +35,7 @@ ENTITIES = [
     ("SESTRAPULT", 600, 150),
     ("VOZIK", 520, 270),
     ("MEDDRINK", 700, 96),
-    ("PLANT1", 150, 400),
+    ("PLANT1", 700, 300),
     ("PLAYER", 420, 200),
     ("HELPTRIGGER", 0, 0),
     ("KEYSINGAME", 0, 0),
