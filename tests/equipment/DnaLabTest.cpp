@@ -221,6 +221,13 @@ TEST_F(DnaLab, EveryOrderOfAStageIsDifferentHoweverTheDrawsFall) {
         for (const EntityRef<CMapEntity_DNA>& o : gen->orders)
             orders.insert({o->colourIndex, o->shape});
         ASSERT_EQ(orders.size(), 4u) << "stage " << stage;
+        if (stage == 0) {
+            // The fourth dish (the newest; the first stage's dishes still stand) has a slot of its own.
+            const std::vector<CMapEntity_Miska*> all = dishes();
+            ASSERT_EQ(all.size(), 3u + 4u);
+            EXPECT_EQ(all.back()->x(), 200);
+            EXPECT_EQ(all.back()->y(), 40 + 333);
+        }
         for (CMapEntity* d : dishes())
             d->setDead();
         frame();

@@ -137,7 +137,7 @@ using Owned = std::vector<std::pair<int32_t, int32_t>>;
 } // namespace
 
 TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
-    load(false, 1000, entityXml("OBTIZNOSTADJUSTER", 0, 0));
+    load(false, 1000, entityXml("OBTIZNOSTADJUSTER", 0, 0) + entityXml("PLAYBUTTON", 690, 530));
     openShop();
     CMapEntity_UpgradeMenu* window = shop();
     EXPECT_EQ(window->x(), 220);
@@ -187,16 +187,22 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
     }
     EXPECT_EQ(count("PERKCURETOUCH") + count("PERKBURST") + count("PERKLUCK") + count("PERKVIRUS"), 0);
     EXPECT_TRUE(window->basket().empty());
-    // The world stands still behind the window but for the shop button; the first opening brings the tip.
+    // The world stands still behind the window but for the shop and play buttons; the first opening brings
+    // the tip.
     EXPECT_FALSE(named("OBTIZNOSTADJUSTER")->isActive());
     EXPECT_FALSE(named("KURZOR")->isActive());
     EXPECT_TRUE(named("UPGRADE")->isActive());
+    // On the world map the day can still be started beside the open shop.
+    EXPECT_TRUE(named("PLAYBUTTON")->isActive());
     EXPECT_TRUE(window->isActive());
     ASSERT_TRUE(named("TIPSHOP"));
     EXPECT_EQ(named("TIPSHOP")->y(), 425);
 
     // The money and the titles, as the window writes them.
     EXPECT_EQ(overlayLine(*window, 60 + 76), "Money$1000");
+    // The titles in a bold stroke: each drawn twice, a pixel apart.
+    EXPECT_EQ(overlayLine(*window, 60 + 38), "UUPPGGRRAADDEESS");
+    EXPECT_EQ(overlayLine(*window, 60 + 388), "PPEERRKKSS");
 
     // A second click on the shop button closes the window and its tip, and wakes the world.
     click(named("UPGRADE"));
@@ -292,6 +298,15 @@ TEST_F(Shop, TheBasketSumsItsRowsAndTogglesEachRowInAndOut) {
     EXPECT_TRUE(window->toggle(meds));
     window->clearBasket();
     EXPECT_TRUE(window->basket().empty());
+    // Another row of the same type at another level is passed over: it goes in beside the first.
+    std::unique_ptr<CMapEntity> made = CMapEntitiesFactory::getInstance()->createEntity("UPGRADESPEED");
+    auto* otherSpeed = dynamic_cast<CMapEntity_UpgradeClass*>(made.get());
+    ASSERT_NE(otherSpeed, nullptr);
+    otherSpeed->setLevel(1);
+    EXPECT_TRUE(window->toggle(speed));
+    EXPECT_TRUE(window->toggle(otherSpeed));
+    EXPECT_EQ(window->basket(), (std::vector<CMapEntity_UpgradeClass*>{speed, otherSpeed}));
+    window->clearBasket();
 }
 
 TEST_F(Shop, BuyingSpendsTheTotalAndReplacesTheOwnedEntryOrChangesNothing) {

@@ -258,13 +258,20 @@ TEST_F(WorldMap, WhileAPerkCanBeTakenStarAndPlayButtonOpenTheShopInsteadOfTheDay
             EXPECT_EQ(tip->x(), 0);
             EXPECT_EQ(tip->y(), 10);
         }
-        // Once a perk is bought the same press starts the day.
+        // Once a perk is bought the same press starts the day. The play button stays active beside the open
+        // shop and closes it as the day starts; the star is pressed once the shop is closed.
         progress().setPerkOwned(true);
-        if (CMapEntity* shop = level()->findByTypeId(900)) shop->setDead(true);
-        level()->activateAll();
-        frame();
+        const bool shopOpen = count("UPGRADEMENU") == 1;
+        if (typeId == CMapEntity_MapStar::kTypeId) {
+            if (CMapEntity* shop = level()->findByTypeId(900)) shop->setDead(true);
+            level()->activateAll();
+            frame();
+        }
         holdOn(find(typeId), 2);
         EXPECT_EQ(count("FADER"), 1) << typeId;
+        if (shopOpen && typeId == CMapEntity_PlayButton::kTypeId) {
+            EXPECT_EQ(count("UPGRADEMENU"), 0);
+        }
         KMouse::setScriptedLeftButton(false);
     }
 }
