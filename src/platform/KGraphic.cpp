@@ -6,6 +6,9 @@
 #include "KWindow.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <list>
 
@@ -437,6 +440,39 @@ struct KGraphicImpl {
             k.u1 = std::min(k.u0 + 1, src.w - 1);
             k.fu = u < 0 ? 0 : static_cast<uint32_t>((u & 0xFFFF) >> 8);
         }
+        // The filter is separable: each source row is weighed across once into a row of destination columns,
+        // kept while the destination rows that need it come by (two or three of them where a caption or a
+        // puff grows), and the destination row weighs the two kept rows down. The weighing is the same as
+        // of the four neighbours at once, so the pixels are too.
+        static thread_local std::vector<uint32_t> across[2];
+        int acrossRow[2] = {-1, -1};
+        const auto fill = [&](int slot, int v) {
+            std::vector<uint32_t>& out = across[slot];
+            out.resize(columns.size());
+            const uint32_t* from = pixelsAt + static_cast<size_t>(src.y + v) * width + src.x;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const Column& k = columns[i];
+                const uint32_t a = from[k.u0], b = from[k.u1];
+                out[i] = (a | b) != 0 ? lerp(a, b, k.fu) : 0;
+            }
+            acrossRow[slot] = v;
+        };
+        const auto find = [&](int v) { return acrossRow[0] == v ? 0 : acrossRow[1] == v ? 1 : -1; };
+        // The rows v0 and v1 weighed across; a row made anew never takes the slot of the other.
+        const auto rowsAcross = [&](int v0, int v1) {
+            int i0 = find(v0);
+            if (i0 < 0) {
+                i0 = find(v1) == 0 ? 1 : 0;
+                fill(i0, v0);
+            }
+            int i1 = find(v1);
+            if (i1 < 0) {
+                i1 = 1 - i0;
+                fill(i1, v1);
+            }
+            return std::pair<const uint32_t*, const uint32_t*>{across[i0].data(), across[i1].data()};
+        };
+        // The mix's common cases spelled out, so the per-pixel work leaves out what multiplies by one.
         for (int y = y1; y < y2; ++y) {
             int row = y - dst.y;
             if (flipY) row = dst.h - 1 - row;
@@ -450,20 +486,70 @@ struct KGraphicImpl {
                 v1 = std::min(v0 + 1, src.h - 1);
                 fv = v < 0 ? 0 : static_cast<uint32_t>((v & 0xFFFF) >> 8);
             }
-            const uint32_t* top = pixelsAt + static_cast<size_t>(src.y + v0) * width + src.x;
-            const uint32_t* bottom = pixelsAt + static_cast<size_t>(src.y + v1) * width + src.x;
+            const auto [top, bottom] = rowsAcross(v0, v1);
             auto* to =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-            for (int x = x1; x < x2; ++x) {
-                const Column& k = columns[static_cast<size_t>(x - x1)];
-                const uint32_t a = top[k.u0], b = top[k.u1], c2 = bottom[k.u0], d = bottom[k.u1];
-                // Nothing shows where all four neighbours are transparent.
-                if (((a | b | c2 | d) >> 24) == 0) continue;
-                const uint32_t s = lerp(lerp(a, b, k.fu), lerp(c2, d, k.fu), fv);
-                if (s >> 24) to[x] = mixPixel(s, to[x], mix);
-            }
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch) + x1;
+            mixRowDown(top, bottom, fv, to, x2 - x1, mix);
         }
         return true;
+    }
+
+    // Two rows of pixels weighed across, weighed down by `fv` (0 to 255 of the bottom row) and laid over
+    // the destination's `n` pixels by `mix`, exactly as lerp and mixPixel do it pixel by pixel.
+    static void mixRowDown(const uint32_t* top, const uint32_t* bottom, uint32_t fv, uint32_t* to, int n,
+                           const Mix& mix) {
+        const auto down = [fv](uint32_t a, uint32_t b) {
+            const uint32_t rb = (((a & 0xFF00FF) * (256 - fv) + (b & 0xFF00FF) * fv) >> 8) & 0xFF00FF;
+            const uint32_t ag =
+                ((((a >> 8) & 0xFF00FF) * (256 - fv) + ((b >> 8) & 0xFF00FF) * fv) >> 8) & 0xFF00FF;
+            return rb | ag << 8;
+        };
+        int i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time in 16-bit lanes (b, g, r, a each), every step rounded as the scalar one:
+        // x / 255 is (x + 1 + (x >> 8)) >> 8, exact for every product of two bytes. A pixel whose weighed
+        // alpha is 0 comes out as the destination was, so both pixels are always written.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+        const __m128i wTop = _mm_set1_epi16(static_cast<int16_t>(256 - fv));
+        const __m128i wBottom = _mm_set1_epi16(static_cast<int16_t>(fv));
+        const auto lane = [](uint32_t v) { return static_cast<int16_t>(v); };
+        const __m128i times = _mm_set_epi16(lane(mix.a), lane(mix.r), lane(mix.g), lane(mix.b), lane(mix.a),
+                                            lane(mix.r), lane(mix.g), lane(mix.b));
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const auto div255 = [&](__m128i x) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        };
+        for (; i + 2 <= n; i += 2) {
+            // Nothing shows where all four neighbours of both pixels are transparent.
+            if (((top[i] | top[i + 1] | bottom[i] | bottom[i + 1]) >> 24) == 0) continue;
+            const __m128i a =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + i)), zero);
+            const __m128i b =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + i)), zero);
+            const __m128i s =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wTop), _mm_mullo_epi16(b, wBottom)), 8);
+            // Colour and alpha multiplied in, then the colour by the alpha.
+            const __m128i t = div255(_mm_mullo_epi16(s, times));
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+            const __m128i by =
+                _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), _mm_and_si128(alphaLanes, full));
+            const __m128i p = div255(_mm_mullo_epi16(t, by));
+            auto* at = reinterpret_cast<__m128i*>(to + i);
+            const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(at), zero);
+            __m128i out;
+            if (mix.add)
+                out = _mm_min_epi16(_mm_add_epi16(_mm_andnot_si128(alphaLanes, p), d), full);
+            else
+                out = _mm_add_epi16(p, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha))));
+            _mm_storel_epi64(at, _mm_packus_epi16(out, out));
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint32_t a = top[i], b = bottom[i];
+            if (((a | b) >> 24) == 0) continue;
+            const uint32_t s = down(a, b);
+            if (s >> 24) to[i] = mixPixel(s, to[i], mix);
+        }
     }
 
     // Source over destination as SDL's software blitter weighs it, two channels at a time.
@@ -508,7 +594,9 @@ struct KGraphicImpl {
         return blend != SDL_BLENDMODE_NONE && toByte(alpha * extraAlpha) == 0;
     }
 
-    SDL_BlendMode blendedMode() const { return alphaMode == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+    SDL_BlendMode blendedMode() const {
+        return alphaMode == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
 
     // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
     // destination with it, so that nothing is stretched.
