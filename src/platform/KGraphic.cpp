@@ -6,11 +6,14 @@
 #include "KWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cmath>
 #include <list>
+#include <system_error>
+#include <thread>
 
 // A picture loaded from a file keeps no decoded pixels of its own: it is decoded when its texture is made
 // (on first use, and again for a new renderer) or its pixels are read back, and the texture is the one
@@ -109,15 +112,42 @@ struct KGraphicImpl {
         textureStale = true;
     }
 
-    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
-    bool decodeFile(const std::string& file, bool quality, bool again = false) {
+    // Reads and decodes `file` as a picture of the given quality; touches no picture, so any thread may.
+    static bool decodeOnly(const std::string& file, bool quality, kit::DecodedPicture& picture) {
         std::string bytes;
-        kit::DecodedPicture picture;
         if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) return false;
         if (!quality) kit::reduceTo16Bit(picture.argb);
+        return true;
+    }
+
+    // The decoded file becomes the picture's pixels.
+    void adopt(const std::string& file, bool quality, kit::DecodedPicture& picture, bool again = false) {
         setPixels(picture.width, picture.height, std::move(picture.argb), again);
         sourceFile = file;
         sourceQuality = quality;
+    }
+
+    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
+    bool decodeFile(const std::string& file, bool quality, bool again = false) {
+        kit::DecodedPicture picture;
+        if (!decodeOnly(file, quality, picture)) return false;
+        adopt(file, quality, picture, again);
+        return true;
+    }
+
+    // What loadPicture leaves: the decoded picture with its pixels let go, or an empty picture.
+    bool finishLoad(bool decoded) {
+        if (!decoded) {
+            dropTexture();
+            pixels.clear();
+            sourceFile.clear();
+            width = height = 0;
+            loaded = false;
+            return false;
+        }
+        // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
+        // the file is decoded once more when the picture is first drawn, and until then holds no memory.
+        letPixelsGo();
         return true;
     }
 
@@ -648,18 +678,42 @@ KGraphic::KGraphic() : impl_(std::make_unique<KGraphicImpl>()) {}
 KGraphic::~KGraphic() = default;
 
 bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bool, const char*) {
-    if (!impl_->decodeFile(KPaths::makeFilePath(path), quality)) {
-        impl_->dropTexture();
-        impl_->pixels.clear();
-        impl_->sourceFile.clear();
-        impl_->width = impl_->height = 0;
-        impl_->loaded = false;
-        return false;
+    return impl_->finishLoad(impl_->decodeFile(KPaths::makeFilePath(path), quality));
+}
+
+void KGraphic::loadPictures(std::vector<PictureLoad>& loads) {
+    // A few at a time, so that no more decoded pictures wait at once than there are processors at work.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    for (size_t first = 0; first < loads.size(); first += 2 * workers) {
+        const size_t count = std::min(loads.size() - first, 2 * workers);
+        std::vector<std::string> files(count);
+        for (size_t i = 0; i < count; ++i)
+            files[i] = KPaths::makeFilePath(loads[first + i].path);
+        std::vector<kit::DecodedPicture> decoded(count);
+        std::unique_ptr<bool[]> ok(new bool[count]());
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < count;)
+                ok[i] = KGraphicImpl::decodeOnly(files[i], loads[first + i].quality, decoded[i]);
+        };
+        std::vector<std::thread> helpers;
+        try {
+            while (helpers.size() + 1 < std::min(workers, count))
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: this one does the rest.
+        }
+        work();
+        for (std::thread& t : helpers)
+            t.join();
+        // The pictures themselves (and the window's list of textures) are touched on this thread only.
+        for (size_t i = 0; i < count; ++i) {
+            PictureLoad& load = loads[first + i];
+            KGraphicImpl& impl = *load.picture->impl_;
+            if (ok[i]) impl.adopt(files[i], load.quality, decoded[i]);
+            load.loaded = impl.finishLoad(ok[i]);
+        }
     }
-    // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
-    // the file is decoded once more when the picture is first drawn, and until then holds no memory.
-    impl_->letPixelsGo();
-    return true;
 }
 
 bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>& argb) {

@@ -24,6 +24,15 @@ public:
     // sake and do not change the result. False when the file is missing or cannot be decoded.
     bool loadPicture(const std::string& path, bool quality = true, bool hiColor = true,
                      bool keepBuffer = false, bool premultiply = false, const char* maskPath = nullptr);
+    // Many pictures loaded as loadPicture loads each, their files decoded side by side on the machine's
+    // processors. `loaded` tells each one's result.
+    struct PictureLoad {
+        KGraphic* picture = nullptr;
+        std::string path;
+        bool quality = true;
+        bool loaded = false;
+    };
+    static void loadPictures(std::vector<PictureLoad>& loads);
     // Pixels given directly, 0xAARRGGBB row by row (tests, pictures made in code, movie frames). Giving a
     // picture new pixels of the same size reuses its texture.
     bool loadPixels(int width, int height, const std::vector<uint32_t>& argb);
