@@ -782,7 +782,8 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
     if (!t) return;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     kit::settleClear();
-    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,
+    // The game's angles turn counter-clockwise on screen, as angles do in mathematics; SDL's turn clockwise.
+    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
