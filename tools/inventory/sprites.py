@@ -260,8 +260,12 @@ for name, w, h in [("HUDEBNIK1", 56, 110), ("HUDEBNIK2", 56, 100)]:
     flat(name + "AURA", w + 10, h + 10)
 
 # Pharmacy counters (starting frameset "EMPTY"), their glows and the two nurses.
+# The three back-wall models put their medicines on fixed screen places (y 62 to 76) in front of their
+# shelves; standing at y 16 against the back wall, they sort on a line above those places (16 + 40 = 56),
+# so a medicine lying there is drawn over the counter, while the pharmacy nurse behind it (feet at y 44)
+# stays behind. The first ward's counter stands free in the room and sorts on its footprint.
 for name, w, h in [("LEKARNA", 160, 96), ("LEKARNA2", 240, 96), ("LEKARNA3", 200, 96), ("LEKARNA4", 200, 96)]:
-    prop(name, w, h, framesets=["EMPTY"], foot=(0, h - 40, w, 36), sort=h - 40,
+    prop(name, w, h, framesets=["EMPTY"], foot=(0, h - 40, w, 36), sort=h - 40 if name == "LEKARNA" else 40,
          comment="pharmacy counter")
 for name, w, h in [("LEKARNAAURA", 176, 114), ("LEKARNA2AURA", 248, 124), ("LEKARNA3AURA", 216, 114)]:
     flat(name, w, h)
