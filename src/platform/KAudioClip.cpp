@@ -275,7 +275,7 @@ bool KAudioClip::loadSample(const std::string& path, int volume, bool loop, int)
 
 void KAudioClip::loadSamples(std::vector<SampleLoad>& loads, const std::function<void(size_t done)>& done) {
     ensureDevice();
-    const size_t batch = 2 * kit::sideBySideWorkers();
+    const size_t batch = kit::kSideBySideBatch;
     for (size_t first = 0; first < loads.size(); first += batch) {
         const size_t count = std::min(loads.size() - first, batch);
         std::vector<std::vector<int16_t>> frames(count);
@@ -288,7 +288,10 @@ void KAudioClip::loadSamples(std::vector<SampleLoad>& loads, const std::function
             load.clip->impl_->adoptSample(load.path, load.volume, load.loop, frames[i]);
             load.loaded = ok[i];
         }
-        if (done) done(first + count);
+        // Told once a sample, as loading one by one would, so the loading bar takes the same steps.
+        if (done)
+            for (size_t i = 1; i <= count; ++i)
+                done(first + i);
     }
 }
 

@@ -26,8 +26,8 @@ public:
     // copy of the sample plays at a time: copies is accepted and ignored.
     bool loadSample(const std::string& path, int volume = 100, bool loop = false, int copies = 1);
     // Many samples loaded as loadSample loads each, their files decoded side by side on the machine's
-    // processors. `loaded` tells each one's result; `done`, when given, is told how many are loaded so far
-    // after each few.
+    // processors. `loaded` tells each one's result; `done`, when given, is told 1, 2, ... up to the number
+    // of samples, each once that many are loaded.
     struct SampleLoad {
         KAudioClip* clip = nullptr;
         std::string path;

@@ -680,8 +680,8 @@ bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bo
 }
 
 void KGraphic::loadPictures(std::vector<PictureLoad>& loads) {
-    // A few at a time, so that no more decoded pictures wait at once than there are threads at work.
-    const size_t batch = 2 * kit::sideBySideWorkers();
+    // A few at a time, so that only a few decoded pictures wait at once.
+    const size_t batch = kit::kSideBySideBatch;
     for (size_t first = 0; first < loads.size(); first += batch) {
         const size_t count = std::min(loads.size() - first, batch);
         std::vector<std::string> files(count);

@@ -7,6 +7,10 @@ namespace kit {
 // How many threads files are decoded on at once: the machine's processors, at most eight.
 size_t sideBySideWorkers();
 
+// How many files are decoded before their results are taken in (and the loading bar moves): the same on
+// every machine, so that a recorded run shows the same frames wherever it is played again.
+constexpr size_t kSideBySideBatch = 16;
+
 // Runs work(i) for every i below `count`, on up to sideBySideWorkers() threads, this one among them, and
 // returns when every call has returned. `work` must touch nothing another call touches. Where no thread
 // can be started, this one does it all.

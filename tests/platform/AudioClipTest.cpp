@@ -73,9 +73,9 @@ TEST(AudioSample, SamplesLoadedTogetherSoundAsEachLoadedAlone) {
     }
     std::vector<size_t> progress;
     KAudioClip::loadSamples(loads, [&](size_t done) { progress.push_back(done); });
-    ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back(), loads.size());
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_EQ(progress.size(), loads.size());
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], i + 1);
     for (size_t i = 0; i < loads.size(); ++i) {
         SCOPED_TRACE(loads[i].path);
         EXPECT_EQ(loads[i].loaded, loads[i].path != missing);
