@@ -3,17 +3,15 @@
 #include "KPaths.h"
 #include "KPictureCodecs.h"
 #include "KRenderContext.h"
+#include "KSideBySide.h"
 #include "KWindow.h"
 
 #include <algorithm>
-#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cmath>
 #include <list>
-#include <system_error>
-#include <thread>
 
 // A picture loaded from a file keeps no decoded pixels of its own: it is decoded when its texture is made
 // (on first use, and again for a new renderer) or its pixels are read back, and the texture is the one
@@ -682,30 +680,18 @@ bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bo
 }
 
 void KGraphic::loadPictures(std::vector<PictureLoad>& loads) {
-    // A few at a time, so that no more decoded pictures wait at once than there are processors at work.
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    for (size_t first = 0; first < loads.size(); first += 2 * workers) {
-        const size_t count = std::min(loads.size() - first, 2 * workers);
+    // A few at a time, so that no more decoded pictures wait at once than there are threads at work.
+    const size_t batch = 2 * kit::sideBySideWorkers();
+    for (size_t first = 0; first < loads.size(); first += batch) {
+        const size_t count = std::min(loads.size() - first, batch);
         std::vector<std::string> files(count);
         for (size_t i = 0; i < count; ++i)
             files[i] = KPaths::makeFilePath(loads[first + i].path);
         std::vector<kit::DecodedPicture> decoded(count);
         std::unique_ptr<bool[]> ok(new bool[count]());
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < count;)
-                ok[i] = KGraphicImpl::decodeOnly(files[i], loads[first + i].quality, decoded[i]);
-        };
-        std::vector<std::thread> helpers;
-        try {
-            while (helpers.size() + 1 < std::min(workers, count))
-                helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: this one does the rest.
-        }
-        work();
-        for (std::thread& t : helpers)
-            t.join();
+        kit::runSideBySide(count, [&](size_t i) {
+            ok[i] = KGraphicImpl::decodeOnly(files[i], loads[first + i].quality, decoded[i]);
+        });
         // The pictures themselves (and the window's list of textures) are touched on this thread only.
         for (size_t i = 0; i < count; ++i) {
             PictureLoad& load = loads[first + i];
@@ -796,7 +782,8 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
     if (!t) return;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     kit::settleClear();
-    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,
+    // The game's angles turn counter-clockwise on screen, as angles do in mathematics; SDL's turn clockwise.
+    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 

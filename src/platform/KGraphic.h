@@ -56,8 +56,8 @@ public:
     // Blended copy (the picture's alpha, blend mode and blit colour).
     void blitAlphaRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX = false,
                        bool flipY = false);
-    // Blended copy rotated by angle degrees (clockwise on screen) and zoomed, both about the centre of the
-    // destination rectangle, with an extra alpha; the centre can be moved by (centreX, centreY).
+    // Blended copy rotated by angle degrees (counter-clockwise on screen) and zoomed, both about the centre
+    // of the destination rectangle, with an extra alpha; the centre can be moved by (centreX, centreY).
     void blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx, short dy, float angle, float zoom,
                          float alpha, bool flipX = false, bool flipY = false, float centreX = 0,
                          float centreY = 0);
