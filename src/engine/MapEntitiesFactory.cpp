@@ -98,3 +98,11 @@ std::unique_ptr<CMapEntity> CMapEntitiesFactory::createEntityByTypeId(uint16_t t
                   -1);
     return entity;
 }
+
+CMapEntity* addChildByName(CMapEntity& container, const std::string& name, float relativeX, float relativeY) {
+    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+    container.addEntity(child, true, true);
+    child->setRelativeX(relativeX, false);
+    child->setRelativeY(relativeY, false);
+    return child;
+}

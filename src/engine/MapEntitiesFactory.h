@@ -49,3 +49,7 @@ private:
     std::vector<std::unique_ptr<CMapEntity>> prototypes_;
     std::vector<CEntityVariables> records_;
 };
+
+// A new entity of that name put into `container` (listed in the level too, and taking over the container's
+// frameset changes) at (relativeX, relativeY) from it, an offset not passed on to its own contents.
+CMapEntity* addChildByName(CMapEntity& container, const std::string& name, float relativeX, float relativeY);

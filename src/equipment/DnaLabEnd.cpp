@@ -28,13 +28,6 @@ std::string twoDigits(int32_t n) {
     return (n <= 9 ? "0" : "") + signedIntToString(n);
 }
 
-CMapEntity* addChild(CMapEntity& window, const char* name) {
-    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-    window.addEntity(child, true, true);
-    child->setRelativeX(0, false);
-    child->setRelativeY(0, false);
-    return child;
-}
 } // namespace
 
 std::string clockText(int32_t ms) {
@@ -117,8 +110,8 @@ CMapEntity_MiniGameSummaryWindow::CMapEntity_MiniGameSummaryWindow(uint16_t x, u
 CMapEntity_MiniGameSummaryWindow::CMapEntity_MiniGameSummaryWindow(
     const CMapEntity_MiniGameSummaryWindow& source)
     : CMapEntity_Game(source), ready(source.ready) {
-    addChild(*this, "DARKSCREEN");
-    addChild(*this, "MINIGAMESUMMARYSESIT");
+    addChildByName(*this, "DARKSCREEN", 0, 0);
+    addChildByName(*this, "MINIGAMESUMMARYSESIT", 0, 0);
 }
 
 std::unique_ptr<CMapEntity> CMapEntity_MiniGameSummaryWindow::clone() const {

@@ -77,22 +77,13 @@ void CMapEntity_UpgradeClass::refresh() {
     }
 }
 
-namespace {
-CMapEntity* addRowChild(CMapEntity& row, const char* name, float x, float y) {
-    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-    row.addEntity(child, true, true);
-    child->setRelativeX(x, false);
-    child->setRelativeY(y, false);
-    return child;
-}
-} // namespace
-
 void CMapEntity_UpgradeClass::buildRow() {
-    if (!perk && nextPrice() != -1) addRowChild(*this, "UPGRADEOK", 230, 10);
+    if (!perk && nextPrice() != -1) addChildByName(*this, "UPGRADEOK", 230, 10);
     if (!perk)
         for (uint32_t i = 0; i + 1 < priceCount(); ++i)
-            addRowChild(*this, "PUNTIK", 65.0f + 23.0f * static_cast<float>(i), i % 2 == 0 ? 25.0f : 15.0f);
-    CMapEntity* help = addRowChild(*this, "UPGRADEHELP", -85, -200);
+            addChildByName(*this, "PUNTIK", 65.0f + 23.0f * static_cast<float>(i),
+                           i % 2 == 0 ? 25.0f : 15.0f);
+    CMapEntity* help = addChildByName(*this, "UPGRADEHELP", -85, -200);
     refresh();
     setHelpText(upgradeTextValue);
     help->setVisible(false);

@@ -57,10 +57,7 @@ CMapEntity_HulkaPodstavec::CMapEntity_HulkaPodstavec(uint16_t x, uint16_t y, boo
 
 CMapEntity_HulkaPodstavec::CMapEntity_HulkaPodstavec(const CMapEntity_HulkaPodstavec& source)
     : CMapEntity_Game(source) {
-    CMapEntity* stick = CMapEntitiesFactory::getInstance()->createEntity("HULKA").release();
-    addEntity(stick, true, true);
-    stick->setRelativeX(0, false);
-    stick->setRelativeY(0, false);
+    addChildByName(*this, "HULKA", 0, 0);
 }
 
 std::unique_ptr<CMapEntity> CMapEntity_HulkaPodstavec::clone() const {
@@ -84,10 +81,7 @@ CMapEntity_AntiV::CMapEntity_AntiV(uint16_t x, uint16_t y, bool blocksPath)
 }
 
 CMapEntity_AntiV::CMapEntity_AntiV(const CMapEntity_AntiV& source) : CMapEntity_Game(source) {
-    CMapEntity* can = CMapEntitiesFactory::getInstance()->createEntity("SPREJ").release();
-    addEntity(can, true, true);
-    can->setRelativeX(kCanX, false);
-    can->setRelativeY(kCanY, false);
+    addChildByName(*this, "SPREJ", kCanX, kCanY);
 }
 
 std::unique_ptr<CMapEntity> CMapEntity_AntiV::clone() const {

@@ -282,6 +282,19 @@ struct KGraphicImpl {
         return surface;
     }
 
+    // The columns [x1, x2) and rows [y1, y2) of `dst` on the window surface, once the pending clear is
+    // settled and what SDL still holds queued has landed, so that a copy by rows goes on top of both.
+    struct Clip {
+        int x1, x2, y1, y2;
+    };
+    static Clip settleAndClip(const SDL_Surface& surface, const SDL_Rect& dst, bool coversAll = false) {
+        const kit::RenderContext& c = kit::renderContext();
+        kit::settleClear(coversAll);
+        SDL_RenderFlush(c.renderer);
+        return {std::max(dst.x, 0), std::min({dst.x + dst.w, c.width, surface.w}), std::max(dst.y, 0),
+                std::min({dst.y + dst.h, c.height, surface.h})};
+    }
+
     // What a copy by runs multiplies the picture by (0 to 255 each) and how it lays it on.
     struct Mix {
         uint32_t r = 255, g = 255, b = 255, a = 255;
@@ -336,11 +349,7 @@ struct KGraphicImpl {
         const std::vector<uint32_t>* argb = currentPixels();
         if (!argb) return false;
         keepPixels = true;
-        const kit::RenderContext& c = kit::renderContext();
-        kit::settleClear(coversAll);
-        SDL_RenderFlush(c.renderer);
-        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
-        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        const auto [x1, x2, y1, y2] = settleAndClip(*surface, dst, coversAll);
         if (x1 >= x2 || y1 >= y2) return true;
         for (int y = y1; y < y2; ++y) {
             const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
@@ -365,12 +374,7 @@ struct KGraphicImpl {
         if (!argb) return false;
         keepPixels = true;
         if (rowRuns.empty()) makeRuns();
-        const kit::RenderContext& c = kit::renderContext();
-        kit::settleClear();
-        // What SDL still holds queued lands first.
-        SDL_RenderFlush(c.renderer);
-        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
-        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        const auto [x1, x2, y1, y2] = settleAndClip(*surface, dst);
         if (x1 >= x2 || y1 >= y2) return true;
         // The source column of a destination column, and the source columns that land inside [x1, x2).
         auto sourceX = [&](int x) { return flipX ? src.x + (dst.x + dst.w - 1 - x) : src.x + (x - dst.x); };
@@ -429,11 +433,7 @@ struct KGraphicImpl {
         const std::vector<uint32_t>* argb = currentPixels();
         if (!argb) return false;
         keepPixels = true;
-        const kit::RenderContext& c = kit::renderContext();
-        kit::settleClear();
-        SDL_RenderFlush(c.renderer);
-        const int x1 = std::max(dst.x, 0), x2 = std::min({dst.x + dst.w, c.width, surface->w});
-        const int y1 = std::max(dst.y, 0), y2 = std::min({dst.y + dst.h, c.height, surface->h});
+        const auto [x1, x2, y1, y2] = settleAndClip(*surface, dst);
         if (x1 >= x2 || y1 >= y2) return true;
         // Source positions in 16.16 fixed point of each destination column's and row's centre.
         const auto position = [](int i, int from, int to) {

@@ -17,17 +17,8 @@
 namespace {
 constexpr uint16_t kNotebookKind = 33;
 
-// Adds a child made by name at an offset from the window.
-CMapEntity* addChild(CMapEntity& window, const char* name, float x, float y) {
-    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-    window.addEntity(child, true, true);
-    child->setRelativeX(x, false);
-    child->setRelativeY(y, false);
-    return child;
-}
-
 void addTextBox(CMapEntity& window, float x, float y, int32_t width) {
-    auto* box = dynamic_cast<CMapEntity_TextBox*>(addChild(window, "TEXTBOX", x, y));
+    auto* box = dynamic_cast<CMapEntity_TextBox*>(addChildByName(window, "TEXTBOX", x, y));
     if (!box) return;
     box->width = width;
     box->setFont("gamefont");
@@ -49,8 +40,8 @@ CMapEntity_HelpWindow::CMapEntity_HelpWindow(uint16_t x, uint16_t y, bool blocks
     : CMapEntity_Game(x, y, blocksPath, windowSetup(kTypeId, "HELPWINDOW")) {}
 
 CMapEntity_HelpWindow::CMapEntity_HelpWindow(const CMapEntity_HelpWindow& source) : CMapEntity_Game(source) {
-    addChild(*this, "DARKSCREEN", 0, 0);
-    addChild(*this, "SESIT", 0, 0);
+    addChildByName(*this, "DARKSCREEN", 0, 0);
+    addChildByName(*this, "SESIT", 0, 0);
     addTextBox(*this, 73, 90, 150);
     finishOnClose = 0;
     setDepth(7, false);
@@ -65,8 +56,8 @@ CMapEntity_SummaryWindow::CMapEntity_SummaryWindow(uint16_t x, uint16_t y, bool 
 
 CMapEntity_SummaryWindow::CMapEntity_SummaryWindow(const CMapEntity_SummaryWindow& source)
     : CMapEntity_Game(source) {
-    addChild(*this, "DARKSCREEN", 0, 0);
-    addChild(*this, "SUMMARYSESIT", 0, 0);
+    addChildByName(*this, "DARKSCREEN", 0, 0);
+    addChildByName(*this, "SUMMARYSESIT", 0, 0);
     addTextBox(*this, 40, 250, 210);
     finishOnClose = 0;
 }

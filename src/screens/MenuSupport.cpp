@@ -17,10 +17,7 @@ constexpr uint16_t kCursorKind = 32;
 }
 
 CMapEntity* addChild(CMapEntity& container, const char* name, float x, float y) {
-    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-    container.addEntity(child, true, true);
-    child->setRelativeX(x, false);
-    child->setRelativeY(y, false);
+    CMapEntity* child = addChildByName(container, name, x, y);
     // Every addition hands the container's frameset down to all it holds, so the check boxes added so far
     // have just lost their "CHECKED" or "UNCHECKED".
     for (size_t i = 1; i < container.contentCount(); ++i)

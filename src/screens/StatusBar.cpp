@@ -27,13 +27,6 @@ std::unique_ptr<TSSprite> pictureCopy(const char* name, const char* frameset) {
     return copy;
 }
 
-void addChild(CMapEntity& bar, const char* name, float x, float y) {
-    CMapEntity* child = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-    bar.addEntity(child, true, true);
-    child->setRelativeX(x, false);
-    child->setRelativeY(y, false);
-}
-
 // The icon of each perk the player owns, asked of the record as the bar is cloned, that is when the level
 // is loaded: a perk bought later shows from the next day on.
 struct PerkIconPlace {
@@ -46,7 +39,7 @@ void addPerkIcons(CMapEntity& bar, std::initializer_list<PerkIconPlace> places) 
     const CPlayerProgress* progress = gameContext ? gameContext->playerProgress() : nullptr;
     if (!progress) return;
     for (const PerkIconPlace& place : places)
-        if (progress->findOwnedItem(place.perkTypeId)) addChild(bar, place.icon, place.x, place.y);
+        if (progress->findOwnedItem(place.perkTypeId)) addChildByName(bar, place.icon, place.x, place.y);
 }
 
 void drawAt(TSSprite* sprite, float x, float y) {
@@ -63,7 +56,7 @@ CMapEntity_StatusBar::CMapEntity_StatusBar(uint16_t x, uint16_t y, bool blocksPa
 
 // The three pictures come after the perk icons and before the menu button.
 CMapEntity_StatusBar::CMapEntity_StatusBar(const CMapEntity_StatusBar& source) : CMapEntity_Game(source) {
-    addChild(*this, "BARRUCICKA", 408, 12);
+    addChildByName(*this, "BARRUCICKA", 408, 12);
     addPerkIcons(*this, {{270, "PERKCURETOUCHICON", 554, 25},
                          {274, "PERKBURSTICON", 523, 24},
                          {296, "PERKLUCKICON", 587, 24},
@@ -71,7 +64,7 @@ CMapEntity_StatusBar::CMapEntity_StatusBar(const CMapEntity_StatusBar& source) :
     rightPartSprite = pictureCopy("PODKLAD1B", "FRAMESET1");
     iconBackgroundSprite = pictureCopy("IKONKYPOZADI", "FRAMESET1");
     scoresLabelSprite = pictureCopy("STATUSSCORES", "GOAL");
-    addChild(*this, "STATUSMENU", 703, 27);
+    addChildByName(*this, "STATUSMENU", 703, 27);
 }
 
 CMapEntity_StatusBar::~CMapEntity_StatusBar() = default;
@@ -92,7 +85,7 @@ CMapEntity_StatusBar2::CMapEntity_StatusBar2(uint16_t x, uint16_t y, bool blocks
                       {.typeId = 282, .name = "STATUSBAR2", .sprite = "PODKLAD1B", .depth = 8}) {}
 
 CMapEntity_StatusBar2::CMapEntity_StatusBar2(const CMapEntity_StatusBar2& source) : CMapEntity_Game(source) {
-    addChild(*this, "BARRUCICKA", 408, 12);
+    addChildByName(*this, "BARRUCICKA", 408, 12);
     addPerkIcons(*this, {{270, "PERKCURETOUCHICON", 528, 25}, {274, "PERKBURSTICON", 558, 25}});
 }
 

@@ -79,10 +79,7 @@ CMapEntity* CTipStepController::addArrow(float relativeX, float relativeY, float
 }
 
 CMapEntity* CTipStepController::addArrowTo(CMapEntity& panel, float relativeX, float relativeY, float angle) {
-    CMapEntity* arrow = CMapEntitiesFactory::getInstance()->createEntity("SIPKA").release();
-    panel.addEntity(arrow, true, true);
-    arrow->setRelativeX(relativeX, false);
-    arrow->setRelativeY(relativeY, false);
+    CMapEntity* arrow = addChildByName(panel, "SIPKA", relativeX, relativeY);
     turnArrow(*arrow, angle);
     return arrow;
 }

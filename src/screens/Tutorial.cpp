@@ -13,10 +13,7 @@ CMapEntity_TutorialClass::CMapEntity_TutorialClass(uint16_t x, uint16_t y, bool 
 
 CMapEntity_TutorialClass::CMapEntity_TutorialClass(const CMapEntity_TutorialClass& source)
     : CMapEntity_Game(source), text_(source.text_) {
-    CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity("TEXTBOX").release();
-    addEntity(made, true, true);
-    made->setRelativeX(kTextX, false);
-    made->setRelativeY(kTextY, false);
+    CMapEntity* made = addChildByName(*this, "TEXTBOX", kTextX, kTextY);
     if (auto* box = dynamic_cast<CMapEntity_TextBox*>(made)) {
         box->setFont("gamefont");
         box->setText(text_);

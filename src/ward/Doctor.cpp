@@ -75,12 +75,8 @@ CMapEntity_Player::CMapEntity_Player(uint16_t x, uint16_t y, bool blocksPath)
 CMapEntity_Player::CMapEntity_Player(const CMapEntity_Player& source) : CMapEntity_Game(source) {
     stopAnimation();
     walkSpeed = source.walkSpeed;
-    for (const char* name : {"PLAYERLEFTDOWN", "PLAYERRIGHTDOWN"}) {
-        CMapEntity* hand = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        addEntity(hand, true, true);
-        hand->setRelativeX(0, false);
-        hand->setRelativeY(0, false);
-    }
+    for (const char* name : {"PLAYERLEFTDOWN", "PLAYERRIGHTDOWN"})
+        addChildByName(*this, name, 0, 0);
     targetX = source.targetX;
     targetY = source.targetY;
     doctorState = source.doctorState;

@@ -133,10 +133,7 @@ void CLevel_Game::openIntroWindow() {
     if (!introEntity.empty()) {
         if (auto* notebook = dynamic_cast<CMapEntity_Sesit*>(window->findChildByTypeId(kNotebookTypeId)))
             notebook->sidebar = 1;
-        CMapEntity* patient = factory->createEntity(introEntity).release();
-        window->addEntity(patient, true, true);
-        patient->setRelativeX(345, false);
-        patient->setRelativeY(64, false);
+        CMapEntity* patient = addChildByName(*window, introEntity, 345, 64);
         patient->updateFromContainer();
         if (CMapEntity* hearts = patient->findChildByTypeId(CMapEntity_PacientClass::kHeartsTypeId);
             hearts && hearts != patient)
