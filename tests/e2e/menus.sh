@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A player's first minutes with real clicks under Xvfb: from the main menu NEW GAME, a hero, the story
-# comic clicked away, the tutorial day begun, the in-game menu opened with Escape, MAIN MENU and its question
+# comic clicked away, the world map's play button pressed, the tutorial day begun, the in-game menu opened with Escape, MAIN MENU and its question
 # answered Yes, back on the main menu, OPTIONS and CREDITS with the roll ended by a held press, and the
 # window closed by its close button: exit code 0. Each screen is checked on the picture where it shows (the
 # pictures are kept with KEEP_E2E=1).
@@ -59,11 +59,18 @@ wait_change heroes comic "the story comic" 20 20 300 100
 sleep 2
 shot "$WORK/comic.xwd"
 
-# A click once it stands fades it out, and the tutorial day is built: a ward, running.
+# A click once it stands fades it out, and the world map is built: the four wards, no day won yet.
 hold_at 400 300
 rest
-wait_change comic day "the tutorial day" 300 150 200 200
-sleep 2
+wait_change comic map "the world map" 300 150 200 200
+sleep 3
+shot "$WORK/map.xwd"
+
+# Its play button (the bottom right corner) fades it to black, and the tutorial day is built: a ward, running.
+hold_at 738 562
+rest
+wait_change map day "the tutorial day" 300 150 200 200
+sleep 3
 shot "$WORK/day.xwd"
 changed menu day 400 20 300 60 || fail "the tutorial day looks like the main menu"
 
