@@ -9,6 +9,7 @@
 #include <engine/Map.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -365,6 +366,72 @@ TEST_F(Scene, ContactsSkipOneTreeExceptBetweenItsTopAndItsDeeperEntities) {
     EXPECT_FALSE(cup->hasContact(lamp));
     for (CMapEntity* e : {table, tray, cup, lamp})
         EXPECT_TRUE(touches(cursor, e)) << e->name();
+}
+
+TEST_F(Scene, EveryPairOfACrowdIsWeighedAndContactsKeepTheListOrder) {
+    // A crowd on a small floor: figures, beds with their pillows (some beds asleep), boxes, pointers and
+    // boxes carried by others, all at scattered places. Every entity's contacts are exactly the partners the
+    // pairwise rule gives, in the order of the list (earlier partners first, as the scan of each pair in
+    // list order finds them).
+    auto* factory = CMapEntitiesFactory::getInstance();
+    const char* names[] = {"PATIENT", "BED", "PLANT", "BUTTERFLY1", "CURSOR", "DOCTOR", "BUTTERFLY2", "POST"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<CMapEntity*> crowd;
+    for (int i = 0; i < 60; ++i) {
+        CMapEntity* e = add(names[next(8)], float(next(260)) - 20.0f, float(next(200)));
+        if (e->name() == "BED" && next(2)) e->setActive(false);
+        if (!crowd.empty() && next(4) == 0) {
+            CMapEntity* carried = factory->createEntity("BUTTERFLY3").release();
+            crowd[next(uint32_t(crowd.size()))]->addEntity(carried, true, true);
+        }
+        crowd.push_back(e);
+    }
+    // Edges: a post and a box starting on its column (the post listed first); two boxes sharing only the
+    // last column of the one listed first, and two that only meet.
+    CMapEntity* post = add("POST", 400, 300);
+    CMapEntity* onPost = add("PLANT", 400, 290);
+    CMapEntity* left = add("PLANT", 500, 300);
+    CMapEntity* right = add("PLANT", 531, 310);
+    CMapEntity* beyond = add("PLANT", 563, 300);
+    level.collisionPass()->run();
+    EXPECT_TRUE(touches(post, onPost));
+    EXPECT_TRUE(touches(left, right));
+    EXPECT_FALSE(right->hasContact(beyond));
+
+    const std::vector<CListedEntity>& list = level.entities()->entities();
+    std::map<const CMapEntity*, std::vector<const CMapEntity*>> expected;
+    auto note = [&expected](const CMapEntity* to, const CMapEntity* partner) {
+        auto& l = expected[to];
+        if (std::find(l.begin(), l.end(), partner) == l.end()) l.push_back(partner);
+    };
+    auto awake = [](const CMapEntity* e) { return e->isActive() || !e->isPaused(); };
+    int pairs = 0, contained = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        contained += list[i]->container() != nullptr;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const CMapEntity *a = list[i], *b = list[j];
+            const PlacedBox A = placedActionBox(*a), B = placedActionBox(*b);
+            if (A.empty() || B.empty() || !rectanglesOverlap(A, B)) continue;
+            const bool apart =
+                a->root() != b->root() && b->container() != a && a->container() != b && awake(a) && awake(b);
+            if (!apart && (a->root() || b->root())) continue;
+            ++pairs;
+            note(b, a);
+            note(a, b);
+        }
+    }
+    ASSERT_GT(pairs, 100) << "a crowd, not a sparse floor";
+    ASSERT_GT(contained, 10);
+    for (const CMapEntity* e : list) {
+        std::vector<const CMapEntity*> found;
+        for (const auto& ref : e->contacts())
+            found.push_back(ref.get());
+        EXPECT_EQ(found, expected[e]) << e->name() << " at " << e->x() << ", " << e->y();
+    }
 }
 
 TEST_F(Scene, TileContactsReachTheLastColumnAndTheLastRow) {
