@@ -109,6 +109,60 @@ TEST_F(Scene, ControllersAreBoundByNameAndRunTopMostFirst) {
     (void)bed;
 }
 
+TEST(ControllerList, FindsTheFirstOfANameAndFollowsTheListAsItChanges) {
+    CControllerList list;
+    auto make = [](const char* name) {
+        return std::make_unique<CEntityController>(nullptr, nullptr, nullptr, name);
+    };
+    EXPECT_EQ(list.findByName("A"), nullptr);
+    list.add(make("A"));
+    list.add(make("B"));
+    list.add(make("A"));
+    EXPECT_EQ(list.findByName("A"), list.at(0)) << "the first of equal names";
+    EXPECT_EQ(list.findByName("B"), list.at(1));
+    EXPECT_EQ(list.findByName("a"), nullptr) << "exact names only";
+    EXPECT_EQ(list.findByName("C"), nullptr);
+    list.add(make("C"));
+    EXPECT_EQ(list.findByName("C"), list.at(3)) << "added after a search";
+    ASSERT_NE(list.cloneByName("B"), nullptr);
+    EXPECT_EQ(list.cloneByName("B")->name(), "B");
+    list.clear();
+    EXPECT_EQ(list.findByName("A"), nullptr);
+}
+
+TEST_F(Scene, AControllerGoneWithItsEntityIsNoLongerFoundByName) {
+    CMapEntity* plant = add("PLANT", 100, 100);
+    level.frame();
+    CControllerList& active = *level.activeControllers();
+    CEntityController* bound = active.findByName("PLANT");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->entity(), plant);
+    plant->setDead(true);
+    level.frame();
+    level.frame();
+    EXPECT_EQ(active.findByName("PLANT"), nullptr);
+}
+
+TEST_F(Scene, ControllersOfEqualDepthAndSortLineKeepTheirBindingOrder) {
+    // A row of patients on one line, among others of the same depth above and below it.
+    std::vector<std::string> row;
+    for (int i = 0; i < 24; ++i) {
+        const int x = (i * 7) % 24 * 10;
+        add("PATIENT", float(x), 100);
+        row.push_back("update PATIENT@" + std::to_string(x));
+        if (i % 6 == 0) add("PATIENT", 5, float(40 + 30 * (i / 6)));
+    }
+    level.frame();
+    for (int i = 0; i < 3; ++i) {
+        journal().clear();
+        level.frame();
+        std::vector<std::string> onTheLine;
+        for (const std::string& line : updates())
+            if (line != "update PATIENT@5") onTheLine.push_back(line);
+        EXPECT_EQ(onTheLine, row) << "frame " << i;
+    }
+}
+
 TEST_F(Scene, AnEntityAddedByAControllersInitIsBoundInTheSamePass) {
     level_test::LevelThing::Setup setup;
     setup.name = "SPAWNER";
