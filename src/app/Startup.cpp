@@ -29,6 +29,7 @@
 #include <engine/SurfaceManager.h>
 #include <registry/ControllerTemplates.h>
 #include <registry/Prototypes.h>
+#include <ward/PacientController.h>
 
 #include <cstdlib>
 #include <memory>
@@ -62,6 +63,10 @@ int runGame() {
     CLogger::getInstance();
     CGlobals::getInstance();
     CFakeTime::getInstance()->ms = 0;
+    // The ward's shared times are read from the game clock, which starts at 0 here: times kept from an
+    // earlier run would lie in its future and wake or hush the patients.
+    CPacientController::lastBusyTime = 0;
+    CPacientController::lastCallTime = 0;
     CTimerList::getInstance();
     CPlaceholderSingleton::getInstance();
     CLoadProgress::getInstance();

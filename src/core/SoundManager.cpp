@@ -25,6 +25,24 @@ void CSoundManager::loadSound(const std::string& path, const std::string& key) {
     soundList.push_back({std::move(clip), key});
 }
 
+void CSoundManager::loadSounds(const std::vector<SoundFile>& sounds) {
+    std::vector<KAudioClip::SampleLoad> loads;
+    for (const SoundFile& sound : sounds) {
+        soundList.push_back({std::make_unique<KAudioClip>(), sound.key});
+        loads.push_back({soundList.back().clip.get(), sound.path, 100, false});
+    }
+    const int32_t before = registeredCount;
+    // The bar shows the last sound begun, as one by one.
+    KAudioClip::loadSamples(loads, [&](size_t done) {
+        CLoadProgress::getInstance()->setProgress(
+            0.5f + static_cast<float>(before + static_cast<int32_t>(done) - 1) / 250.0f / 2.15f);
+        CLoadProgress::getInstance()->setCaption("LOADING");
+    });
+    for (const KAudioClip::SampleLoad& load : loads)
+        if (!load.loaded) CLogger::getInstance()->log("Warning! Sound " + load.path + " not loaded.");
+    registeredCount += static_cast<int32_t>(sounds.size());
+}
+
 void CSoundManager::addMusic(const std::string& path, const std::string& key) {
     musicList.push_back({key, path});
     ++registeredCount;

@@ -29,6 +29,12 @@ public:
     // Registers one sound effect from an absolute path and advances the loading bar's second half. A file
     // that does not load is logged and its key plays silence.
     void loadSound(const std::string& path, const std::string& key);
+    // Registers many, each as loadSound does, in the order given; their files are decoded side by side.
+    struct SoundFile {
+        std::string path;
+        std::string key;
+    };
+    void loadSounds(const std::vector<SoundFile>& sounds);
     // Remembers a music track; nothing is read until it plays.
     void addMusic(const std::string& path, const std::string& key);
 

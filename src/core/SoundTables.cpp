@@ -358,8 +358,10 @@ const std::vector<MusicKey>& gameMusicKeys() {
 }
 
 void registerGameSounds(CSoundManager& manager) {
+    std::vector<CSoundManager::SoundFile> sounds;
     for (const std::string& key : gameSoundKeys())
-        manager.loadSound(KPaths::makeFilePath("data\\sfx\\" + soundFileName(key)), key);
+        sounds.push_back({KPaths::makeFilePath("data\\sfx\\" + soundFileName(key)), key});
+    manager.loadSounds(sounds);
     for (const MusicKey& music : gameMusicKeys())
         manager.addMusic(KPaths::makeFilePath(std::string("data\\sfx\\") + music.file), music.key);
 }

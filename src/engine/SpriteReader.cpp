@@ -65,6 +65,9 @@ void TSSpriteCollection::loadXml(const std::string& path) {
     log("Sprites celkem: " + signedIntToString(total));
 
     int read = 0;
+    // Pictures held in memory are loaded together once the file is read: their decoding is most of the
+    // start-up, and it goes side by side.
+    std::vector<CSurface*> held;
     for (const TiXmlElement* s = root->FirstChildElement("sprite"); s; s = s->NextSiblingElement("sprite")) {
         const std::string name = required(s, "name", "Name not found near sprite tag!");
         const std::string src = required(s, "src", "Source graphics not found near FRAMESET tag!");
@@ -88,10 +91,7 @@ void TSSpriteCollection::loadXml(const std::string& path) {
             const char* repeatText = f->Attribute("repeatAnimation");
             const bool repeat = !repeatText || number16(repeatText) == 1;
             auto frameset = std::make_unique<TSFrameset>(src, setName, repeat, quality, smooth, hold, false);
-            if (hold) {
-                CSurface* picture = frameset->picture();
-                if (picture && !picture->isLoaded()) picture->load();
-            }
+            if (hold) held.push_back(frameset->picture());
             log("Frameset: " + setName);
             for (const TiXmlElement* fr = f->FirstChildElement("frameB"); fr;
                  fr = fr->NextSiblingElement("frameB")) {
@@ -106,4 +106,5 @@ void TSSpriteCollection::loadXml(const std::string& path) {
         if (sprite->framesetCount() == 0) fatalExit("Sprite " + name + " has no frameset!", -1);
         ++read;
     }
+    CSurface::loadAll(held);
 }

@@ -5,6 +5,7 @@
 #include <KGraphic.h>
 #include <KWindow.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -38,8 +39,27 @@ CSurface::~CSurface() = default;
 
 void CSurface::load() {
     std::unique_ptr<KGraphic> graphic(KRenderer::createGraphic());
-    if (!graphic->loadPicture(path_, quality_, true, false, false, nullptr))
-        CLogger::getInstance()->log("loadPicture error: " + path_);
+    const bool loaded = graphic->loadPicture(path_, quality_, true, false, false, nullptr);
+    adopt(std::move(graphic), loaded);
+}
+
+void CSurface::loadAll(const std::vector<CSurface*>& surfaces) {
+    std::vector<CSurface*> waiting;
+    std::vector<KGraphic::PictureLoad> loads;
+    for (CSurface* surface : surfaces) {
+        if (!surface || surface->isLoaded() ||
+            std::find(waiting.begin(), waiting.end(), surface) != waiting.end())
+            continue;
+        waiting.push_back(surface);
+        loads.push_back({KRenderer::createGraphic(), surface->path_, surface->quality_});
+    }
+    KGraphic::loadPictures(loads);
+    for (size_t i = 0; i < waiting.size(); ++i)
+        waiting[i]->adopt(std::unique_ptr<KGraphic>(loads[i].picture), loads[i].loaded);
+}
+
+void CSurface::adopt(std::unique_ptr<KGraphic> graphic, bool loaded) {
+    if (!loaded) CLogger::getInstance()->log("loadPicture error: " + path_);
     // Always filtered, whatever the smooth flag of the sprites file says.
     graphic->setTextureQuality(true);
     picture_ = std::move(graphic);

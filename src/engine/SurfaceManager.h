@@ -28,6 +28,8 @@ public:
     // A file that fails to load is logged and the empty picture object is kept: it draws nothing and is not
     // retried until released.
     void load();
+    // Loads those of `surfaces` not loaded yet, each as load() does, their files decoded side by side.
+    static void loadAll(const std::vector<CSurface*>& surfaces);
     void release();
     bool isLoaded() const { return picture_ != nullptr; }
 
@@ -52,6 +54,9 @@ private:
     bool quality_;
     bool smooth_;
     bool holdInMemory_;
+
+    // What load() does once the picture's file was tried.
+    void adopt(std::unique_ptr<KGraphic> graphic, bool loaded);
 };
 
 // Test seam: one call the cache made on a kit picture.

@@ -1,6 +1,7 @@
 #include "KAudioClip.h"
 
 #include "KOggDecoder.h"
+#include "KSideBySide.h"
 
 #include <SDL.h>
 
@@ -65,6 +66,8 @@ struct KAudioClipImpl {
     void mixSample(int32_t* acc, int frames);
     void mixStream(int32_t* acc, int frames);
     void stopStreamThread();
+    // The decoded frames become the clip's sample, stopped at its start.
+    void adoptSample(const std::string& file, int level, bool loop, std::vector<int16_t>& frames);
 };
 
 namespace {
@@ -238,6 +241,17 @@ void KAudioClipImpl::stopStreamThread() {
     if (stream->thread.joinable()) stream->thread.join();
 }
 
+void KAudioClipImpl::adoptSample(const std::string& file, int level, bool loop,
+                                 std::vector<int16_t>& frames) {
+    path = file;
+    volume = level;
+    std::lock_guard lock(mixer().mutex);
+    sample.swap(frames);
+    samplePos = 0;
+    sampleLoop = loop;
+    samplePlaying = false;
+}
+
 KAudioClip::KAudioClip() : impl_(std::make_unique<KAudioClipImpl>()) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
@@ -253,16 +267,29 @@ KAudioClip::~KAudioClip() {
 
 bool KAudioClip::loadSample(const std::string& path, int volume, bool loop, int) {
     ensureDevice();
-    impl_->path = path;
-    impl_->volume = volume;
     std::vector<int16_t> frames;
-    bool ok = KOggDecoder::decodeFile(path, kRate, frames);
-    std::lock_guard lock(mixer().mutex);
-    impl_->sample.swap(frames);
-    impl_->samplePos = 0;
-    impl_->sampleLoop = loop;
-    impl_->samplePlaying = false;
+    const bool ok = KOggDecoder::decodeFile(path, kRate, frames);
+    impl_->adoptSample(path, volume, loop, frames);
     return ok;
+}
+
+void KAudioClip::loadSamples(std::vector<SampleLoad>& loads, const std::function<void(size_t done)>& done) {
+    ensureDevice();
+    const size_t batch = 2 * kit::sideBySideWorkers();
+    for (size_t first = 0; first < loads.size(); first += batch) {
+        const size_t count = std::min(loads.size() - first, batch);
+        std::vector<std::vector<int16_t>> frames(count);
+        std::unique_ptr<bool[]> ok(new bool[count]());
+        kit::runSideBySide(count, [&](size_t i) {
+            ok[i] = KOggDecoder::decodeFile(loads[first + i].path, kRate, frames[i]);
+        });
+        for (size_t i = 0; i < count; ++i) {
+            SampleLoad& load = loads[first + i];
+            load.clip->impl_->adoptSample(load.path, load.volume, load.loop, frames[i]);
+            load.loaded = ok[i];
+        }
+        if (done) done(first + count);
+    }
 }
 
 void KAudioClip::playSample() {

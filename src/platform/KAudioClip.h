@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct KAudioClipImpl;
 
@@ -24,6 +25,18 @@ public:
     // missing or not Ogg Vorbis; the clip then plays nothing. A looping sample plays until stopped. One
     // copy of the sample plays at a time: copies is accepted and ignored.
     bool loadSample(const std::string& path, int volume = 100, bool loop = false, int copies = 1);
+    // Many samples loaded as loadSample loads each, their files decoded side by side on the machine's
+    // processors. `loaded` tells each one's result; `done`, when given, is told how many are loaded so far
+    // after each few.
+    struct SampleLoad {
+        KAudioClip* clip = nullptr;
+        std::string path;
+        int volume = 100;
+        bool loop = false;
+        bool loaded = false;
+    };
+    static void loadSamples(std::vector<SampleLoad>& loads,
+                            const std::function<void(size_t done)>& done = {});
     // Restarts the sample from its beginning when it is already playing.
     void playSample();
     void stopSample();

@@ -3,6 +3,7 @@
 #include "KPaths.h"
 #include "KPictureCodecs.h"
 #include "KRenderContext.h"
+#include "KSideBySide.h"
 #include "KWindow.h"
 
 #include <algorithm>
@@ -109,15 +110,42 @@ struct KGraphicImpl {
         textureStale = true;
     }
 
-    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
-    bool decodeFile(const std::string& file, bool quality, bool again = false) {
+    // Reads and decodes `file` as a picture of the given quality; touches no picture, so any thread may.
+    static bool decodeOnly(const std::string& file, bool quality, kit::DecodedPicture& picture) {
         std::string bytes;
-        kit::DecodedPicture picture;
         if (!KFile::readAll(file, bytes) || !kit::decodePicture(bytes, file, picture)) return false;
         if (!quality) kit::reduceTo16Bit(picture.argb);
+        return true;
+    }
+
+    // The decoded file becomes the picture's pixels.
+    void adopt(const std::string& file, bool quality, kit::DecodedPicture& picture, bool again = false) {
         setPixels(picture.width, picture.height, std::move(picture.argb), again);
         sourceFile = file;
         sourceQuality = quality;
+    }
+
+    // Decodes `file` into the picture; false (and nothing changed) when it cannot be read.
+    bool decodeFile(const std::string& file, bool quality, bool again = false) {
+        kit::DecodedPicture picture;
+        if (!decodeOnly(file, quality, picture)) return false;
+        adopt(file, quality, picture, again);
+        return true;
+    }
+
+    // What loadPicture leaves: the decoded picture with its pixels let go, or an empty picture.
+    bool finishLoad(bool decoded) {
+        if (!decoded) {
+            dropTexture();
+            pixels.clear();
+            sourceFile.clear();
+            width = height = 0;
+            loaded = false;
+            return false;
+        }
+        // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
+        // the file is decoded once more when the picture is first drawn, and until then holds no memory.
+        letPixelsGo();
         return true;
     }
 
@@ -648,18 +676,30 @@ KGraphic::KGraphic() : impl_(std::make_unique<KGraphicImpl>()) {}
 KGraphic::~KGraphic() = default;
 
 bool KGraphic::loadPicture(const std::string& path, bool quality, bool, bool, bool, const char*) {
-    if (!impl_->decodeFile(KPaths::makeFilePath(path), quality)) {
-        impl_->dropTexture();
-        impl_->pixels.clear();
-        impl_->sourceFile.clear();
-        impl_->width = impl_->height = 0;
-        impl_->loaded = false;
-        return false;
+    return impl_->finishLoad(impl_->decodeFile(KPaths::makeFilePath(path), quality));
+}
+
+void KGraphic::loadPictures(std::vector<PictureLoad>& loads) {
+    // A few at a time, so that no more decoded pictures wait at once than there are threads at work.
+    const size_t batch = 2 * kit::sideBySideWorkers();
+    for (size_t first = 0; first < loads.size(); first += batch) {
+        const size_t count = std::min(loads.size() - first, batch);
+        std::vector<std::string> files(count);
+        for (size_t i = 0; i < count; ++i)
+            files[i] = KPaths::makeFilePath(loads[first + i].path);
+        std::vector<kit::DecodedPicture> decoded(count);
+        std::unique_ptr<bool[]> ok(new bool[count]());
+        kit::runSideBySide(count, [&](size_t i) {
+            ok[i] = KGraphicImpl::decodeOnly(files[i], loads[first + i].quality, decoded[i]);
+        });
+        // The pictures themselves (and the window's list of textures) are touched on this thread only.
+        for (size_t i = 0; i < count; ++i) {
+            PictureLoad& load = loads[first + i];
+            KGraphicImpl& impl = *load.picture->impl_;
+            if (ok[i]) impl.adopt(files[i], load.quality, decoded[i]);
+            load.loaded = impl.finishLoad(ok[i]);
+        }
     }
-    // Many pictures are loaded and never drawn (every upgrade's look of the doctor, the other hero):
-    // the file is decoded once more when the picture is first drawn, and until then holds no memory.
-    impl_->letPixelsGo();
-    return true;
 }
 
 bool KGraphic::loadPixels(int width, int height, const std::vector<uint32_t>& argb) {
@@ -742,7 +782,8 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
     if (!t) return;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     kit::settleClear();
-    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, angle, &centre,
+    // The game's angles turn counter-clockwise on screen, as angles do in mathematics; SDL's turn clockwise.
+    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -24,6 +24,15 @@ public:
     // sake and do not change the result. False when the file is missing or cannot be decoded.
     bool loadPicture(const std::string& path, bool quality = true, bool hiColor = true,
                      bool keepBuffer = false, bool premultiply = false, const char* maskPath = nullptr);
+    // Many pictures loaded as loadPicture loads each, their files decoded side by side on the machine's
+    // processors. `loaded` tells each one's result.
+    struct PictureLoad {
+        KGraphic* picture = nullptr;
+        std::string path;
+        bool quality = true;
+        bool loaded = false;
+    };
+    static void loadPictures(std::vector<PictureLoad>& loads);
     // Pixels given directly, 0xAARRGGBB row by row (tests, pictures made in code, movie frames). Giving a
     // picture new pixels of the same size reuses its texture.
     bool loadPixels(int width, int height, const std::vector<uint32_t>& argb);
@@ -47,8 +56,8 @@ public:
     // Blended copy (the picture's alpha, blend mode and blit colour).
     void blitAlphaRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX = false,
                        bool flipY = false);
-    // Blended copy rotated by angle degrees (clockwise on screen) and zoomed, both about the centre of the
-    // destination rectangle, with an extra alpha; the centre can be moved by (centreX, centreY).
+    // Blended copy rotated by angle degrees (counter-clockwise on screen) and zoomed, both about the centre
+    // of the destination rectangle, with an extra alpha; the centre can be moved by (centreX, centreY).
     void blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx, short dy, float angle, float zoom,
                          float alpha, bool flipX = false, bool flipY = false, float centreX = 0,
                          float centreY = 0);

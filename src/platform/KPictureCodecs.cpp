@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
@@ -252,19 +253,28 @@ bool decodePng(const std::string& bytes, DecodedPicture& out) {
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
     DecodedPicture p;
     p.width = static_cast<int>(image.width);
     p.height = static_cast<int>(image.height);
     p.argb.resize(static_cast<size_t>(p.width) * p.height);
-    for (size_t i = 0; i < p.argb.size(); ++i) {
-        const unsigned char* s = rgba.data() + i * 4;
-        p.argb[i] = pack(s[0], s[1], s[2], s[3]);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Blue, green, red, alpha bytes are 0xAARRGGBB in memory: libpng writes the pixels in place.
+        image.format = PNG_FORMAT_BGRA;
+        if (!png_image_finish_read(&image, nullptr, p.argb.data(), 0, nullptr)) {
+            png_image_free(&image);
+            return false;
+        }
+    } else {
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+            png_image_free(&image);
+            return false;
+        }
+        for (size_t i = 0; i < p.argb.size(); ++i) {
+            const unsigned char* s = rgba.data() + i * 4;
+            p.argb[i] = pack(s[0], s[1], s[2], s[3]);
+        }
     }
     out = std::move(p);
     return true;

@@ -92,7 +92,8 @@ std::unique_ptr<CEntityController> CHodinyRucickaController::clone() const {
 void CHodinyRucickaController::update() {
     CMapEntity* hand = entity();
     if (!hand || !stepTimer || !stepTimer->elapsed()) return;
-    if (TSFrameset* fs = hand->currentFrameset()) fs->setAngle(angleValue);
+    // The count goes up, and a clock's hand goes round clockwise: against the turn of a rising angle.
+    if (TSFrameset* fs = hand->currentFrameset()) fs->setAngle(-angleValue);
     angleValue += 3.0f;
     if (angleValue == 360.0f) angleValue = 0.0f;
 }

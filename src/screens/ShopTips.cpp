@@ -3,7 +3,6 @@
 #include <core/GameContext.h>
 #include <core/PlayerProgress.h>
 #include <engine/EntitiesCollection.h>
-#include <engine/Sprite.h>
 
 namespace {
 constexpr uint16_t kShopWindowTypeId = 900;
@@ -47,9 +46,8 @@ void CTipShopController::init() {
 }
 
 CMapEntity* CTipShopController::standingArrow(float x, float y, float angle) const {
-    CMapEntity* made = spawn("SIPKA", x, y);
+    CMapEntity* made = addLooseArrow(x, y, angle);
     made->setDepth(8, true);
-    if (angle != 0.0f && made->sprite()) made->sprite()->setAngle(angle);
     return made;
 }
 

@@ -16,6 +16,10 @@
 namespace {
 constexpr int32_t kSlowPressurePatientTypeId = 6000;
 
+void turnArrow(CMapEntity& arrow, float angle) {
+    if (angle != 0.0f && arrow.sprite()) arrow.sprite()->setAngle(angle);
+}
+
 void moveTextBox(CMapEntity& panel, float relativeY) {
     if (CMapEntity* box = panel.findChildByTypeId(CMapEntity_TextBox::kTypeId); box && box != &panel)
         box->setRelativeY(relativeY, false);
@@ -71,12 +75,21 @@ CMapEntity* CTipStepController::spawn(const std::string& name, float x, float y)
 
 CMapEntity* CTipStepController::addArrow(float relativeX, float relativeY, float angle) const {
     CMapEntity* panel = entity();
-    if (!panel) return nullptr;
+    return panel ? addArrowTo(*panel, relativeX, relativeY, angle) : nullptr;
+}
+
+CMapEntity* CTipStepController::addArrowTo(CMapEntity& panel, float relativeX, float relativeY, float angle) {
     CMapEntity* arrow = CMapEntitiesFactory::getInstance()->createEntity("SIPKA").release();
-    panel->addEntity(arrow, true, true);
+    panel.addEntity(arrow, true, true);
     arrow->setRelativeX(relativeX, false);
     arrow->setRelativeY(relativeY, false);
-    if (angle != 0.0f && arrow->sprite()) arrow->sprite()->setAngle(angle);
+    turnArrow(*arrow, angle);
+    return arrow;
+}
+
+CMapEntity* CTipStepController::addLooseArrow(float x, float y, float angle) const {
+    CMapEntity* arrow = spawn("SIPKA", x, y);
+    turnArrow(*arrow, angle);
     return arrow;
 }
 
@@ -120,10 +133,7 @@ void CRemindPressureTriggerController::update() {
     CMapEntity* patient = collection() ? collection()->findByTypeId(kSlowPressurePatientTypeId) : nullptr;
     if (!patient) return;
     CMapEntity* panel = spawn("REMINDPRESSURE", 0, 10);
-    CMapEntity* arrow = CMapEntitiesFactory::getInstance()->createEntity("SIPKA").release();
-    panel->addEntity(arrow, true, true);
-    arrow->setRelativeX(patient->x() + 10.0f, false);
-    arrow->setRelativeY(patient->y() - 50.0f, false);
+    addArrowTo(*panel, patient->x() + 10.0f, patient->y() - 50.0f);
     removeEntity();
 }
 

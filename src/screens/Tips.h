@@ -81,8 +81,13 @@ protected:
     // A new top-level entity of that name at (x, y), added to the level; the factory ends the program for
     // an unknown name.
     CMapEntity* spawn(const std::string& name, float x, float y) const;
-    // A new arrow inside this step's panel at that offset, turned by the angle.
+    // A new arrow inside this step's panel at that offset, turned by the angle; nullptr without a panel.
     CMapEntity* addArrow(float relativeX, float relativeY, float angle = 0.0f) const;
+    // A new arrow inside that panel at that offset, turned by the angle: it moves, fades and goes with it.
+    static CMapEntity* addArrowTo(CMapEntity& panel, float relativeX, float relativeY, float angle = 0.0f);
+    // An arrow of the level's own at (x, y), not of a panel, turned by the angle: it stays until flagged
+    // dead.
+    CMapEntity* addLooseArrow(float x, float y, float angle = 0.0f) const;
     // The panel turns see-through (0.3) while the pointer lies in the band from its top to 100 pixels
     // below, both ends excluded, so the player can see what it covers.
     void applyBandTranslucency() const;

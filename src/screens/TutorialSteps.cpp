@@ -40,12 +40,6 @@ CMapEntity* CTutorialStepController::advance(const std::string& next, float x, f
     return made;
 }
 
-CMapEntity* CTutorialStepController::addLooseArrow(float x, float y, float angle) const {
-    CMapEntity* arrow = spawn("SIPKA", x, y);
-    if (angle != 0.0f && arrow->sprite()) arrow->sprite()->setAngle(angle);
-    return arrow;
-}
-
 std::vector<CMapEntity_PostelClass*> CTutorialStepController::beds() const {
     std::vector<CMapEntity_PostelClass*> found;
     if (!collection()) return found;

@@ -34,8 +34,6 @@ protected:
     void holdMood(float value) const;
     // Puts up the next step at (x, y) and takes this panel away with its arrows at the end of the frame.
     CMapEntity* advance(const std::string& next, float x, float y);
-    // An arrow of the level's own, not of this panel: it stays until flagged dead.
-    CMapEntity* addLooseArrow(float x, float y, float angle = 0.0f) const;
     std::vector<CMapEntity_PostelClass*> beds() const;
     void disableSpareBed(bool on) const;
     // The last examination chair of the level, or nullptr.

@@ -180,8 +180,14 @@ void CMapLeaveController::update() {
     if (CMapEntity_Fader* fader = faderRef.get()) {
         fader->update();
         if (fader->isDone()) {
-            if (CLevel* level = game() ? game()->currentLevel() : nullptr) level->setFinished(true);
+            CLevel* level = game() ? game()->currentLevel() : nullptr;
+            if (level) level->setFinished(true);
             if (CPlayerProgress* progress = progressOf(game())) {
+                // The level switch records a map left with a perk only while the perk is owned, and that is
+                // cleared here first: the map is recorded now, or a later visit (a save made on it) would
+                // offer its perk a second time.
+                if (level && level->perks() && progress->perkOwned())
+                    progress->addPerkLevel(game()->levelIndex());
                 progress->setPerkOwned(false);
                 progress->setPerkChosen(false);
             }

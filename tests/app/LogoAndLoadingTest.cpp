@@ -11,6 +11,7 @@
 #include <app/LogoSequence.h>
 #include <core/BitmapFont.h>
 #include <core/FontManager.h>
+#include <core/LoadProgress.h>
 #include <core/Options.h>
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
@@ -42,9 +43,13 @@ protected:
         CGlobals::getInstance()->paused = false;
         CGlobals::getInstance()->speedFactor = 0;
         CFakeTime::getInstance()->ms = 0;
+        // As the start-up finds it: no caption and no progress yet. A level built by an earlier test of
+        // this process leaves its caption behind in the process-wide progress.
+        CLoadProgress::deleteInstance();
         setWindowShown(true);
     }
     void TearDown() override {
+        CLoadProgress::deleteInstance();
         KPaths::setModulePath(testing_support::buildDir());
         gameApp = nullptr;
         spriteCollection = previousCollection;

@@ -14,6 +14,7 @@
 #include <core/TopTen.h>
 #include <engine/PathFinder.h>
 #include <engine/SurfaceManager.h>
+#include <ward/PacientController.h>
 
 #include <filesystem>
 #include <map>
@@ -71,6 +72,10 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
                 expect(fs::is_directory(user.path() + "/clinic" + folder),
                        "no folder clinic" + std::string(folder));
             expect(CGlobals::exists() && sharedGraphic != nullptr, "no timing or picture object");
+            // The game clock starts at 0, and with it the ward's times taken from it.
+            expect(CFakeTime::getInstance()->ms == 0, "game clock not at 0");
+            expect(CPacientController::lastBusyTime == 0 && CPacientController::lastCallTime == 0,
+                   "ward times kept from an earlier run");
         } else if (step == "window") {
             expect(app->profileManager() && app->profileManager()->activeIndex == 0, "profiles not loaded");
         } else if (step == "video.cfg") {
@@ -133,6 +138,9 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
     KFile::writeAtomic(user.path() + "/clinic/0/video.cfg", "FULLSCREEN 0\r\n");
     KFile::writeAtomic(user.path() + "/clinic/0/audio.cfg", "MUSIC 0\r\nMUSICVOL 40\r\n");
 
+    // As an earlier run of this process leaves them.
+    CPacientController::lastBusyTime = 91000;
+    CPacientController::lastCallTime = 88000;
     EXPECT_EQ(runGame(), 0);
 
     const std::vector<std::string> expected = {

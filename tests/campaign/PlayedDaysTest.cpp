@@ -154,9 +154,10 @@ INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),
 // The screens between the days, played by the test player as a player plays them, in every difficulty.
 class PlayedDaysScreens : public CampaignWorld {};
 
-// A new game opens with the story comic; its click leads to the tutorial day, and the game is saved on the
-// way. (The tutorial is played to its goal with the days; the map before each day leads to it.)
-TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheTutorial) {
+// A new game opens with the story comic; its click leads to the world map, where nothing is won yet (no dot,
+// the star over the first ward, no perk to take) and the play button starts the tutorial day; the game is
+// saved on the way. (The tutorial is played to its goal with the days; the map before each day leads to it.)
+TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicThroughTheWorldMapToTheTutorial) {
     for (uint8_t d = 0; d < 3; ++d) {
         SCOPED_TRACE(kDifficulties[d]);
         CGameOptions::getInstance()->setDifficulty(d);
@@ -167,11 +168,28 @@ TEST_F(PlayedDaysScreens, ANewGameGoesFromTheComicToTheTutorial) {
         ASSERT_EQ(levelName(), "Comic");
         EXPECT_EQ(app.levelIndex(), 1);
         DayPlayer player([this] { return app.level(); });
-        const std::vector<std::string> seen = playUntil(player, "Tutorial", 1000);
-        EXPECT_EQ(seen, (std::vector<std::string>{"Comic", "Tutorial"}))
+        std::vector<std::string> seen = playUntil(player, "Map 0", 1000);
+        ASSERT_EQ(levelName(), "Map 0") << testing::PrintToString(player.gestures());
+        EXPECT_EQ(app.levelIndex(), 2);
+        EXPECT_TRUE(app.saveGameExists());
+        int dots = 0;
+        const CMapEntity* star = nullptr;
+        const CMapEntity* firstWard = nullptr;
+        for (CMapEntity* e : app.level()->entities()->entities()) {
+            dots += e->name() == "LEVELCOMPLETED";
+            if (e->name() == "MAPSTAR") star = e;
+            if (e->name() == "MAPCLINIC1") firstWard = e;
+        }
+        EXPECT_EQ(dots, 0);
+        ASSERT_NE(star, nullptr);
+        ASSERT_NE(firstWard, nullptr);
+        EXPECT_NEAR(star->x(), firstWard->x() + 56, 1);
+        EXPECT_FALSE(app.level()->perks());
+        const std::vector<std::string> rest = playUntil(player, "Tutorial", 1000);
+        seen.insert(seen.end(), rest.begin() + 1, rest.end());
+        EXPECT_EQ(seen, (std::vector<std::string>{"Comic", "Map 0", "Tutorial"}))
             << testing::PrintToString(player.gestures());
         EXPECT_EQ(app.levelIndex(), indexOf("Tutorial"));
-        EXPECT_TRUE(app.saveGameExists());
     }
 }
 

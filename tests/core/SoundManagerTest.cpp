@@ -150,6 +150,36 @@ TEST_F(SoundManagerTest, RegistrationFillsTheLoadingBarsSecondHalfAndLogsMissing
     EXPECT_TRUE(sounds.soundList[1].clip->isPlaying());
 }
 
+// Registered together, sounds end as registered one by one: in order, the missing file logged once and kept
+// silent, the bar at the last sound begun.
+TEST_F(SoundManagerTest, SoundsRegisteredTogetherEndAsOneByOne) {
+    InFolder here;
+    debugSwitch = true;
+    CSoundManager sounds;
+    sounds.loadSound(fixture("beep.ogg"), "FIRST");
+    sounds.loadSounds({{fixture("tune.ogg"), "TUNE"},
+                       {here.dir.file("throw.ogg"), "THROW"},
+                       {fixture("beep.ogg"), "CLICK"}});
+    debugSwitch = false;
+    EXPECT_FLOAT_EQ(CLoadingScreen::getInstance()->progress(), 0.5f + 3.0f / 537.5f);
+    EXPECT_EQ(CLoadingScreen::getInstance()->caption(), "LOADING");
+    const std::string log = here.dir.read("log.txt");
+    const std::string warning = "Warning! Sound " + here.dir.file("throw.ogg") + " not loaded.\r\n";
+    EXPECT_NE(log.find(warning), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, log.find(warning) + 1), std::string::npos);
+    ASSERT_EQ(sounds.soundList.size(), 4u);
+    const char* keys[] = {"FIRST", "TUNE", "THROW", "CLICK"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(sounds.soundList[i].key, keys[i]);
+    EXPECT_EQ(sounds.soundList[1].clip->path(), fixture("tune.ogg"));
+    EXPECT_EQ(sounds.registeredCount, 4);
+    switches(true, true);
+    sounds.playSound("THROW");
+    sounds.playSound("CLICK");
+    EXPECT_FALSE(sounds.soundList[2].clip->isPlaying());
+    EXPECT_TRUE(sounds.soundList[3].clip->isPlaying());
+}
+
 TEST_F(SoundManagerTest, TheGameTablesRegisterEverySoundThenTheMusicFromDataSfx) {
     testing_support::TempDir program;
     fs::create_directories(program.file("data/sfx"));

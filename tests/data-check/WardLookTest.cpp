@@ -1,5 +1,5 @@
 // The shipped pictures as a player sees them: the status bar's figures can be read against what lies
-// behind them, and each ward's room looks like a place of its own.
+// behind them, each ward's room looks like a place of its own, and the title board shows the game's name.
 #include "support/Harness.h"
 
 #include <KGraphic.h>
@@ -125,4 +125,23 @@ TEST(WardLook, EachWardHasFloorsAndWallsOfItsOwn) {
             }
             EXPECT_GT(std::sqrt(distance), 0.1) << "wards " << a + 1 << " and " << b + 1 << " look alike";
         }
+}
+
+// The title board of the world map and the menus carries the game's name, painted in light letters on its
+// dark plate, and leaves the line where the menus write their white caption (the frame's rows 84 to 99,
+// columns 18 to 160) dark enough for that caption to be read.
+TEST(ScreenLook, TitleBoardCarriesTheNameAboveTheCaptionLine) {
+    const Picture board = load("spr_mapkalogo.png");
+    ASSERT_GE(board.width, 180);
+    ASSERT_GE(board.height, 110);
+    int lettering = 0;
+    for (int y = 14; y < 80; ++y)
+        for (int x = 18; x < 162; ++x)
+            if (luminance(over(board.at(x, y), {0, 0, 0})) > 0.4) ++lettering;
+    // A name of several letters some 30 pixels high covers far more than this; an empty plate none.
+    EXPECT_GT(lettering, 600);
+    for (int y = 84; y < 100; ++y)
+        for (int x = 18; x < 160; ++x)
+            ASSERT_GE(contrast({1, 1, 1}, over(board.at(x, y), {0, 0, 0})), 4.5)
+                << "the caption line at (" << x << ", " << y << ")";
 }

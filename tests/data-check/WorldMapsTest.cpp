@@ -1,7 +1,7 @@
 // The world maps of the shipped campaign, read from the generated data set: the map before each working
 // day holds what its buttons need, one dot for every day won before it (the newest fading in from an
-// adder), and its star over the building of the ward whose day comes next. The tutorial day records no
-// result: it has no map and no dot.
+// adder), and its star over the building of the ward whose day comes next. The tutorial day, the first,
+// comes after a map too; it records no result, so it leaves no dot behind.
 #include "support/Harness.h"
 
 #include <engine/LevelList.h>
@@ -94,7 +94,10 @@ TEST(WorldMaps, EachDayComesAfterAMapWithItsButtonsItsDotsAndItsStarOverTheWard)
             const std::string base = folder(difficulty) + list.name(i);
             std::map<std::string, std::string> def = definitionOf(base + "_defs.xml");
             const bool day = def.count("time") && std::stoi(def.at("time")) > 0;
-            if (!day || def["name"] == "Tutorial") continue;
+            if (!day) continue;
+            const bool tutorial = def["name"] == "Tutorial";
+            // The tutorial comes first of all the days.
+            EXPECT_EQ(tutorial, maps == 0);
             SCOPED_TRACE(list.name(i));
             const std::string before = folder(difficulty) + list.name(static_cast<uint16_t>(i - 1));
             const Entities map = entitiesOf(before + "_entities.xml");
@@ -122,9 +125,9 @@ TEST(WorldMaps, EachDayComesAfterAMapWithItsButtonsItsDotsAndItsStarOverTheWard)
                 }
             }
             EXPECT_EQ(nearest, "MAPCLINIC" + std::to_string(wardOf(def)));
-            ++daysBefore;
+            if (!tutorial) ++daysBefore;
         }
-        EXPECT_EQ(maps, 32);
+        EXPECT_EQ(maps, 33);
     }
 }
 

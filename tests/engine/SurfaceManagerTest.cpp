@@ -2,6 +2,9 @@
 
 #include <engine/SurfaceManager.h>
 
+#include <KGraphic.h>
+#include <KPaths.h>
+
 using engine_test::KitCalls;
 using engine_test::LogCapture;
 using engine_test::uniquePath;
@@ -53,6 +56,35 @@ TEST(SurfaceManagerTest, PictureLoadsOnItsFirstDrawOnlyAndAFailureIsLoggedAndKep
     EXPECT_EQ(kit.of(SurfaceKitCall::Load).size(), 1u);
     EXPECT_EQ(log.count("loadPicture error: " + path), 1u) << "a failed load is not retried";
     EXPECT_TRUE(cache()->entryAt(index)->isLoaded()) << "the empty picture object is kept";
+}
+
+// Pictures held in memory are loaded together at start-up: each once, in the order given, as its own load
+// would (a failure logged and the empty picture kept), and nothing already loaded is loaded again.
+TEST(SurfaceManagerTest, PicturesLoadedTogetherLoadOnceEachAsTheirOwnLoadWould) {
+    testing_support::TempDir dir;
+    std::string bytes;
+    ASSERT_TRUE(KFile::readAll(testing_support::testDataDir() + "/pictures/pattern.png", bytes));
+    static int serial = 0;
+    const std::string goodPath = dir.file("together-" + std::to_string(++serial) + ".png");
+    dir.write("together-" + std::to_string(serial) + ".png", bytes);
+    CSurface* good = cache()->entryAt(cache()->add(goodPath, true, false, true));
+    CSurface* missing = cache()->entryAt(cache()->add(uniquePath("together-missing"), true, false, true));
+    CSurface* before = cache()->entryAt(cache()->add(uniquePath("together-before"), true, false, true));
+    before->load();
+    LogCapture log;
+    KitCalls kit;
+    CSurface::loadAll({good, missing, good, before, nullptr, missing});
+    const auto loads = kit.of(SurfaceKitCall::Load);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].path, goodPath);
+    EXPECT_EQ(loads[1].path, missing->path());
+    EXPECT_EQ(log.count("loadPicture error: " + missing->path()), 1u);
+    EXPECT_EQ(log.count("loadPicture error: " + goodPath), 0u);
+    ASSERT_TRUE(good->isLoaded());
+    EXPECT_TRUE(good->picture()->isLoaded());
+    EXPECT_EQ(good->picture()->width(), 4);
+    ASSERT_TRUE(missing->isLoaded()) << "the empty picture object is kept";
+    EXPECT_FALSE(missing->picture()->isLoaded());
 }
 
 TEST(SurfaceManagerTest, ReleaseUnheldDropsOnlyUnheldPicturesWhichReloadOnTheirNextDraw) {

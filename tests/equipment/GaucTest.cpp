@@ -1,11 +1,15 @@
-// Couches and the bed-waiting bench: seating by index, freeing, the free-seat count and the seat offsets.
+// Couches and the bed-waiting bench: seating by index, freeing, the free-seat count and the seat offsets, and
+// room for the rows of hearts of the patients seated side by side.
 #include "support/Harness.h"
 
 #include <KPaths.h>
+#include <core/Timing.h>
 #include <engine/MapEntityGame.h>
 #include <engine/Sprite.h>
+#include <equipment/Captions.h>
 #include <equipment/Gauc.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -156,4 +160,41 @@ TEST_F(Couches, NewCopyStartsWithEverySeatFree) {
     std::unique_ptr<CMapEntity> copy = couch->clone();
     EXPECT_EQ(seats(copy).freeSeatCount(), 5);
     EXPECT_EQ(seats(copy).seatOffset(4).x, 220);
+}
+
+// Every patient's row of hearts hangs at the same place beside it, so on a full couch or bench the rows of
+// neighbours lie one seat apart. A row bounces about its centre: on and on while the mood is low, and
+// higher for a moment after the mood drops. Two neighbours bouncing on and on, or one of them just after a
+// drop, never reach into each other.
+TEST_F(Couches, RowsOfHeartsOfNeighboursNeverOverlapEvenBouncing) {
+    CGlobals::getInstance()->speedFactor = 1.0f;
+    const auto largest = [](float amplitude, int32_t count) {
+        CMapEntity_Srdicka hearts(0, 0, false);
+        float top = 1.0f;
+        for (int frame = 0; frame < 500; ++frame) {
+            hearts.pulseScale(amplitude, count);
+            top = std::max(top, hearts.scale());
+        }
+        return top;
+    };
+    const float low = largest(0.35f, -1), dropped = largest(0.6f, 2);
+    CMapEntity_Srdicka hearts(0, 0, false);
+    ASSERT_NE(hearts.currentFrame(), nullptr);
+    const float width = static_cast<float>(hearts.currentFrame()->width());
+    ASSERT_GT(width, 20.0f); // five hearts that can be told apart
+    const std::unique_ptr<CMapEntity> couches[] = {
+        placed<CMapEntity_Gauc1>(), placed<CMapEntity_Gauc1b>(), placed<CMapEntity_Gauc2>(),
+        placed<CMapEntity_Gauc3>(), placed<CMapEntity_Gauc4>(),  placed<CMapEntity_GaucColors>(),
+    };
+    for (const auto& couch : couches) {
+        SCOPED_TRACE(couch->name());
+        const CSeatTable& table = seats(couch);
+        for (int32_t i = 0; i + 1 < table.seatCount(); ++i) {
+            const float apart = static_cast<float>(table.seatOffset(i + 1).x - table.seatOffset(i).x);
+            EXPECT_LE(width * low / 2 + width * low / 2, apart)
+                << "both bouncing, seats " << i << ", " << i + 1;
+            EXPECT_LE(width * dropped / 2 + width * low / 2, apart) << "one just dropped, seats " << i;
+        }
+    }
+    CGlobals::getInstance()->speedFactor = 0.0f;
 }

@@ -151,3 +151,30 @@ TEST_F(Pharmacy, APrescriptionFlashesOnceAsItComesIntoPlay) {
         frame();
     EXPECT_FLOAT_EQ(prescription->highlight(), 0.0f);
 }
+
+// The back-wall counters stand where the wards put them, at (330, 16) under the pharmacy nurse; their
+// medicine places lie on fixed screen places in front of the shelves. Every medicine made there is drawn
+// after (over) its counter, and the nurse before (behind) it.
+TEST_F(Pharmacy, OnTheBackWallEveryMedicineIsDrawnOverItsCounterAndTheNurseBehindIt) {
+    for (const char* name : {"LEKARNA2", "LEKARNA3", "LEKARNA4"}) {
+        SCOPED_TRACE(name);
+        loadOwnLevel(entityXml(name, 330, 16) + entityXml("SESTRALEKARNASMALL", 400, -24) +
+                         entityXml("KURZOR", 400, 500),
+                     nullptr);
+        frame();
+        for (uint16_t bed = 1; bed <= 8; ++bed)
+            handIn(bed);
+        while (medicines().size() < 8)
+            frame();
+        frame();
+        const std::vector<CListedEntity>& drawn = app.level()->entities()->entities();
+        const auto at = [&drawn](const CMapEntity* e) {
+            return std::find_if(drawn.begin(), drawn.end(),
+                                [e](const CListedEntity& listed) { return listed.get() == e; }) -
+                   drawn.begin();
+        };
+        for (CMapEntity_Lek* m : medicines())
+            EXPECT_GT(at(m), at(counter())) << "medicine for bed " << m->bedNumber << " at y " << m->y();
+        EXPECT_LT(at(nurse()), at(counter()));
+    }
+}

@@ -9,9 +9,15 @@
 #include <core/FontManager.h>
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
+#include <engine/EntityController.h>
+#include <engine/MapEntitiesFactory.h>
 #include <equipment/Postel.h>
+#include <ward/PacientClass.h>
+#include <ward/PacientController.h>
 
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,4 +141,62 @@ private:
     // into the build's data set.
     testing_support::TempDir wardProgram;
     bool wardProgramWritten = false;
+};
+
+// A test ward the test sets up by hand: things put in with no controller to drive them, so that the test
+// alone decides what they show, and frames that move the real clock with the game clock (tips and steps
+// time some of their work on it).
+class StagedWard : public TestWard {
+public:
+    struct Point {
+        float x, y;
+        bool operator==(const Point&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Point& p) {
+            return out << "(" << p.x << ", " << p.y << ")";
+        }
+    };
+    static Point at(const CMapEntity* e) { return {e->x(), e->y()}; }
+
+    CMapEntitiesCollection* level() const { return app.level()->entities(); }
+    // A frame on the game clock and the real clock alike.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(20);
+            frame();
+        }
+    }
+    // A ward thing that no controller drives.
+    template <class T = CMapEntity> T* inert(const char* name, float x = 0, float y = 0) {
+        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+        made->setPosition(x, y);
+        made->setHasController(true);
+        level()->addEntity(made);
+        return dynamic_cast<T*>(made);
+    }
+    // A step or trigger put into the level as the step before it would.
+    CMapEntity* place(const char* name, float x = 0, float y = 0) {
+        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
+        made->setPosition(x, y);
+        level()->addEntity(made);
+        return made;
+    }
+    // A patient whose controller exists (steps and tips reach its timers through it) but never runs.
+    CMapEntity_PacientClass* patientAt(float x, float y, const char* name = "PACIENT1") {
+        auto* p = inert<CMapEntity_PacientClass>(name, x, y);
+        held = app.controllerTemplateList()->cloneByName(name);
+        held->setEntity(p);
+        p->setController(held.get());
+        return p;
+    }
+    CPacientController* patientControl() const { return dynamic_cast<CPacientController*>(held.get()); }
+    // The first living entity of that name, or nullptr.
+    CMapEntity* find(const std::string& name) const {
+        for (CMapEntity* e : level()->entities())
+            if (e->name() == name && !e->isDead()) return e;
+        return nullptr;
+    }
+
+protected:
+    testing_support::FakeClock clock;
+    std::unique_ptr<CEntityController> held;
 };

@@ -60,6 +60,39 @@ std::vector<short> reference(const std::string& path, int frames) {
     return mix(frames);
 }
 
+// Samples loaded together (decoded side by side, in batches) sound as each loaded alone: more of them than
+// a batch holds, a missing file among them.
+TEST(AudioSample, SamplesLoadedTogetherSoundAsEachLoadedAlone) {
+    const std::string missing = testing_support::testDataDir() + "/sounds/no_such_sound.ogg";
+    const std::string files[] = {monoTone(), stereoTone(), missing};
+    std::vector<std::unique_ptr<KAudioClip>> clips;
+    std::vector<KAudioClip::SampleLoad> loads;
+    for (int i = 0; i < 40; ++i) {
+        clips.push_back(std::make_unique<KAudioClip>());
+        loads.push_back({clips.back().get(), files[i % 3], 100 - i, false});
+    }
+    std::vector<size_t> progress;
+    KAudioClip::loadSamples(loads, [&](size_t done) { progress.push_back(done); });
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), loads.size());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    for (size_t i = 0; i < loads.size(); ++i) {
+        SCOPED_TRACE(loads[i].path);
+        EXPECT_EQ(loads[i].loaded, loads[i].path != missing);
+        EXPECT_EQ(clips[i]->path(), loads[i].path);
+        EXPECT_EQ(clips[i]->volume(), loads[i].volume);
+        std::vector<short> alone;
+        {
+            KAudioClip single;
+            EXPECT_EQ(single.loadSample(loads[i].path, loads[i].volume), loads[i].loaded);
+            single.playSample();
+            alone = mix(kToneFrames);
+        }
+        clips[i]->playSample();
+        EXPECT_EQ(mix(kToneFrames), alone);
+    }
+}
+
 TEST(AudioSample, MonoFileAtAnotherRateBecomesStereoAtTheMixerRate) {
     KAudioClip clip;
     ASSERT_TRUE(clip.loadSample(monoTone()));

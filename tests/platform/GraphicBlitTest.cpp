@@ -115,24 +115,41 @@ TEST_F(GraphicBlit, AdditiveModeAddsTheWeightedColour) {
     EXPECT_TRUE(colourNear(pixel(7, 5), 0xFF800000, 1));
 }
 
-TEST_F(GraphicBlit, RotationTurnsClockwiseAboutTheDestinationCentre) {
-    paint(0, 0, 0);
-    // 4 x 2 picture at (10, 10): centre (12, 11); turned a quarter it stands 2 wide and 4 high.
+// Positive angles turn counter-clockwise on screen: a picture turned +90 has its top edge on the left, so
+// an arrow drawn pointing down points right, and one turned -90 points left.
+TEST_F(GraphicBlit, RotationTurnsCounterClockwiseAboutTheDestinationCentre) {
+    // 4 x 2 picture at (10, 10): centre (12, 11); turned a quarter it stands 2 wide and 4 high, x 11..12,
+    // y 9..12. Where source pixel (sx, sy) lands:
+    struct Case {
+        float angle;
+        int (*x)(int sx, int sy);
+        int (*y)(int sx, int sy);
+    };
+    const Case cases[] = {
+        // The top row becomes the left column, read upwards; the bottom row the right column.
+        {90, [](int, int sy) { return 11 + sy; }, [](int sx, int) { return 12 - sx; }},
+        // The top row becomes the right column, read downwards.
+        {-90, [](int, int sy) { return 12 - sy; }, [](int sx, int) { return 9 + sx; }},
+        // A quarter turn past a full one is the same quarter turn.
+        {450, [](int, int sy) { return 11 + sy; }, [](int sx, int) { return 12 - sx; }},
+    };
     const std::vector<uint32_t> px = {R, G, B, W, Y, C, M, 0xFF808080};
     auto picture = pictureOf(4, 2, px);
     picture->setTextureQuality(false);
-    picture->blitAlphaRectFx(0, 0, 4, 2, 10, 10, 90, 1, 1);
-    auto s = screen();
-    // Clockwise on screen: the top-left pixel goes to the top-right, the bottom-left to the top-left.
-    for (int sy = 0; sy < 2; ++sy)
-        for (int sx = 0; sx < 4; ++sx) {
-            int x = 12 - sy, y = 9 + sx;
-            EXPECT_EQ(s[static_cast<size_t>(y) * 800 + x], px[sy * 4 + sx]) << "source " << sx << "," << sy;
-        }
-    EXPECT_EQ(s[8 * 800 + 11], K);
-    EXPECT_EQ(s[13 * 800 + 11], K);
-    EXPECT_EQ(s[10 * 800 + 10], K);
-    EXPECT_EQ(s[10 * 800 + 13], K);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        paint(0, 0, 0);
+        picture->blitAlphaRectFx(0, 0, 4, 2, 10, 10, c.angle, 1, 1);
+        auto s = screen();
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sx = 0; sx < 4; ++sx)
+                EXPECT_EQ(s[static_cast<size_t>(c.y(sx, sy)) * 800 + c.x(sx, sy)], px[sy * 4 + sx])
+                    << "source " << sx << "," << sy;
+        EXPECT_EQ(s[8 * 800 + 11], K);
+        EXPECT_EQ(s[13 * 800 + 11], K);
+        EXPECT_EQ(s[10 * 800 + 10], K);
+        EXPECT_EQ(s[10 * 800 + 13], K);
+    }
 }
 
 TEST_F(GraphicBlit, ZoomGrowsAboutTheSameCentreAndFlipsMirror) {

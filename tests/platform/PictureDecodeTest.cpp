@@ -4,6 +4,7 @@
 #include <KPaths.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -264,6 +265,39 @@ TEST(PictureDecode, LowQualityReducesTo4444WithAlphaAnd565Without) {
     EXPECT_EQ(withAlpha[3], 0xFFFFFFFFu);
     EXPECT_EQ(opaque[3], 0xFFFFFFFFu);
     EXPECT_EQ(opaque[4], 0xFF000000u);
+}
+
+// Pictures loaded together (decoded side by side, in batches) end as each loaded alone would: good files in
+// both qualities, damaged and missing ones, more of them than one batch holds, and the same file twice.
+TEST(PictureDecode, PicturesLoadedTogetherEndAsEachLoadedAlone) {
+    testing_support::TempDir dir;
+    dir.write("cut.png", fileBytes(fixture("pattern.png")).substr(0, 60));
+    dir.write("garbage.png", "not a picture at all");
+    const std::vector<std::pair<std::string, bool>> kinds = {
+        {fixture("pattern.png"), true},  {fixture("pattern.png"), false}, {fixture("pattern.jpg"), true},
+        {dir.file("cut.png"), true},     {dir.file("missing.png"), true}, {dir.file("garbage.png"), false},
+        {fixture("pattern.jp2"), false},
+    };
+    std::vector<std::unique_ptr<KGraphic>> pictures;
+    std::vector<KGraphic::PictureLoad> loads;
+    for (int i = 0; i < 40; ++i) {
+        const auto& [path, quality] = kinds[static_cast<size_t>(i) % kinds.size()];
+        pictures.push_back(std::make_unique<KGraphic>());
+        loads.push_back({pictures.back().get(), path, quality});
+    }
+    KGraphic::loadPictures(loads);
+    for (size_t i = 0; i < loads.size(); ++i) {
+        KGraphic alone;
+        const bool expected = alone.loadPicture(loads[i].path, loads[i].quality);
+        SCOPED_TRACE(loads[i].path + (loads[i].quality ? "" : " (low quality)"));
+        EXPECT_EQ(loads[i].loaded, expected);
+        EXPECT_EQ(pictures[i]->isLoaded(), expected);
+        EXPECT_EQ(pictures[i]->width(), alone.width());
+        EXPECT_EQ(pictures[i]->height(), alone.height());
+        std::vector<uint32_t> together, single;
+        EXPECT_EQ(pictures[i]->readPixels(together), alone.readPixels(single));
+        EXPECT_EQ(together, single);
+    }
 }
 
 } // namespace

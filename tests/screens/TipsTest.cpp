@@ -31,60 +31,14 @@ namespace {
 
 using Care = CPacientController::Illness;
 
-struct Point {
-    float x, y;
-    bool operator==(const Point&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p) {
-    return out << "(" << p.x << ", " << p.y << ")";
-}
-
-class Tips : public TestWard {
+class Tips : public StagedWard {
 protected:
     void SetUp() override {
-        TestWard::SetUp();
+        StagedWard::SetUp();
         captureSounds();
         KMouse::setScriptedPosition(400, 300);
         loadOwnLevel("", nullptr);
         frame();
-    }
-    CMapEntitiesCollection* level() const { return app.level()->entities(); }
-    // A frame on the game clock and the real clock alike.
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(20);
-            frame();
-        }
-    }
-    // A ward thing that no controller drives.
-    template <class T = CMapEntity> T* inert(const char* name, float x = 0, float y = 0) {
-        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        made->setPosition(x, y);
-        made->setHasController(true);
-        level()->addEntity(made);
-        return dynamic_cast<T*>(made);
-    }
-    // A tip step or trigger put into the level as the step before it would.
-    CMapEntity* place(const char* name, float x = 0, float y = 0) {
-        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        made->setPosition(x, y);
-        level()->addEntity(made);
-        return made;
-    }
-    // A patient whose controller exists (the tips reach its timers through it) but never runs.
-    CMapEntity_PacientClass* patientAt(float x, float y, const char* name = "PACIENT1") {
-        auto* p = inert<CMapEntity_PacientClass>(name, x, y);
-        held = app.controllerTemplateList()->cloneByName(name);
-        held->setEntity(p);
-        p->setController(held.get());
-        return p;
-    }
-    CPacientController* patientControl() const { return dynamic_cast<CPacientController*>(held.get()); }
-    CMapEntity* find(const char* name) const {
-        for (CMapEntity* e : level()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
     }
     std::vector<CMapEntity*> arrowsOf(const CMapEntity* panel) const {
         std::vector<CMapEntity*> arrows;
@@ -93,11 +47,7 @@ protected:
                 arrows.push_back(panel->contentAt(i));
         return arrows;
     }
-    static Point at(const CMapEntity* e) { return {e->x(), e->y()}; }
     CPlayerProgress* progress() const { return app.playerProgress(); }
-
-    testing_support::FakeClock clock;
-    std::unique_ptr<CEntityController> held;
 };
 
 // ---- The panel

@@ -22,19 +22,12 @@ namespace {
 
 using Care = CPacientController::Illness;
 
-struct Point {
-    float x, y;
-    bool operator==(const Point&) const = default;
-};
+using Point = StagedWard::Point;
 
-std::ostream& operator<<(std::ostream& out, const Point& p) {
-    return out << "(" << p.x << ", " << p.y << ")";
-}
-
-class TutorialSteps : public TestWard {
+class TutorialSteps : public StagedWard {
 public:
     void SetUp() override {
-        TestWard::SetUp();
+        StagedWard::SetUp();
         KMouse::setScriptedPosition(400, 300);
         loadOwnLevel("", nullptr);
         frame();
@@ -45,42 +38,6 @@ public:
         leftBed->bedNumber = 1;
         rightBed->bedNumber = 2;
         patient = patientAt(0, 425);
-    }
-    CMapEntitiesCollection* level() const { return app.level()->entities(); }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(20);
-            frame();
-        }
-    }
-    // A ward thing that no controller drives.
-    template <class T = CMapEntity> T* inert(const char* name, float x = 0, float y = 0) {
-        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        made->setPosition(x, y);
-        made->setHasController(true);
-        level()->addEntity(made);
-        return dynamic_cast<T*>(made);
-    }
-    // A step put into the level as the step before it would.
-    CMapEntity* place(const char* name, float x = 0, float y = 0) {
-        CMapEntity* made = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        made->setPosition(x, y);
-        level()->addEntity(made);
-        return made;
-    }
-    // A patient whose controller exists (the steps reach its timers through it) but never runs.
-    CMapEntity_PacientClass* patientAt(float x, float y) {
-        auto* p = inert<CMapEntity_PacientClass>("PACIENT1", x, y);
-        held = app.controllerTemplateList()->cloneByName("PACIENT1");
-        held->setEntity(p);
-        p->setController(held.get());
-        return p;
-    }
-    CPacientController* patientControl() const { return dynamic_cast<CPacientController*>(held.get()); }
-    CMapEntity* find(const std::string& name) const {
-        for (CMapEntity* e : level()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
     }
     int count(const std::string& name) const {
         int n = 0;
@@ -103,7 +60,6 @@ public:
                 arrows.push_back(e);
         return arrows;
     }
-    static Point at(const CMapEntity* e) { return {e->x(), e->y()}; }
     static bool turned(const CMapEntity* arrow) { return arrow->sprite()->angle() == 180.0f; }
     CMapEntity* giveDoctor(const char* name) {
         CMapEntity* item = CMapEntitiesFactory::getInstance()->createEntity(name).release();
@@ -114,8 +70,6 @@ public:
         return e && e->currentFrameset() ? e->currentFrameset()->name() : std::string();
     }
 
-    testing_support::FakeClock clock;
-    std::unique_ptr<CEntityController> held;
     CMapEntity_Player* doctor = nullptr;
     CMapEntity_DiagnosticTool* chair = nullptr;
     CMapEntity_PostelClass* leftBed = nullptr;

@@ -225,6 +225,53 @@ TEST_F(WorldMap, StarAndPlayButtonFadeToBlackThenFinishTheMapAndClearThePerkByte
     }
 }
 
+// The fade clears the perk byte before the level switch looks at it, so the map records itself as left with a
+// perk; a save made on the map, continued, then finds the perk taken. Leaving without a perk, or leaving a
+// map that offers none, records nothing.
+TEST_F(WorldMap, AMapLeftWithItsPerkNeverOffersItAgainNotEvenWhenContinuedFromASaveOnIt) {
+    const struct {
+        bool perkMap;
+        bool bought;
+        bool recorded;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        progress().perkLevels().clear();
+        // All four perks owned: the star starts the day even where the map would offer one.
+        progress().ownedItems().clear();
+        if (!c.bought)
+            for (uint16_t perk : {270, 274, 296, 308})
+                own(perk, 1);
+        startOnMap(kButtons, c.perkMap);
+        progress().setPerkOwned(c.bought);
+        holdOn(find(CMapEntity_MapStar::kTypeId), 1);
+        for (int frames = 0; !app.level()->isFinished() && frames < 100; ++frames)
+            frame();
+        ASSERT_TRUE(app.level()->isFinished()) << c.perkMap << c.bought;
+        KMouse::setScriptedLeftButton(false);
+        switchLevels();
+        ASSERT_EQ(app.levelIndex(), 2);
+        EXPECT_EQ(progress().perkUsedInLevel(1), c.recorded) << c.perkMap << c.bought;
+        SaveGameData data;
+        ASSERT_TRUE(saved(data));
+        EXPECT_EQ(std::count(data.perkLevels.begin(), data.perkLevels.end(), 1), c.recorded ? 1 : 0);
+        if (!c.recorded) continue;
+        // The same record saved on the map and continued: the perk taken there is not offered again.
+        data.levelIndex = 1;
+        ASSERT_TRUE(writeSaveGameFile(saveGamePath(), data));
+        app.requestContinue();
+        app.checkLevelChange();
+        ASSERT_EQ(app.levelIndex(), 1);
+        frame();
+        auto* play = dynamic_cast<CPlayButtonController*>(find(CMapEntity_PlayButton::kTypeId)->controller());
+        ASSERT_NE(play, nullptr);
+        EXPECT_FALSE(play->perksAvailable());
+        holdOn(find(CMapEntity_MapStar::kTypeId), 1);
+        EXPECT_EQ(count("FADER"), 1) << "the star starts the day";
+        EXPECT_EQ(count("UPGRADEMENU"), 0);
+        KMouse::setScriptedLeftButton(false);
+    }
+}
+
 TEST_F(WorldMap, AButtonHeldDownElsewhereStartsNothing) {
     startOnMap(kButtons);
     mouseTo(300, 300);

@@ -179,8 +179,8 @@ TEST_F(DayDisplay, ScoresLabelTurnsExpertTheFirstTimeMoneyReachesTheGoalAndStays
 }
 
 // The hand (a red stroke from the top of its 40 x 40 frame to the middle) turns about its middle at
-// (408 + 20, 552 + 20): a quarter turn one way at the start of the day, upright at half time, a quarter
-// turn the other way when the time is up.
+// (408 + 20, 552 + 20) and sweeps over the top clockwise as the day runs: lying to the left at the start,
+// upright at half time, to the right when the time is up.
 TEST_F(DayDisplay, StatusBarHandStandsAtTheDaysFraction) {
     closeIntro();
     auto strokes = [&] {
@@ -189,8 +189,8 @@ TEST_F(DayDisplay, StatusBarHandStandsAtTheDaysFraction) {
                                   redIn(pixels, 432, 568, 446, 576)};
     };
     const std::array<int, 3> start = strokes();
-    EXPECT_GT(start[2], 15);
-    EXPECT_LT(start[0] + start[1], 4);
+    EXPECT_GT(start[0], 15);
+    EXPECT_LT(start[1] + start[2], 4);
     advanceDay(60000 - static_cast<uint32_t>(day->levelTimer()->sinceStart()));
     play(1);
     const std::array<int, 3> half = strokes();
@@ -199,39 +199,57 @@ TEST_F(DayDisplay, StatusBarHandStandsAtTheDaysFraction) {
     advanceDay(120000);
     play(1);
     const std::array<int, 3> end = strokes();
-    EXPECT_GT(end[0], 15);
-    EXPECT_LT(end[1] + end[2], 4);
+    EXPECT_GT(end[2], 15);
+    EXPECT_LT(end[0] + end[1], 4);
 }
 
-// The clock's hand steps 3 degrees each frame in which 10 ms of game time passed, never while paused.
-TEST_F(DayDisplay, ClockHandStepsThreeDegreesAFrameAndTurnsRound) {
+// The clock's hand steps 3 degrees each frame in which 10 ms of game time passed, never while paused, and
+// goes round clockwise: a quarter of a turn after it stood upright it points to the right.
+TEST_F(DayDisplay, ClockHandStepsThreeDegreesAFrameAndTurnsRoundClockwise) {
     CMapEntity* hand = day->entities()->findByTypeId(279);
     ASSERT_NE(hand, nullptr);
     // The intro window pauses the game once its page stands: the hand stands too.
     play(40);
+    auto* hands = dynamic_cast<CHodinyRucickaController*>(hand->controller());
+    ASSERT_NE(hands, nullptr);
     ASSERT_TRUE(CGlobals::getInstance()->paused);
-    const float paused = hand->currentFrameset()->angle();
+    const float paused = hands->angle();
     play(5);
-    EXPECT_EQ(hand->currentFrameset()->angle(), paused);
+    EXPECT_EQ(hands->angle(), paused);
     closeIntro();
-    const std::vector<uint32_t> before = screen();
-    const float a = hand->currentFrameset()->angle();
+    // The hand picture is a dark stroke up from the middle of its 16 x 16 frame.
+    const int cx = int(hand->x()) + 8, cy = int(hand->y()) + 8;
+    auto darkIn = [](const std::vector<uint32_t>& pixels, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) {
+                const Rgb c = rgbOf(pixels[size_t(y) * 800 + x]);
+                n += c.r < 90 && c.g < 90 && c.b < 90;
+            }
+        return n;
+    };
+    auto up = [&](const std::vector<uint32_t>& p) { return darkIn(p, cx - 2, cy - 7, cx + 1, cy - 3); };
+    auto right = [&](const std::vector<uint32_t>& p) { return darkIn(p, cx + 3, cy - 2, cx + 7, cy + 1); };
+    auto left = [&](const std::vector<uint32_t>& p) { return darkIn(p, cx - 8, cy - 2, cx - 4, cy + 1); };
+    // Upright is the step drawn after the count came round to 0.
+    for (int i = 0; i < 130 && hands->angle() != 3.0f; ++i)
+        play(1);
+    ASSERT_EQ(hands->angle(), 3.0f);
+    const std::vector<uint32_t> upright = screen();
+    EXPECT_GT(up(upright), 4);
+    EXPECT_EQ(right(upright) + left(upright), 0);
     play(30); // a quarter turn
-    EXPECT_EQ(std::fmod(hand->currentFrameset()->angle() - a + 360.0f, 360.0f), 90.0f);
-    const std::vector<uint32_t> after = screen();
-    int changed = 0;
-    for (int y = int(hand->y()); y < int(hand->y()) + 16; ++y)
-        for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
-            changed += before[size_t(y) * 800 + x] != after[size_t(y) * 800 + x];
-    EXPECT_GT(changed, 4);
-    // A full turn later it shows the same picture again, its angle counted from 0 again, never 360.
+    EXPECT_EQ(hands->angle(), 93.0f);
+    const std::vector<uint32_t> quarter = screen();
+    EXPECT_GT(right(quarter), 4);
+    EXPECT_EQ(up(quarter) + left(quarter), 0);
+    // A full turn later it shows the same picture again, its count from 0 again, never 360.
     play(120);
-    EXPECT_GE(hand->currentFrameset()->angle(), 0.0f);
-    EXPECT_LT(hand->currentFrameset()->angle(), 360.0f);
+    EXPECT_EQ(hands->angle(), 93.0f);
     const std::vector<uint32_t> round = screen();
-    for (int y = int(hand->y()); y < int(hand->y()) + 16; ++y)
-        for (int x = int(hand->x()); x < int(hand->x()) + 16; ++x)
-            EXPECT_EQ(round[size_t(y) * 800 + x], after[size_t(y) * 800 + x]) << x << "," << y;
+    for (int y = cy - 8; y < cy + 8; ++y)
+        for (int x = cx - 8; x < cx + 8; ++x)
+            EXPECT_EQ(round[size_t(y) * 800 + x], quarter[size_t(y) * 800 + x]) << x << "," << y;
 }
 
 // A bonus text is drawn in the "bonus" font in its own colour, rises opaque for 1000 ms, fades over 20

@@ -240,6 +240,10 @@ void paintPanel(const FrameContext& c) {
         verticalGradient(cr, h * 0.1, h * 0.9, Rgb{0.1, 0.42, 0.55}, Rgb{0.03, 0.25, 0.36});
         cairo_fill_preserve(cr);
         strokePath(cr, L, kInk);
+        // The painted words fill the upper part of the plate: the game's caption line (about 0.72 to 0.9 of
+        // the height) must stay free for the white caption the menus write there.
+        drawText(cr, c.text(), w / 2, h * 0.4, w * 0.76, h * 0.3, Rgb{1.0, 0.86, 0.38}, true, &kInk);
+        return;
     } else if (s == "window") {
         roundedRect(cr, 2, 2, w - 4, h - 4, 14);
         fillOutline(cr, c.base, L * 1.5);

@@ -141,8 +141,12 @@ for sprite_name, kind in STREET.items():
         [F(n, w, h, count=2, delay=400, base=NO_BOX, action=NO_BOX, sort=0) for n in HEAD_FRAMESETS],
         comment="patient head, drawn at the patient's position over the body")
 
-# Hearts row: FRAMESETk shows k of five hearts. Meter bar: exactly 21 pixels high (clipped from the top).
-flat("SRDICKA", 50, 10, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
+# Hearts row: FRAMESETk shows k of five hearts. It hangs 48 pixels right of its patient, and patients sit
+# 55 pixels apart on a couch, so the rows of neighbours lie 55 pixels apart; a row bounces about its centre
+# up to 1.4 times its size while the mood is low (1.65 times just after a drop). At 34 pixels wide two
+# bouncing neighbours never overlap (34 x 1.4 + 34 x 1.65 < 2 x 55).
+# Meter bar: exactly 21 pixels high (clipped from the top).
+flat("SRDICKA", 34, 10, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
                                    "FRAMESET5"], hold=True)
 flat("BAR", 8, 21, hold=True)
 flat("BAROUTLINE", 12, 25)
@@ -260,8 +264,12 @@ for name, w, h in [("HUDEBNIK1", 56, 110), ("HUDEBNIK2", 56, 100)]:
     flat(name + "AURA", w + 10, h + 10)
 
 # Pharmacy counters (starting frameset "EMPTY"), their glows and the two nurses.
+# The three back-wall models put their medicines on fixed screen places (y 62 to 76) in front of their
+# shelves; standing at y 16 against the back wall, they sort on a line above those places (16 + 40 = 56),
+# so a medicine lying there is drawn over the counter, while the pharmacy nurse behind it (feet at y 44)
+# stays behind. The first ward's counter stands free in the room and sorts on its footprint.
 for name, w, h in [("LEKARNA", 160, 96), ("LEKARNA2", 240, 96), ("LEKARNA3", 200, 96), ("LEKARNA4", 200, 96)]:
-    prop(name, w, h, framesets=["EMPTY"], foot=(0, h - 40, w, 36), sort=h - 40,
+    prop(name, w, h, framesets=["EMPTY"], foot=(0, h - 40, w, 36), sort=h - 40 if name == "LEKARNA" else 40,
          comment="pharmacy counter")
 for name, w, h in [("LEKARNAAURA", 176, 114), ("LEKARNA2AURA", 248, 124), ("LEKARNA3AURA", 216, 114)]:
     flat(name, w, h)

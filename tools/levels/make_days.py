@@ -201,18 +201,21 @@ WARD_OUTRO = "That was the last day on this ward.|Pack your bag, Doctor: another
 HAND_WRITTEN = {"day1"}
 
 
-# Levels made elsewhere that take their places in the campaign: the tutorial day after the comic, and a DNA
-# lab after the last day of each of the first three wards (by ward, from 0).
+# Levels made elsewhere that take their places in the campaign: the tutorial day after the comic and the first
+# world map, and a DNA lab after the last day of each of the first three wards (by ward, from 0).
 TUTORIAL = "Tutorial"
 LABS = {0: "LAB 1", 1: "LAB 2", 2: "LAB 3"}
 
 
 def campaign():
     """The level list in play order: (name, None) for a hand-written screen, ("comic",) for the story comic,
-    ("map", ward, day) for the world map before a working day and (ward, day) for the generated working day.
-    A level's index is its place in this list."""
+    ("map", ward, day) for the world map before a working day (day -1 of the first ward: the one before the
+    tutorial day) and (ward, day) for the generated working day. A level's index is its place in this list."""
     levels = [("mainmenu", None), ("comic", ("comic",))]
     if TUTORIAL:
+        # The tutorial day is set out from the world map like every other day: the new player sees the four
+        # wards first, the star over the first one, and no dot yet.
+        levels.append(("map0", ("map", 0, -1)))
         levels.append((TUTORIAL, None))
     for ward in range(len(WARDS)):
         for day in range(DAYS_PER_WARD):
@@ -467,13 +470,18 @@ def map_dot(g):
     return x + 2 + (g % DAYS_PER_WARD) * MAP_DOT_STEP, y + 124
 
 
+def map_before(g):
+    """What the map before the campaign's day g (from 0; -1 for the tutorial day) leads to, in words."""
+    return "day %d" % (g + 1) if g >= 0 else "the tutorial day"
+
+
 def map_defs_xml(ward, day):
     g = ward * DAYS_PER_WARD + day
     perks = ward >= PERKS_FROM_WARD and day in PERK_DAYS
     return "\n".join([
         '<?xml version="1.0"?>',
-        "<!-- Made by tools/levels/make_days.py: the world map before day %d%s. -->"
-        % (g + 1, ", where a perk may be taken" if perks else ""),
+        "<!-- Made by tools/levels/make_days.py: the world map before %s%s. -->"
+        % (map_before(g), ", where a perk may be taken" if perks else ""),
         "<leveldef>",
         '  <level tiledef="tiles.xml" name="Map %d" time="0" moneyLimit="0" music="map"%s/>'
         % (g + 1, ' perks=""' if perks else ""),
@@ -483,9 +491,9 @@ def map_defs_xml(ward, day):
 def map_entities_xml(ward, day):
     g = ward * DAYS_PER_WARD + day
     out = ['<?xml version="1.0"?>',
-           "<!-- Made by tools/levels/make_days.py: the world map before day %d. The dots stand for the days\n"
+           "<!-- Made by tools/levels/make_days.py: the world map before %s. The dots stand for the days\n"
            "     recorded so far, in the order they were first won (each dot shows the record of its place in\n"
-           "     that order); the newest fades in from an adder. -->" % (g + 1),
+           "     that order); the newest fades in from an adder. -->" % map_before(g),
            "<mapEntities>"]
 
     def entity(name, place):
