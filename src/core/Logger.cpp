@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <string>
 
 bool debugSwitch = false;
 bool clickTakenFlag = false;
@@ -62,17 +63,19 @@ std::string textToString(const char* text) {
 std::string boolToString(bool value) {
     return value ? "1" : "0";
 }
+// Whole numbers come out the same from std::to_string as from a stream in the classic locale, without
+// building a stream: the diagnostics are built on every path search.
 std::string signedIntToString(int32_t value) {
-    return streamed(value);
+    return std::to_string(value);
 }
 std::string unsignedIntToString(uint32_t value) {
-    return streamed(value);
+    return std::to_string(value);
 }
 std::string ushortToString(uint16_t value) {
-    return streamed(value);
+    return std::to_string(value);
 }
 std::string shortToString(int16_t value) {
-    return streamed(value);
+    return std::to_string(value);
 }
 std::string floatToString(float value) {
     return streamed(value);

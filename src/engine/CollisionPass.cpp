@@ -1,24 +1,34 @@
 #include "CollisionPass.h"
 
 #include "EntitiesCollection.h"
-#include "EntityBoxes.h"
 #include "Map.h"
 #include "MapEntity.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 bool awake(const CMapEntity* e) {
     return e->isActive() || !e->isPaused();
 }
+
+// The last column a box covers; a box of no or negative width ends before it starts.
+int lastColumn(const PlacedBox& box) {
+    return box.x + box.width - 1;
+}
 } // namespace
 
 void CCollisionPass::run() {
     if (!entities) return;
-    for (CMapEntity* e : entities->entities()) {
+    const std::vector<CListedEntity>& list = entities->entities();
+    listed.clear();
+    baseBoxes.clear();
+    actionBoxes.clear();
+    for (CMapEntity* e : list) {
         e->clearOverlaps();
         e->clearContacts();
+        listed.push_back({e, e->root(), e->container(), awake(e)});
+        baseBoxes.push_back(placedBaseBox(*e));
+        actionBoxes.push_back(placedActionBox(*e));
     }
     findOverlaps();
     findContacts();
@@ -26,23 +36,19 @@ void CCollisionPass::run() {
 }
 
 void CCollisionPass::findOverlaps() {
-    const std::vector<CListedEntity>& list = entities->entities();
-    std::vector<PlacedBox> boxes;
-    boxes.reserve(list.size());
-    for (CMapEntity* e : list)
-        boxes.push_back(placedBaseBox(*e));
-    for (size_t i = 0; i < list.size(); ++i) {
-        CMapEntity* a = list[i];
-        const PlacedBox& A = boxes[i];
-        for (size_t j = i + 1; j < list.size(); ++j) {
-            CMapEntity* b = list[j];
-            // Only free entities stand on the floor; contained ones have no overlaps.
-            if (a->root() || b->root()) continue;
-            const PlacedBox& B = boxes[j];
-            if (A.empty() || B.empty()) continue;
+    // Only free entities with a box stand on the floor; contained ones have no overlaps.
+    candidates.clear();
+    for (uint32_t i = 0; i < listed.size(); ++i)
+        if (!listed[i].root && !baseBoxes[i].empty()) candidates.push_back(i);
+    for (size_t m = 0; m < candidates.size(); ++m) {
+        const PlacedBox& A = baseBoxes[candidates[m]];
+        CMapEntity* a = listed[candidates[m]].entity;
+        for (size_t n = m + 1; n < candidates.size(); ++n) {
+            const PlacedBox& B = baseBoxes[candidates[n]];
             // The list is in draw order, so partners further on lie lower still.
             if (B.y > A.y + A.height) break;
             if (rectanglesOverlap(A, B)) {
+                CMapEntity* b = listed[candidates[n]].entity;
                 a->addOverlap(b);
                 b->addOverlap(a);
             }
@@ -51,29 +57,42 @@ void CCollisionPass::findOverlaps() {
 }
 
 void CCollisionPass::findContacts() {
-    const std::vector<CListedEntity>& list = entities->entities();
-    std::vector<PlacedBox> boxes;
-    boxes.reserve(list.size());
-    for (CMapEntity* e : list)
-        boxes.push_back(placedActionBox(*e));
-    for (size_t i = 0; i < list.size(); ++i) {
-        CMapEntity* a = list[i];
-        const PlacedBox& A = boxes[i];
-        if (A.empty()) continue;
-        for (size_t j = i + 1; j < list.size(); ++j) {
-            CMapEntity* b = list[j];
-            const PlacedBox& B = boxes[j];
-            if (B.empty()) continue;
+    // Only boxes that share a column can touch: sweep the boxes by their first column to find the pairs,
+    // then list them in the order of the collection (first by the earlier entity, then by the later one),
+    // as every contact list keeps the order its partners were found in.
+    candidates.clear();
+    for (uint32_t i = 0; i < listed.size(); ++i)
+        if (!actionBoxes[i].empty()) candidates.push_back(i);
+    std::sort(candidates.begin(), candidates.end(),
+              [this](uint32_t i, uint32_t j) { return actionBoxes[i].x < actionBoxes[j].x; });
+    pairs.clear();
+    for (size_t m = 0; m < candidates.size(); ++m) {
+        const uint32_t i = candidates[m];
+        const PlacedBox& A = actionBoxes[i];
+        // A box starting further right overlaps this one only when it starts within it (a box starting on
+        // the same column may still reach over it).
+        const int reach = std::max<int>(A.x, lastColumn(A));
+        for (size_t n = m + 1; n < candidates.size(); ++n) {
+            const uint32_t j = candidates[n];
+            const PlacedBox& B = actionBoxes[j];
+            if (B.x > reach) break;
+            const Listed& a = listed[std::min(i, j)];
+            const Listed& b = listed[std::max(i, j)];
             // Entities of one tree never touch each other (only a tree's top and its deeper entities do);
             // contained ones touch only while awake. Free entities touch whatever their flags.
             const bool apart =
-                a->root() != b->root() && b->container() != a && a->container() != b && awake(a) && awake(b);
-            const bool bothFree = !a->root() && !b->root();
-            if ((apart || bothFree) && rectanglesOverlap(A, B)) {
-                b->addContact(a);
-                a->addContact(b);
-            }
+                a.root != b.root && b.container != a.entity && a.container != b.entity && a.awake && b.awake;
+            const bool bothFree = !a.root && !b.root;
+            if ((apart || bothFree) && rectanglesOverlap(A, B))
+                pairs.push_back(uint64_t(std::min(i, j)) << 32 | std::max(i, j));
         }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (uint64_t pair : pairs) {
+        CMapEntity* a = listed[pair >> 32].entity;
+        CMapEntity* b = listed[pair & 0xffffffffu].entity;
+        b->addContact(a);
+        a->addContact(b);
     }
 }
 
@@ -81,8 +100,9 @@ void CCollisionPass::findTileContacts() {
     if (!tileMap || tileMap->layers().empty()) return;
     const size_t layerCount = tileMap->layers().size() >= 2 ? 2 : 1;
     const auto& definitions = tileMap->tileDefinitions();
-    for (CMapEntity* a : entities->entities()) {
-        const PlacedBox box = placedBaseBox(*a);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        CMapEntity* a = listed[i].entity;
+        const PlacedBox& box = baseBoxes[i];
         // Unsigned cell numbers: a box left of or above the grid touches no cell.
         // Cells past the grid are skipped, so the walks stop at its edge.
         const int c0 = uint16_t(box.x / kMapCellSize), r0 = uint16_t(box.y / kMapCellSize);

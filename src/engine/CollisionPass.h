@@ -1,7 +1,12 @@
 #pragma once
+#include "EntityBoxes.h"
+
+#include <cstdint>
+#include <vector>
 
 class CMap;
 class CMapEntitiesCollection;
+class CMapEntity;
 
 // Rebuilds, after something moved, every entity's overlap list (base boxes), contact list (action boxes)
 // and tile-contact list (non-walkable tiles under the base box), which the controllers then read. Runs over
@@ -21,4 +26,18 @@ private:
 
     CMap* tileMap = nullptr;
     CMapEntitiesCollection* entities = nullptr;
+
+    // Scratch of one run, kept between runs only to avoid allocating. Index i belongs to the entity at
+    // index i of the collection.
+    struct Listed {
+        CMapEntity* entity;
+        const CMapEntity* root;
+        const CMapEntity* container;
+        bool awake;
+    };
+    std::vector<Listed> listed;
+    std::vector<PlacedBox> baseBoxes;
+    std::vector<PlacedBox> actionBoxes;
+    std::vector<uint32_t> candidates;
+    std::vector<uint64_t> pairs;
 };

@@ -54,12 +54,18 @@ CControllerList::~CControllerList() {
 
 void CControllerList::add(std::unique_ptr<CEntityController> controller) {
     controllers.push_back(std::move(controller));
+    byNameBuilt = false;
 }
 
 CEntityController* CControllerList::findByName(const std::string& name) const {
-    for (const auto& c : controllers)
-        if (c && c->name() == name) return c.get();
-    return nullptr;
+    if (!byNameBuilt) {
+        byName.clear();
+        for (const auto& c : controllers)
+            if (c) byName.emplace(c->name(), c.get());
+        byNameBuilt = true;
+    }
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 std::unique_ptr<CEntityController> CControllerList::cloneByName(const std::string& name) const {
@@ -72,6 +78,7 @@ void CControllerList::clear() {
         if (c && c->entity()) c->entity()->setController(nullptr);
     controllers.clear();
     controllers.shrink_to_fit();
+    byNameBuilt = false;
 }
 
 void CControllerList::bindNewEntities(CControllerList& active, std::vector<CListedEntity>& entities,
@@ -105,6 +112,7 @@ void CControllerList::updateAll() {
         CEntityController* c = controllers[i].get();
         if (!c || !c->entity()) {
             controllers.erase(controllers.begin() + std::ptrdiff_t(i));
+            byNameBuilt = false;
             continue;
         }
         CMapEntity* e = c->entity();
@@ -114,17 +122,29 @@ void CControllerList::updateAll() {
     std::erase_if(controllers,
                   [](const std::unique_ptr<CEntityController>& c) { return !c || !c->entity(); });
     sortByDrawOrder();
+    byNameBuilt = false;
 }
 
 void CControllerList::sortByDrawOrder() {
-    // Two passes in the original order of business: by draw key (y plus the sort line), larger first; then
-    // by depth, larger first. Both are stable here, so equal keys keep their order from frame to frame.
-    std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
-        return compareByDrawKeyDescending(*a->entity(), *b->entity());
+    // Depth first, larger first; within a depth by draw key (y plus the sort line), larger first. Stable,
+    // so equal keys keep their order from frame to frame. Each key is read once, not once per comparison.
+    struct Keyed {
+        int32_t depth;
+        float drawKey;
+        std::unique_ptr<CEntityController> controller;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(controllers.size());
+    for (auto& c : controllers) {
+        const CMapEntity* e = c->entity();
+        keyed.push_back({e->depth(), drawKey(*e), std::move(c)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.drawKey > b.drawKey;
     });
-    std::stable_sort(controllers.begin(), controllers.end(), [](const auto& a, const auto& b) {
-        return a->entity()->depth() > b->entity()->depth();
-    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        controllers[i] = std::move(keyed[i].controller);
 }
 
 void CControllerList::dispatchEvent(const InputEventRecord& event) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CGameContext;
@@ -88,4 +89,8 @@ public:
 private:
     void sortByDrawOrder();
     std::vector<std::unique_ptr<CEntityController>> controllers;
+    // The first controller of each name, built at the first search after the list changed: the binding
+    // pass looks up every entity without a controller, again at each pass.
+    mutable std::unordered_map<std::string, CEntityController*> byName;
+    mutable bool byNameBuilt = false;
 };

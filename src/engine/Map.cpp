@@ -102,13 +102,6 @@ void CMap::load(const std::string& path) {
     }
 }
 
-bool CMap::isWalkable(size_t layerIndex, uint32_t cellIndex) const {
-    if (cellIndex >= uint32_t(kMapCellCount) || layerIndex >= layerList.size()) return false;
-    const CMapCell& cell = layerList[layerIndex].cells[cellIndex];
-    if (cell.tileId >= kTileDefinitionCount) return false;
-    return definitions[cell.tileId].walkable == 1 && cell.penalty < kImpassablePenalty;
-}
-
 void CMap::drawBackground(KGraphic* graphic) const {
     // The picture cache draws with its own kit pictures; the picture object is the caller's.
     (void)graphic;

@@ -58,7 +58,12 @@ public:
 
     // False for a cell index of 475 or more and for a layer the map does not have (a map file without its
     // root keeps no layers, and the game goes on).
-    bool isWalkable(size_t layerIndex, uint32_t cellIndex) const;
+    bool isWalkable(size_t layerIndex, uint32_t cellIndex) const {
+        if (cellIndex >= uint32_t(kMapCellCount) || layerIndex >= layerList.size()) return false;
+        const CMapCell& cell = layerList[layerIndex].cells[cellIndex];
+        if (cell.tileId >= kTileDefinitionCount) return false;
+        return definitions[cell.tileId].walkable == 1 && cell.penalty < kImpassablePenalty;
+    }
     void drawBackground(KGraphic* graphic) const;
 
     const std::array<CMapTileDefinition, kTileDefinitionCount>& tileDefinitions() const {

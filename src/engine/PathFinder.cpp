@@ -11,6 +11,7 @@
 namespace {
 enum : uint8_t { kUnseen = 0, kOpen = 1, kClosed = 2 };
 constexpr uint32_t kNoScore = 10000;
+constexpr uint32_t kBlockedCell = 0xffffffffu;
 } // namespace
 
 uint32_t cellIndex(uint16_t x, uint16_t y) {
@@ -99,6 +100,30 @@ PathStep CPathFinder::findPath(uint16_t startX, uint16_t startY, uint16_t target
     // Without a walking layer (a map file without its root) nobody can walk anywhere.
     if (!currentMap || !currentMap->hasLayer(0) || startX >= kMapColumns || startY >= kMapRows) return stay;
 
+    readGrid(grid);
+    if (last.valid && last.startX == startX && last.startY == startY && last.targetX == targetX &&
+        last.targetY == targetY && last.grid == grid)
+        return last.step;
+    const PathStep step = search(startX, startY, targetX, targetY);
+    last.startX = startX;
+    last.startY = startY;
+    last.targetX = targetX;
+    last.targetY = targetY;
+    last.step = step;
+    last.grid.swap(grid);
+    last.valid = true;
+    return step;
+}
+
+void CPathFinder::readGrid(std::vector<uint32_t>& cells) const {
+    cells.resize(kMapCellCount);
+    const CMapLayer& walking = currentMap->layer(0);
+    for (uint32_t i = 0; i < uint32_t(kMapCellCount); ++i)
+        cells[i] = currentMap->isWalkable(0, i) ? walking.cells[i].penalty : kBlockedCell;
+}
+
+PathStep CPathFinder::search(uint16_t startX, uint16_t startY, uint16_t targetX, uint16_t targetY) {
+    const PathStep stay{startX, startY};
     nodes.assign(kMapCellCount, CPathNode{});
     state.assign(kMapCellCount, kUnseen);
     order.assign(kMapCellCount, 0);

@@ -51,6 +51,8 @@ private:
     bool passable(int x, int y) const;
     uint16_t penalty(int x, int y) const;
     void moveBlockedTarget(uint16_t& targetX, uint16_t& targetY) const;
+    // The A* search proper, on a map with a walking layer and a start inside the grid.
+    PathStep search(uint16_t startX, uint16_t startY, uint16_t targetX, uint16_t targetY);
 
     // The open list as a binary heap of entries; a node whose cost drops gets a fresh entry and the old one
     // is skipped once the node is closed. Ties in f go to the node opened last.
@@ -61,7 +63,21 @@ private:
     };
     static bool worse(const OpenEntry& a, const OpenEntry& b);
 
+    // The walking layer as a search reads it: each cell's penalty, or kBlockedCell where it cannot be
+    // entered.
+    void readGrid(std::vector<uint32_t>& grid) const;
+
     CMap* currentMap = nullptr;
+    // The last search, kept because a doctor who cannot get on asks the same again every frame: its answer
+    // holds while the start, the target and the walking layer are the same.
+    struct LastSearch {
+        bool valid = false;
+        uint16_t startX = 0, startY = 0, targetX = 0, targetY = 0;
+        PathStep step{0, 0};
+        std::vector<uint32_t> grid;
+    };
+    LastSearch last;
+    std::vector<uint32_t> grid;
     // Scratch of one search, kept between calls only to avoid allocating: each search starts afresh.
     std::vector<CPathNode> nodes;
     std::vector<uint8_t> state;

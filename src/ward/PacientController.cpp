@@ -302,10 +302,12 @@ void CPacientController::arrivingStep() {
         p->updateHearts();
     }
     tryPickUp(false);
+    // The chairs matter only while the patient is held; every waiting patient runs this each frame.
     std::vector<CMapEntity_DiagnosticTool*> chairs;
-    for (CMapEntity* e : collection()->entities())
-        if (auto* chair = dynamic_cast<CMapEntity_DiagnosticTool*>(e); chair && chair->kind() == kChairKind)
-            chairs.push_back(chair);
+    if (following() || dropping())
+        for (CMapEntity* e : collection()->entities())
+            if (e->kind() == kChairKind)
+                if (auto* chair = dynamic_cast<CMapEntity_DiagnosticTool*>(e)) chairs.push_back(chair);
     if (following()) {
         follow(0);
         for (CMapEntity_DiagnosticTool* chair : chairs)

@@ -9,6 +9,7 @@
 #include <engine/Map.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -106,6 +107,60 @@ TEST_F(Scene, ControllersAreBoundByNameAndRunTopMostFirst) {
         eventOrder.push_back("event " + line.substr(7));
     EXPECT_EQ(events(), eventOrder) << "events go to the top-most first as well";
     (void)bed;
+}
+
+TEST(ControllerList, FindsTheFirstOfANameAndFollowsTheListAsItChanges) {
+    CControllerList list;
+    auto make = [](const char* name) {
+        return std::make_unique<CEntityController>(nullptr, nullptr, nullptr, name);
+    };
+    EXPECT_EQ(list.findByName("A"), nullptr);
+    list.add(make("A"));
+    list.add(make("B"));
+    list.add(make("A"));
+    EXPECT_EQ(list.findByName("A"), list.at(0)) << "the first of equal names";
+    EXPECT_EQ(list.findByName("B"), list.at(1));
+    EXPECT_EQ(list.findByName("a"), nullptr) << "exact names only";
+    EXPECT_EQ(list.findByName("C"), nullptr);
+    list.add(make("C"));
+    EXPECT_EQ(list.findByName("C"), list.at(3)) << "added after a search";
+    ASSERT_NE(list.cloneByName("B"), nullptr);
+    EXPECT_EQ(list.cloneByName("B")->name(), "B");
+    list.clear();
+    EXPECT_EQ(list.findByName("A"), nullptr);
+}
+
+TEST_F(Scene, AControllerGoneWithItsEntityIsNoLongerFoundByName) {
+    CMapEntity* plant = add("PLANT", 100, 100);
+    level.frame();
+    CControllerList& active = *level.activeControllers();
+    CEntityController* bound = active.findByName("PLANT");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->entity(), plant);
+    plant->setDead(true);
+    level.frame();
+    level.frame();
+    EXPECT_EQ(active.findByName("PLANT"), nullptr);
+}
+
+TEST_F(Scene, ControllersOfEqualDepthAndSortLineKeepTheirBindingOrder) {
+    // A row of patients on one line, among others of the same depth above and below it.
+    std::vector<std::string> row;
+    for (int i = 0; i < 24; ++i) {
+        const int x = (i * 7) % 24 * 10;
+        add("PATIENT", float(x), 100);
+        row.push_back("update PATIENT@" + std::to_string(x));
+        if (i % 6 == 0) add("PATIENT", 5, float(40 + 30 * (i / 6)));
+    }
+    level.frame();
+    for (int i = 0; i < 3; ++i) {
+        journal().clear();
+        level.frame();
+        std::vector<std::string> onTheLine;
+        for (const std::string& line : updates())
+            if (line != "update PATIENT@5") onTheLine.push_back(line);
+        EXPECT_EQ(onTheLine, row) << "frame " << i;
+    }
 }
 
 TEST_F(Scene, AnEntityAddedByAControllersInitIsBoundInTheSamePass) {
@@ -365,6 +420,72 @@ TEST_F(Scene, ContactsSkipOneTreeExceptBetweenItsTopAndItsDeeperEntities) {
     EXPECT_FALSE(cup->hasContact(lamp));
     for (CMapEntity* e : {table, tray, cup, lamp})
         EXPECT_TRUE(touches(cursor, e)) << e->name();
+}
+
+TEST_F(Scene, EveryPairOfACrowdIsWeighedAndContactsKeepTheListOrder) {
+    // A crowd on a small floor: figures, beds with their pillows (some beds asleep), boxes, pointers and
+    // boxes carried by others, all at scattered places. Every entity's contacts are exactly the partners the
+    // pairwise rule gives, in the order of the list (earlier partners first, as the scan of each pair in
+    // list order finds them).
+    auto* factory = CMapEntitiesFactory::getInstance();
+    const char* names[] = {"PATIENT", "BED", "PLANT", "BUTTERFLY1", "CURSOR", "DOCTOR", "BUTTERFLY2", "POST"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<CMapEntity*> crowd;
+    for (int i = 0; i < 60; ++i) {
+        CMapEntity* e = add(names[next(8)], float(next(260)) - 20.0f, float(next(200)));
+        if (e->name() == "BED" && next(2)) e->setActive(false);
+        if (!crowd.empty() && next(4) == 0) {
+            CMapEntity* carried = factory->createEntity("BUTTERFLY3").release();
+            crowd[next(uint32_t(crowd.size()))]->addEntity(carried, true, true);
+        }
+        crowd.push_back(e);
+    }
+    // Edges: a post and a box starting on its column (the post listed first); two boxes sharing only the
+    // last column of the one listed first, and two that only meet.
+    CMapEntity* post = add("POST", 400, 300);
+    CMapEntity* onPost = add("PLANT", 400, 290);
+    CMapEntity* left = add("PLANT", 500, 300);
+    CMapEntity* right = add("PLANT", 531, 310);
+    CMapEntity* beyond = add("PLANT", 563, 300);
+    level.collisionPass()->run();
+    EXPECT_TRUE(touches(post, onPost));
+    EXPECT_TRUE(touches(left, right));
+    EXPECT_FALSE(right->hasContact(beyond));
+
+    const std::vector<CListedEntity>& list = level.entities()->entities();
+    std::map<const CMapEntity*, std::vector<const CMapEntity*>> expected;
+    auto note = [&expected](const CMapEntity* to, const CMapEntity* partner) {
+        auto& l = expected[to];
+        if (std::find(l.begin(), l.end(), partner) == l.end()) l.push_back(partner);
+    };
+    auto awake = [](const CMapEntity* e) { return e->isActive() || !e->isPaused(); };
+    int pairs = 0, contained = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        contained += list[i]->container() != nullptr;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const CMapEntity *a = list[i], *b = list[j];
+            const PlacedBox A = placedActionBox(*a), B = placedActionBox(*b);
+            if (A.empty() || B.empty() || !rectanglesOverlap(A, B)) continue;
+            const bool apart =
+                a->root() != b->root() && b->container() != a && a->container() != b && awake(a) && awake(b);
+            if (!apart && (a->root() || b->root())) continue;
+            ++pairs;
+            note(b, a);
+            note(a, b);
+        }
+    }
+    ASSERT_GT(pairs, 100) << "a crowd, not a sparse floor";
+    ASSERT_GT(contained, 10);
+    for (const CMapEntity* e : list) {
+        std::vector<const CMapEntity*> found;
+        for (const auto& ref : e->contacts())
+            found.push_back(ref.get());
+        EXPECT_EQ(found, expected[e]) << e->name() << " at " << e->x() << ", " << e->y();
+    }
 }
 
 TEST_F(Scene, TileContactsReachTheLastColumnAndTheLastRow) {

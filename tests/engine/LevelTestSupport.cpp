@@ -164,6 +164,8 @@ LevelWorld::LevelWorld() {
     addSprite(sprites, "POINTER", "lt_pointer.png", {1, 1, 0, 0, 1, 1, -1, 0, 0, 1, 1});
     addSprite(sprites, "BEDSPRITE", "lt_bed.png", {64, 96, 0, 32, 64, 64, 80, 0, 0, 64, 96});
     addSprite(sprites, "PILLOWSPRITE", "lt_pillow.png", {32, 16, 0, 0, 32, 16, -1, 0, 0, 32, 16});
+    // A post: its action box is a line down one column, with no width.
+    addSprite(sprites, "POST", "lt_pointer.png", {1, 1, 0, 0, 1, 1, -1, 0, 0, 0, 32});
 
     CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
     factory->registerEntity(std::make_unique<CMapEntity_FrontaAkci>(0, 0, false));
@@ -188,6 +190,7 @@ LevelWorld::LevelWorld() {
     for (int i = 1; i <= 3; ++i)
         factory->registerEntity(
             std::make_unique<LevelThing>(thing("BUTTERFLY" + std::to_string(i), 700 + i, 0, "BOX32", 3)));
+    factory->registerEntity(std::make_unique<LevelThing>(thing("POST", 710, 0, "POST")));
 
     for (const char* name : {"PATIENT", "BED", "DOCTOR"})
         templates.add(std::make_unique<ClickController>(nullptr, nullptr, nullptr, name));

@@ -85,6 +85,40 @@ TEST(PathFinder, PenaltiesSendThePathTheLongWayRound) {
     }
 }
 
+TEST(PathFinder, TheSameQuestionAfterTheWalkingLayerChangedGetsAFreshAnswer) {
+    // One map, asked again and again from S to T as it changes under the question: short way along the top
+    // row through P, long way round the bottom, or no way at all.
+    GridMap grid({"#######", "#SaP.T#", "#.###.#", "#.....#", "#######"});
+    CMapCell& p = grid.map().layer(0).cells[grid.find('P').second * kMapColumns + grid.find('P').first];
+    const std::pair<uint16_t, uint16_t> top{2, 1}, bottom{1, 2}, stay = grid.find('S');
+    struct Step {
+        const char* what;
+        uint16_t penalty;
+        uint16_t tile;
+        std::pair<uint16_t, uint16_t> step;
+    } steps[] = {
+        {"free", 0, 1, top},         {"asked again", 0, 1, top},    {"furniture on P", 200, 1, bottom},
+        {"taken away", 0, 1, top},   {"a wall on P", 0, 2, bottom}, {"a cheap wall", 30, 2, bottom},
+        {"floor again", 30, 1, top},
+    };
+    for (const Step& s : steps) {
+        p.penalty = s.penalty;
+        p.tileId = s.tile;
+        EXPECT_TRUE(stepsTo(ask(grid, 'S', 'T'), s.step)) << s.what;
+    }
+    // The bottom way walled off as well.
+    grid.map().layer(0).cells[3 * kMapColumns + 3].tileId = 2;
+    p.tileId = 2;
+    EXPECT_TRUE(stepsTo(ask(grid, 'S', 'T'), stay)) << "no way at all";
+    // The same target from another start, and another target from the same start.
+    p.tileId = 1;
+    EXPECT_TRUE(stepsTo(ask(grid, 'S', 'T'), top));
+    EXPECT_TRUE(stepsTo(ask(grid, 'a', 'T'), grid.find('P')));
+    EXPECT_TRUE(stepsTo(ask(grid, 'T', 'S'), {4, 1}));
+    EXPECT_TRUE(stepsTo(ask(grid, 'S', 'P'), top));
+    EXPECT_TRUE(stepsTo(ask(grid, 'S', 'S'), stay));
+}
+
 TEST(PathFinder, BlockedTargetMovesToTheNearestPassableCellAlongTheAxes) {
     struct Case {
         const char* what;
