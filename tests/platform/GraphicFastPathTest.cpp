@@ -216,4 +216,63 @@ TEST_F(FastPath, ColoursKeptInACopyAndWeighedPerPixelGiveTheSamePixels) {
                     << "colour " << i << " at " << x << "," << y;
 }
 
+// A stretched row is laid down two pixels at a time and its odd last pixel alone: the same pixels come out
+// either way, to the last bit. Each case is drawn whole and then cut by the right edge of the playfield
+// after every column (an odd number of columns left makes the last one go alone), over a background that
+// changes from row to row only; mirrored, the columns of the other parity go alone too.
+struct RowEnd {
+    float alpha, r, g, b;
+    bool flipY, bilinear;
+    int mode;
+};
+class RowEndFastPath : public FastPath, public testing::WithParamInterface<RowEnd> {};
+
+TEST_P(RowEndFastPath, LastPixelAloneMatchesThePairs) {
+    const RowEnd& c = GetParam();
+    std::vector<uint32_t> rows(64 * 14);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 64; ++x)
+            rows[static_cast<size_t>(y) * 64 + x] = 0xFF000000u | uint32_t(y * 37 & 0xFF) << 16 |
+                                                    uint32_t((y * 71 + 9) & 0xFF) << 8 | uint32_t(y * 13);
+    auto back = pictureOf(64, 14, rows);
+    auto sprite = pictureOf(kW, kH, kSprite);
+    sprite->setAlphaMode(c.mode);
+    sprite->setTextureQuality(c.bilinear);
+    sprite->setBlitColor(c.r, c.g, c.b, 1);
+    // Zoomed by 3 about its centre, the 6 x 4 sprite covers 18 x 12 pixels from (dx - 6, dy - 4).
+    constexpr int kWide = 18, kHigh = 12;
+    int band = 0;
+    for (int flip = 0; flip < 2; ++flip)
+        for (int cut = 1; cut <= kWide; ++cut, ++band) {
+            const int y = (band % 36) * 16;
+            back->blitRect(0, 0, 64, 14, 90, static_cast<short>(y));
+            back->blitRect(0, 0, 64, 14, 736, static_cast<short>(y));
+            for (int x : {100, 800 - cut})
+                sprite->blitAlphaRectFx(0, 0, kW, kH, static_cast<short>(x + 6), static_cast<short>(y + 5), 0,
+                                        3, c.alpha, flip == 1, c.flipY);
+        }
+    const std::vector<uint32_t> s = screen();
+    band = 0;
+    int wrong = 0;
+    for (int flip = 0; flip < 2; ++flip)
+        for (int cut = 1; cut <= kWide; ++cut, ++band)
+            for (int y = (band % 36) * 16 + 1; y < (band % 36) * 16 + 1 + kHigh; ++y)
+                for (int x = 0; x < cut; ++x) {
+                    const uint32_t whole = s[static_cast<size_t>(y) * 800 + 100 + x],
+                                   edge = s[static_cast<size_t>(y) * 800 + 800 - cut + x];
+                    if (whole != edge && ++wrong <= 5)
+                        ADD_FAILURE()
+                            << "flip " << flip << ", " << cut << " columns left, column " << x << ", row "
+                            << y << ": " << std::hex << whole << " whole, " << edge << " at the edge";
+                }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMix, RowEndFastPath,
+                         testing::Values(RowEnd{1, 1, 1, 1, false, true, 1},            // plain
+                                         RowEnd{0.43f, 1, 1, 1, false, true, 1},        // faded
+                                         RowEnd{1, 0.36f, 0.89f, 0.18f, true, true, 1}, // tinted
+                                         RowEnd{0.75f, 1, 0.5f, 0.25f, false, true, 0}, // added
+                                         RowEnd{0.6f, 0.7f, 1, 0.4f, true, false, 1})); // nearest
+
 } // namespace
