@@ -141,12 +141,20 @@ struct Zoomed {
     float zoom, alpha, r, g, b;
     bool flipX, flipY, bilinear;
     int mode;
+    bool sparse = false; // lone pixels on transparent ones instead of kSprite
 };
 class ZoomedFastPath : public FastPath, public testing::WithParamInterface<Zoomed> {};
 
 TEST_P(ZoomedFastPath, ZoomedCopiesMatchTheRenderer) {
     const Zoomed& c = GetParam();
-    auto sprite = pictureOf(kW, kH, kSprite);
+    // Lone pixels, so that a pixel drawn has transparent neighbours on every side and on both rows.
+    const std::vector<uint32_t> sparse = {
+        R, 0, 0, 0,          0, G, //
+        0, 0, B, 0,          0, 0, //
+        0, 0, 0, 0,          W, 0, //
+        0, 0, 0, 0x80FFFFFF, 0, 0,
+    };
+    auto sprite = pictureOf(kW, kH, c.sparse ? sparse : kSprite);
     sprite->setAlphaMode(c.mode);
     sprite->setTextureQuality(c.bilinear);
     expectSameAsGeneralPath(
@@ -168,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(EveryZoomColourAndFlip, ZoomedFastPath,
                                          Zoomed{1.05f, 1, 1, 1, 1, true, false, true, 1},
                                          Zoomed{3.28f, 0.5f, 1, 1, 1, false, true, true, 1},
                                          Zoomed{2, 1, 0.5f, 0.5f, 1, true, true, false, 1},
-                                         Zoomed{1.5f, 0.75f, 1, 0.5f, 0.25f, false, false, true, 0}));
+                                         Zoomed{1.5f, 0.75f, 1, 0.5f, 0.25f, false, false, true, 0},
+                                         Zoomed{2.5f, 1, 1, 1, 1, false, false, true, 1, true},
+                                         Zoomed{1.75f, 1, 1, 1, 1, true, false, true, 0, true}));
 
 // More colours than the picture keeps copies of, and new pixels after a coloured copy: each draw shows the
 // colour and the pixels of its own time.
