@@ -8,7 +8,8 @@
 #              median is shown: the machine may be shared, and others' work comes and goes
 # The share is the process's own processor time (user + system) over the wall time; the machine's load
 # average at the time is shown with it.
-# The way to a day is the mouse's: past the logos, "New game", the first hero, past the day's intro.
+# The way to a day is the mouse's: past the logos, "New game", the first hero, past the comic, the world
+# map's play button, into the day.
 set -u
 game=$(cd "${1:?game folder}" && pwd)
 seconds=${SECONDS_EACH:-10}
@@ -61,6 +62,13 @@ for renderer in $renderers; do
         sleep 0.5
     done
     click() { DISPLAY=":$display" xdotool mousemove --window "$window" "$1" "$2" click 1; }
+    hold() {
+        DISPLAY=":$display" xdotool mousemove --window "$window" "$1" "$2"
+        sleep 0.3
+        DISPLAY=":$display" xdotool mousedown 1
+        sleep 0.5
+        DISPLAY=":$display" xdotool mouseup 1
+    }
     menu="" day="" peak="" menuLoad="" dayLoad=""
     if [ -n "$window" ]; then
         sleep 6; click 400 300; sleep 2; click 400 300; sleep 2
@@ -70,6 +78,8 @@ for renderer in $renderers; do
         click 160 275; sleep 1; click 160 275; sleep 3
         click 462 330; sleep 1; click 462 330; sleep 8
         click 400 300; sleep 2; click 400 300; sleep 4
+        # The world map comes before the day: its play button (bottom right) takes a press held a while.
+        hold 738 562; sleep 1; hold 738 562; sleep 8
         day=$(median_share "$pid")
         dayLoad=$(load)
         peak=$(awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$pid/status" 2>/dev/null)
