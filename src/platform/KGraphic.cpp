@@ -338,8 +338,6 @@ struct KGraphicImpl {
         return da << 24 | dr << 16 | dg << 8 | db;
     }
 
-    // Copies source rectangle `src` to `dst` (same size, mirrored as asked) by runs, blended or added;
-    // false where it cannot (nothing drawn).
     // Copies source rectangle `src` to `dst` (same size, mirrored as asked) as it is, every pixel; false
     // where it cannot (nothing drawn). SDL's own plain copy writes past the caches, so the sprites blended
     // over a background it copied would each fetch the screen from memory again.
@@ -367,6 +365,8 @@ struct KGraphicImpl {
         return true;
     }
 
+    // Copies source rectangle `src` to `dst` (same size, mirrored as asked) by runs, blended or added;
+    // false where it cannot (nothing drawn).
     bool blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, const Mix& mix) {
         SDL_Surface* surface = runTarget();
         if (!surface) return false;
@@ -440,13 +440,6 @@ struct KGraphicImpl {
             return static_cast<int64_t>((2 * i + 1) * static_cast<int64_t>(from) * 65536 / (2 * to)) - 32768;
         };
         const uint32_t* pixelsAt = argb->data();
-        // Two channels at a time: each weighed product stays within its 16 bits.
-        const auto lerp = [](uint32_t a, uint32_t b, uint32_t f) { // f 0..256
-            const uint32_t rb = (((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-            const uint32_t ag =
-                ((((a >> 8) & 0xFF00FF) * (256 - f) + ((b >> 8) & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-            return rb | ag << 8;
-        };
         // The source columns of every destination column, worked out once for all rows.
         struct Column {
             int u0, u1;
@@ -481,7 +474,7 @@ struct KGraphicImpl {
             for (size_t i = 0; i < columns.size(); ++i) {
                 const Column& k = columns[i];
                 const uint32_t a = from[k.u0], b = from[k.u1];
-                out[i] = (a | b) != 0 ? lerp(a, b, k.fu) : 0;
+                out[i] = (a | b) != 0 ? weigh(a, b, k.fu) : 0;
             }
             acrossRow[slot] = v;
         };
@@ -522,16 +515,18 @@ struct KGraphicImpl {
         return true;
     }
 
+    // Pixel a weighed against pixel b by f (0 to 256 of b), two channels at a time: each weighed product
+    // stays within its 16 bits.
+    static uint32_t weigh(uint32_t a, uint32_t b, uint32_t f) {
+        const uint32_t rb = (((a & 0xFF00FF) * (256 - f) + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+        const uint32_t ag = ((((a >> 8) & 0xFF00FF) * (256 - f) + ((b >> 8) & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+        return rb | ag << 8;
+    }
+
     // Two rows of pixels weighed across, weighed down by `fv` (0 to 255 of the bottom row) and laid over
     // the destination's `n` pixels by `mix`, exactly as lerp and mixPixel do it pixel by pixel.
     static void mixRowDown(const uint32_t* top, const uint32_t* bottom, uint32_t fv, uint32_t* to, int n,
                            const Mix& mix) {
-        const auto down = [fv](uint32_t a, uint32_t b) {
-            const uint32_t rb = (((a & 0xFF00FF) * (256 - fv) + (b & 0xFF00FF) * fv) >> 8) & 0xFF00FF;
-            const uint32_t ag =
-                ((((a >> 8) & 0xFF00FF) * (256 - fv) + ((b >> 8) & 0xFF00FF) * fv) >> 8) & 0xFF00FF;
-            return rb | ag << 8;
-        };
         int i = 0;
 #if defined(__SSE2__)
         // Two pixels at a time in 16-bit lanes (b, g, r, a each), every step rounded as the scalar one:
@@ -575,7 +570,7 @@ struct KGraphicImpl {
         for (; i < n; ++i) {
             const uint32_t a = top[i], b = bottom[i];
             if (((a | b) >> 24) == 0) continue;
-            const uint32_t s = down(a, b);
+            const uint32_t s = weigh(a, b, fv);
             if (s >> 24) to[i] = mixPixel(s, to[i], mix);
         }
     }
