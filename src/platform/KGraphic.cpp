@@ -1,5 +1,6 @@
 #include "KGraphic.h"
 
+#include "KFrameRecorder.h"
 #include "KPaths.h"
 #include "KPictureCodecs.h"
 #include "KRenderContext.h"
@@ -64,8 +65,15 @@ struct KGraphicImpl {
     bool bilinear = true;
     int alphaMode = 1;
     float red = 1, green = 1, blue = 1, alpha = 1;
+    // Who the picture is in a frame's fingerprints: a serial no other picture gets, and how many times its
+    // pixels were given anew.
+    static inline uint64_t serials = 0;
+    const uint64_t serial = ++serials;
+    uint64_t generation = 0;
+    int held = 0; // draws of a frame not drawn yet
 
     ~KGraphicImpl() {
+        if (held > 0) kit::drawHeldNow();
         dropTexture();
         dropTintedPixels();
     }
@@ -95,6 +103,9 @@ struct KGraphicImpl {
     // `again`: the same pixels decoded once more from their file, so what was made from them still holds.
     void setPixels(int w, int h, std::vector<uint32_t> argb, bool again = false) {
         if (!again) {
+            // Draws of this frame not drawn yet were asked for with the pixels it has now.
+            if (held > 0) kit::drawHeldNow();
+            ++generation;
             dropTints();
             dropTintedPixels();
         }
@@ -271,18 +282,10 @@ struct KGraphicImpl {
     }
 
     // The window's own pixels where this copy can be done by runs, else nullptr.
-    static SDL_Surface* runTarget() {
-        const kit::RenderContext& c = kit::renderContext();
-        if (!c.direct || c.width > 0xFFFF || c.height > 0xFFFF) return nullptr;
-        SDL_Surface* surface = SDL_GetWindowSurface(c.window);
-        if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
-            (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
-            return nullptr;
-        return surface;
-    }
+    static SDL_Surface* runTarget() { return kit::windowPixels(); }
 
-    // The columns [x1, x2) and rows [y1, y2) of `dst` on the window surface, once the pending clear is
+    // The columns [x1, x2) and rows [y1, y2) of `dst` on the window surface (and inside the frame's
+    // rectangle being drawn, see KFrameRecorder), once the pending clear is
     // settled and what SDL still holds queued has landed, so that a copy by rows goes on top of both.
     struct Clip {
         int x1, x2, y1, y2;
@@ -291,8 +294,10 @@ struct KGraphicImpl {
         const kit::RenderContext& c = kit::renderContext();
         kit::settleClear(coversAll);
         SDL_RenderFlush(c.renderer);
-        return {std::max(dst.x, 0), std::min({dst.x + dst.w, c.width, surface.w}), std::max(dst.y, 0),
-                std::min({dst.y + dst.h, c.height, surface.h})};
+        return {std::max({dst.x, 0, c.clip.x}),
+                std::min({dst.x + dst.w, c.width, surface.w, c.clip.x + c.clip.w}),
+                std::max({dst.y, 0, c.clip.y}),
+                std::min({dst.y + dst.h, c.height, surface.h, c.clip.y + c.clip.h})};
     }
 
     // What a copy by runs multiplies the picture by (0 to 255 each) and how it lays it on.
@@ -621,30 +626,55 @@ struct KGraphicImpl {
         return alphaMode == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     }
 
-    // An unrotated copy of (x1, y1)-(x2, y2) to (dx, dy). A source reaching past the picture is cut, and the
-    // destination with it, so that nothing is stretched.
-    void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
-              bool flipY, float extraAlpha = 1.0f) {
+    // Where an unrotated copy of (x1, y1)-(x2, y2) to (dx, dy) lands, and how; false where it draws nothing.
+    // A source reaching past the picture is cut, and the destination with it, so that nothing is stretched.
+    struct CopyPlan {
+        SDL_Rect src, dst;
+        SDL_BlendMode blend;
+        Uint8 r, g, b, a;
+        bool coversAll;
+        // Drawn by our own rows and runs, which keep to any rectangle they are cut to.
+        bool byRows() const { return blend != SDL_BLENDMODE_NONE || (r & g & b) == 0xFF; }
+    };
+    bool planCopy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
+                  bool flipY, float extraAlpha, CopyPlan& p) const {
         int sx1 = static_cast<int>(std::lround(x1)), sy1 = static_cast<int>(std::lround(y1));
         int sx2 = static_cast<int>(std::lround(x2)), sy2 = static_cast<int>(std::lround(y2));
         int cx1 = std::max(sx1, 0), cy1 = std::max(sy1, 0);
         int cx2 = std::min(sx2, width), cy2 = std::min(sy2, height);
-        if (cx2 <= cx1 || cy2 <= cy1) return;
-        if (invisible(blend, extraAlpha)) return;
+        if (cx2 <= cx1 || cy2 <= cy1) return false;
+        if (invisible(blend, extraAlpha)) return false;
         // Blending an opaque picture gives its own pixels: a plain copy does the same work far faster
         // where the renderer draws in software (a full-screen background every frame).
         if (blend == SDL_BLENDMODE_BLEND && opaque && toByte(alpha * extraAlpha) == 255)
             blend = SDL_BLENDMODE_NONE;
-        const Uint8 r = toByte(red), g = toByte(green), b = toByte(blue);
-        const SDL_Rect src{cx1, cy1, cx2 - cx1, cy2 - cy1};
+        p.blend = blend;
+        p.r = toByte(red);
+        p.g = toByte(green);
+        p.b = toByte(blue);
+        p.a = toByte(alpha * extraAlpha);
+        p.src = {cx1, cy1, cx2 - cx1, cy2 - cy1};
         // Which edge of the destination moves with a cut depends on the flip.
-        const SDL_Rect dst{dx + (flipX ? sx2 - cx2 : cx1 - sx1), dy + (flipY ? sy2 - cy2 : cy1 - sy1), src.w,
-                           src.h};
+        p.dst = {dx + (flipX ? sx2 - cx2 : cx1 - sx1), dy + (flipY ? sy2 - cy2 : cy1 - sy1), p.src.w,
+                 p.src.h};
         const kit::RenderContext& c = kit::renderContext();
-        const bool coversAll = blend == SDL_BLENDMODE_NONE && dst.x <= 0 && dst.y <= 0 &&
-                               dst.x + dst.w >= c.width && dst.y + dst.h >= c.height;
+        p.coversAll = blend == SDL_BLENDMODE_NONE && p.dst.x <= 0 && p.dst.y <= 0 &&
+                      p.dst.x + p.dst.w >= c.width && p.dst.y + p.dst.h >= c.height;
+        return true;
+    }
+
+    void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
+              bool flipY, float extraAlpha = 1.0f) {
+        CopyPlan p;
+        if (!planCopy(blend, x1, y1, x2, y2, dx, dy, flipX, flipY, extraAlpha, p)) return;
+        const SDL_Rect& src = p.src;
+        const SDL_Rect& dst = p.dst;
+        const Uint8 r = p.r, g = p.g, b = p.b;
+        blend = p.blend;
+        const bool coversAll = p.coversAll;
+        const kit::RenderContext& c = kit::renderContext();
         if (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD) {
-            const Mix mix{r, g, b, toByte(alpha * extraAlpha), blend == SDL_BLENDMODE_ADD};
+            const Mix mix{r, g, b, p.a, blend == SDL_BLENDMODE_ADD};
             if (blendByRuns(src, dst, flipX, flipY, mix)) return;
         } else if ((r & g & b) == 0xFF && copyByRows(src, dst, flipX, flipY, coversAll)) {
             return;
@@ -664,6 +694,120 @@ struct KGraphicImpl {
             SDL_RenderCopy(renderer, t, &src, &dst);
         else
             SDL_RenderCopyEx(renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // A draw of this picture with its colour and modes as they are now.
+    kit::Draw draw(kit::Draw::Op op) {
+        kit::Draw d = kit::blankDraw();
+        d.op = op;
+        d.picture = serial;
+        d.generation = generation;
+        d.red = red;
+        d.green = green;
+        d.blue = blue;
+        d.colourAlpha = alpha;
+        d.alphaMode = alphaMode;
+        d.bilinear = bilinear;
+        d.impl = this;
+        return d;
+    }
+
+    void submitCopy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
+                    bool flipY, float extraAlpha) {
+        CopyPlan p;
+        if (!planCopy(blend, x1, y1, x2, y2, dx, dy, flipX, flipY, extraAlpha, p)) return;
+        kit::Draw d = draw(kit::Draw::Copy);
+        d.blend = blend;
+        d.x1 = x1;
+        d.y1 = y1;
+        d.x2 = x2;
+        d.y2 = y2;
+        d.dx = dx;
+        d.dy = dy;
+        d.flipX = flipX;
+        d.flipY = flipY;
+        d.alpha = extraAlpha;
+        d.box = p.dst;
+        d.clippable = p.byRows();
+        d.coversAll = p.coversAll;
+        kit::submitDraw(d);
+    }
+
+    // Where a zoomed or turned copy lands. `stretched`: drawn by our own rows into `whole` (unturned, its
+    // source inside the picture); otherwise SDL draws it into `dst` turned about `centre`.
+    struct Transform {
+        SDL_Rect src, whole;
+        SDL_FRect dst;
+        SDL_FPoint centre;
+        bool stretched;
+    };
+    Transform transform(const kit::Draw& d) const {
+        const float w = d.x2 - d.x1, h = d.y2 - d.y1;
+        Transform t;
+        t.src = {static_cast<int>(std::lround(d.x1)), static_cast<int>(std::lround(d.y1)),
+                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        // Zoom about the centre of the unzoomed destination rectangle, so a zoomed frame keeps its centre.
+        const float cx = d.dx + w / 2.0f, cy = d.dy + h / 2.0f;
+        t.dst = {cx - w * d.zoom / 2.0f, cy - h * d.zoom / 2.0f, w * d.zoom, h * d.zoom};
+        t.centre = {t.dst.w / 2.0f + d.centreX, t.dst.h / 2.0f + d.centreY};
+        t.whole = {static_cast<int>(t.dst.x), static_cast<int>(t.dst.y), static_cast<int>(t.dst.w),
+                   static_cast<int>(t.dst.h)};
+        const SDL_Rect cut{std::max(t.src.x, 0), std::max(t.src.y, 0),
+                           std::min(t.src.x + t.src.w, width) - std::max(t.src.x, 0),
+                           std::min(t.src.y + t.src.h, height) - std::max(t.src.y, 0)};
+        t.stretched =
+            d.angle == 0 && d.centreX == 0 && d.centreY == 0 && cut.w == t.src.w && cut.h == t.src.h;
+        return t;
+    }
+
+    void transformed(const kit::Draw& d) {
+        const Transform t = transform(d);
+        if (t.stretched) {
+            const Mix mix{toByte(red), toByte(green), toByte(blue), toByte(alpha * d.alpha), alphaMode == 0};
+            if (stretchByRows(t.src, t.whole, d.flipX, d.flipY, mix)) return;
+        }
+        SDL_Texture* texture = prepare(blendedMode(), d.alpha);
+        if (!texture) return;
+        const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+        kit::settleClear();
+        // The game's angles turn counter-clockwise on screen, as angles do in mathematics; SDL's turn
+        // clockwise.
+        SDL_RenderCopyExF(kit::renderContext().renderer, texture, &t.src, &t.dst, -d.angle, &t.centre,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // Draws `d` with the colour and modes it was asked with (the picture may have others by now).
+    void run(const kit::Draw& d) {
+        const float keptRed = red, keptGreen = green, keptBlue = blue, keptAlpha = alpha;
+        const int keptMode = alphaMode;
+        const bool keptBilinear = bilinear;
+        red = d.red;
+        green = d.green;
+        blue = d.blue;
+        alpha = d.colourAlpha;
+        alphaMode = d.alphaMode;
+        bilinear = d.bilinear;
+        if (d.op == kit::Draw::Copy)
+            copy(static_cast<SDL_BlendMode>(d.blend), d.x1, d.y1, d.x2, d.y2, d.dx, d.dy, d.flipX, d.flipY,
+                 d.alpha);
+        else
+            transformed(d);
+        red = keptRed;
+        green = keptGreen;
+        blue = keptBlue;
+        alpha = keptAlpha;
+        alphaMode = keptMode;
+        bilinear = keptBilinear;
+    }
+
+    // A filled rectangle in corner form; half pixels round up, so (-0.5, -0.5)-(800, 600) is exactly the
+    // playfield.
+    static SDL_Rect fillArea(const kit::Draw& d) {
+        const int x1 = static_cast<int>(std::floor(d.x1 + 0.5f)),
+                  y1 = static_cast<int>(std::floor(d.y1 + 0.5f));
+        const int x2 = static_cast<int>(std::floor(d.x2 + 0.5f)),
+                  y2 = static_cast<int>(std::floor(d.y2 + 0.5f));
+        return {x1, y1, x2 - x1, y2 - y1};
     }
 };
 
@@ -736,66 +880,110 @@ void KGraphic::setBlitColor(float r, float g, float b, float a) {
 }
 
 void KGraphic::blitRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX, bool flipY) {
-    impl_->copy(SDL_BLENDMODE_NONE, x1, y1, x2, y2, dx, dy, flipX, flipY);
+    impl_->submitCopy(SDL_BLENDMODE_NONE, x1, y1, x2, y2, dx, dy, flipX, flipY, 1.0f);
 }
 
 void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, short dx, short dy, bool flipX,
                              bool flipY) {
-    impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY);
+    impl_->submitCopy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, 1.0f);
 }
 
 void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx, short dy, float angle,
                                float zoom, float alpha, bool flipX, bool flipY, float centreX,
                                float centreY) {
-    float w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0 || zoom <= 0 || impl_->invisible(impl_->blendedMode(), alpha)) return;
+    if (x2 - x1 <= 0 || y2 - y1 <= 0 || zoom <= 0 || impl_->invisible(impl_->blendedMode(), alpha)) return;
     // Most sprites are drawn this way unturned and at their size: the plain copy lands on the same pixels,
     // and a software renderer does it without the intermediate surfaces of a transformed copy.
     const auto whole = [](float v) { return v == std::floor(v); };
     if (angle == 0 && zoom == 1 && whole(x1) && whole(y1) && whole(x2) && whole(y2)) {
-        impl_->copy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
+        impl_->submitCopy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
         return;
     }
-    SDL_Rect src{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
-                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    // Zoom about the centre of the unzoomed destination rectangle, so a zoomed frame keeps its centre.
-    float cx = dx + w / 2.0f, cy = dy + h / 2.0f;
-    SDL_FRect dst{cx - w * zoom / 2.0f, cy - h * zoom / 2.0f, w * zoom, h * zoom};
-    SDL_FPoint centre{dst.w / 2.0f + centreX, dst.h / 2.0f + centreY};
-    if (angle == 0 && centreX == 0 && centreY == 0) {
-        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                             static_cast<int>(dst.h)};
-        const SDL_Rect cut{std::max(src.x, 0), std::max(src.y, 0),
-                           std::min(src.x + src.w, impl_->width) - std::max(src.x, 0),
-                           std::min(src.y + src.h, impl_->height) - std::max(src.y, 0)};
-        const KGraphicImpl::Mix mix{KGraphicImpl::toByte(impl_->red), KGraphicImpl::toByte(impl_->green),
-                                    KGraphicImpl::toByte(impl_->blue),
-                                    KGraphicImpl::toByte(impl_->alpha * alpha), impl_->alphaMode == 0};
-        if (cut.w == src.w && cut.h == src.h && impl_->stretchByRows(src, whole, flipX, flipY, mix)) return;
+    kit::Draw d = impl_->draw(kit::Draw::Transformed);
+    d.x1 = x1;
+    d.y1 = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.dx = dx;
+    d.dy = dy;
+    d.angle = angle;
+    d.zoom = zoom;
+    d.alpha = alpha;
+    d.flipX = flipX;
+    d.flipY = flipY;
+    d.centreX = centreX;
+    d.centreY = centreY;
+    const KGraphicImpl::Transform t = impl_->transform(d);
+    d.clippable = t.stretched;
+    if (t.stretched) {
+        d.box = t.whole;
+    } else {
+        // The turned rectangle lies within the circle about its pivot through its farthest corner.
+        const float px = t.dst.x + t.centre.x, py = t.dst.y + t.centre.y;
+        const float rx = std::max(std::fabs(px - t.dst.x), std::fabs(t.dst.x + t.dst.w - px)),
+                    ry = std::max(std::fabs(py - t.dst.y), std::fabs(t.dst.y + t.dst.h - py));
+        const float radius = angle == 0 ? 0 : std::sqrt(rx * rx + ry * ry);
+        const float left = angle == 0 ? t.dst.x : px - radius, top = angle == 0 ? t.dst.y : py - radius;
+        const float right = angle == 0 ? t.dst.x + t.dst.w : px + radius,
+                    bottom = angle == 0 ? t.dst.y + t.dst.h : py + radius;
+        const int bx = static_cast<int>(std::floor(left)) - 2, by = static_cast<int>(std::floor(top)) - 2;
+        d.box = {bx, by, static_cast<int>(std::ceil(right)) + 2 - bx,
+                 static_cast<int>(std::ceil(bottom)) + 2 - by};
     }
-    SDL_Texture* t = impl_->prepare(impl_->blendedMode(), alpha);
-    if (!t) return;
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    kit::settleClear();
-    // The game's angles turn counter-clockwise on screen, as angles do in mathematics; SDL's turn clockwise.
-    SDL_RenderCopyExF(kit::renderContext().renderer, t, &src, &dst, -angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    kit::submitDraw(d);
 }
 
 void KGraphic::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    SDL_Renderer* renderer = kit::renderContext().renderer;
-    if (!renderer) return;
-    // Corner form; half pixels round up, so (-0.5, -0.5)-(800, 600) is exactly the playfield.
-    int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
-    int ix2 = static_cast<int>(std::floor(x2 + 0.5f)), iy2 = static_cast<int>(std::floor(y2 + 0.5f));
-    if (ix2 <= ix1 || iy2 <= iy1) return;
-    SDL_Rect rect{ix1, iy1, ix2 - ix1, iy2 - iy1};
-    kit::settleClear();
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, KGraphicImpl::toByte(r), KGraphicImpl::toByte(g),
-                           KGraphicImpl::toByte(b), KGraphicImpl::toByte(a));
-    SDL_RenderFillRect(renderer, &rect);
+    if (!kit::renderContext().renderer) return;
+    kit::Draw d = kit::blankDraw();
+    d.op = kit::Draw::Fill;
+    d.x1 = x1;
+    d.y1 = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.red = r;
+    d.green = g;
+    d.blue = b;
+    d.colourAlpha = a;
+    d.box = KGraphicImpl::fillArea(d);
+    if (d.box.w <= 0 || d.box.h <= 0) return;
+    kit::submitDraw(d);
 }
+
+namespace kit {
+
+void runDraw(const Draw& d, const SDL_Rect& clip) {
+    RenderContext& c = renderContext();
+    c.clip = clip;
+    switch (d.op) {
+    case Draw::Clear:
+        if (SDL_Surface* surface = windowPixels()) {
+            SDL_RenderFlush(c.renderer);
+            SDL_FillRect(surface, &clip, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
+        }
+        break;
+    case Draw::Fill: {
+        const SDL_Rect rect = KGraphicImpl::fillArea(d);
+        settleClear();
+        SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(c.renderer, KGraphicImpl::toByte(d.red), KGraphicImpl::toByte(d.green),
+                               KGraphicImpl::toByte(d.blue), KGraphicImpl::toByte(d.colourAlpha));
+        SDL_RenderFillRect(c.renderer, &rect);
+        break;
+    }
+    case Draw::Copy:
+    case Draw::Transformed:
+        d.impl->run(d);
+        break;
+    }
+    c.clip = RenderContext::kNoClip;
+}
+
+void holdPicture(KGraphicImpl* impl, int change) {
+    impl->held += change;
+}
+
+} // namespace kit
 
 void KGraphic::grabBackBuffer(int) {
     KWindow* window = KWindow::current();

@@ -1,5 +1,7 @@
 #include "KRenderContext.h"
 
+#include "KFrameRecorder.h"
+
 #include <unordered_set>
 
 namespace kit {
@@ -40,6 +42,17 @@ void settleClear(bool coversAll) {
     SDL_RenderClear(c.renderer);
 }
 
+SDL_Surface* windowPixels() {
+    const RenderContext& c = renderContext();
+    if (!c.direct || c.width > 0xFFFF || c.height > 0xFFFF) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(c.window);
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return nullptr;
+    return surface;
+}
+
 void registerTexture(SDL_Texture** holder) {
     textures().insert(holder);
 }
@@ -48,6 +61,8 @@ void unregisterTexture(SDL_Texture** holder) {
 }
 
 void releaseAllTextures() {
+    // The renderer that drew the last frame is going.
+    forgetFrames();
     for (SDL_Texture** holder : textures()) {
         if (*holder) SDL_DestroyTexture(*holder);
         *holder = nullptr;
@@ -58,6 +73,7 @@ void releaseAllTextures() {
 bool readPlayfield(uint32_t* argb, int width, int height) {
     RenderContext& c = renderContext();
     if (!c.renderer) return false;
+    drawHeldNow();
     settleClear();
     SDL_Rect rect{0, 0, width, height};
     if (SDL_RenderReadPixels(c.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) != 0) return false;

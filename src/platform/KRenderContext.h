@@ -33,6 +33,10 @@ struct RenderContext {
     bool direct = false;
     // A clear of the back buffer asked for and not done yet (see settleClear).
     bool clearPending = false;
+    // Where the pictures' own copies may draw: a frame drawn only where it changed draws each draw once for
+    // every changed rectangle it touches, cut to it (see KFrameRecorder).
+    static constexpr SDL_Rect kNoClip{-0x40000000, -0x40000000, 0x7FFFFFFF, 0x7FFFFFFF};
+    SDL_Rect clip = kNoClip;
 };
 
 RenderContext& renderContext();
@@ -53,6 +57,10 @@ void settleClear(bool coversAll = false);
 void registerTexture(SDL_Texture** holder);
 void unregisterTexture(SDL_Texture** holder);
 void releaseAllTextures();
+
+// The window's own pixels where the software renderer draws straight into them in a format the pictures'
+// copies write (see RenderContext::direct), else nullptr.
+SDL_Surface* windowPixels();
 
 // The playfield's pixels as 0xAARRGGBB with alpha forced opaque (the back buffer has no alpha of its own).
 bool readPlayfield(uint32_t* argb, int width, int height);

@@ -1,6 +1,7 @@
 #include "KWindow.h"
 
 #include "KClock.h"
+#include "KFrameRecorder.h"
 #include "KGraphic.h"
 #include "KPaths.h"
 #include "KPictureCodecs.h"
@@ -101,6 +102,7 @@ void KWindowImpl::queryRefreshRate() {
 void KWindowImpl::present() {
     kit::RenderContext& c = kit::renderContext();
     if (!c.renderer) return;
+    kit::finishFrame();
     kit::settleClear();
     if (c.window && c.playfield && !c.direct) {
         // The playfield scaled into the window; the renderer's logical size letter-boxes it.
@@ -234,6 +236,8 @@ void KWindow::setQuit(bool quit) {
 
 void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
     KWindowImpl& w = *impl_;
+    // A frame that is not shown is still drawn: the next one is drawn on it.
+    kit::finishFrame();
     if (waitWhileBackground) {
         while (!w.quit && w.isBackground()) {
             SDL_Event event;

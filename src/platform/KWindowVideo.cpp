@@ -1,3 +1,4 @@
+#include "KFrameRecorder.h"
 #include "KRenderContext.h"
 #include "KWindowImpl.h"
 
@@ -19,6 +20,9 @@ void KWindow::showVideoFrame(const uint32_t* argb, int width, int height) {
     int w = std::max(1, static_cast<int>(width * scale + 0.5));
     int h = std::max(1, static_cast<int>(height * scale + 0.5));
     SDL_Rect target{(c.width - w) / 2, (c.height - h) / 2, w, h};
+    // The movie's frame is drawn past the pictures' draws: the next frame of theirs is drawn in full.
+    kit::finishFrame();
+    kit::forgetFrames();
     kit::settleClear(true);
     SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
     SDL_RenderClear(c.renderer);

@@ -1,0 +1,174 @@
+#include "KFrameRecorder.h"
+
+#include "KRenderContext.h"
+#include "KTileDiff.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// Most of a running day stands still from one frame to the next (the walls, the furniture, the panels),
+// yet the software renderer drew every pixel of it again, every frame. A frame's draws are held until it
+// ends; where a tile of the playfield is made of the same draws as in the last frame, on pixels that the
+// draws alone decide, it already shows what they would draw.
+struct Recorder {
+    bool diffing = true;
+    // The frame's draws so far were drawn as they came (something read the pixels in between): the rest
+    // of the frame is drawn as it comes too.
+    bool asTheyCome = false;
+    // A draw of this frame overwrote the whole playfield: what the frame shows depends on its own draws
+    // only, not on what the last one left.
+    bool covered = false;
+    bool drawnAny = false;
+    std::vector<Draw> held;
+    std::vector<SDL_Rect> whole;
+    TileDiff tiles;
+    SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;
+    FrameWork last;
+};
+
+Recorder& recorder() {
+    static Recorder r;
+    return r;
+}
+
+uint64_t fingerprint(const Draw& d) {
+    uint64_t words[offsetof(Draw, impl) / 8];
+    static_assert(offsetof(Draw, impl) % 8 == 0, "the fingerprint reads whole words");
+    std::memcpy(words, &d, sizeof words);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint64_t w : words) {
+        h ^= w;
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+const SDL_Rect& playfield() {
+    static SDL_Rect all;
+    const RenderContext& c = renderContext();
+    all = {0, 0, c.width, c.height};
+    return all;
+}
+
+void letGo(Recorder& r) {
+    for (const Draw& d : r.held)
+        if (d.impl) holdPicture(d.impl, -1);
+    r.held.clear();
+}
+
+Draw clearDraw() {
+    Draw d = blankDraw();
+    d.op = Draw::Clear;
+    d.box = playfield();
+    d.clippable = true;
+    d.coversAll = true;
+    return d;
+}
+
+} // namespace
+
+Draw blankDraw() {
+    Draw d;
+    std::memset(static_cast<void*>(&d), 0, sizeof d);
+    return d;
+}
+
+void submitDraw(const Draw& d) {
+    Recorder& r = recorder();
+    RenderContext& c = renderContext();
+    SDL_Surface* surface = r.diffing ? windowPixels() : nullptr;
+    if (!surface) {
+        // Drawn elsewhere (a texture, another renderer): nothing here is known of the window's pixels.
+        r.tiles.forget();
+        runDraw(d, playfield());
+        return;
+    }
+    if (surface != r.surface || c.width != r.width || c.height != r.height) {
+        r.tiles.resize(c.width, c.height);
+        r.surface = surface;
+        r.width = c.width;
+        r.height = c.height;
+    }
+    if (c.clearPending) {
+        c.clearPending = false;
+        if (!d.coversAll) submitDraw(clearDraw());
+    }
+    r.drawnAny = true;
+    r.covered |= d.coversAll;
+    r.tiles.add(d.box, fingerprint(d));
+    if (r.asTheyCome) {
+        runDraw(d, playfield());
+        return;
+    }
+    r.held.push_back(d);
+    if (d.impl) holdPicture(d.impl, 1);
+}
+
+void finishFrame() {
+    Recorder& r = recorder();
+    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+    if (!r.drawnAny) return;
+    if (!r.asTheyCome) {
+        r.whole.clear();
+        for (const Draw& d : r.held)
+            if (!d.clippable) r.whole.push_back(d.box);
+        const std::vector<SDL_Rect>& changed = r.tiles.changed(r.whole);
+        r.last = {r.held.size(), 0};
+        for (const SDL_Rect& rect : changed)
+            r.last.changedPixels += static_cast<size_t>(rect.w) * rect.h;
+        SDL_Rect part;
+        for (const Draw& d : r.held) {
+            if (!d.clippable) {
+                if (r.tiles.touchesChanged(d.box)) runDraw(d, playfield());
+                continue;
+            }
+            for (const SDL_Rect& rect : changed)
+                if (SDL_IntersectRect(&rect, &d.box, &part)) runDraw(d, part);
+        }
+    }
+    letGo(r);
+    r.tiles.next();
+    // A frame laid over what the last one left shows more than its own draws: the next frame, even of the
+    // same draws, would show something else.
+    if (!r.covered) r.tiles.forget();
+    r.asTheyCome = false;
+    r.covered = false;
+    r.drawnAny = false;
+}
+
+void drawHeldNow() {
+    Recorder& r = recorder();
+    // A clear asked for lands before the pixels are read, and counts in the frame like any draw.
+    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+    if (!r.drawnAny) return;
+    for (const Draw& d : r.held)
+        runDraw(d, playfield());
+    letGo(r);
+    r.asTheyCome = true;
+}
+
+void forgetFrames() {
+    Recorder& r = recorder();
+    r.tiles.forget();
+    r.surface = nullptr;
+}
+
+FrameWork lastFrameWork() {
+    return recorder().last;
+}
+
+void setFrameDiffing(bool on) {
+    Recorder& r = recorder();
+    drawHeldNow();
+    r.diffing = on;
+    r.tiles.forget();
+}
+
+} // namespace kit
