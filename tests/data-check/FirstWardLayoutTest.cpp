@@ -1,11 +1,14 @@
 // The first ward's working days as a player sees them: the patients waiting on the bed-waiting bench, and
-// the rows of hearts over them, stand clear of the pharmacy counter and of the arrival couch, on every day
-// of the ward (the first is written by hand, the others by the day maker) in every difficulty.
+// the rows of hearts over them, stand clear of the pharmacy counter and of the arrival couch, and the
+// medicines the counter sets out for the beds lie clear of those patients, on every day of the ward (the
+// first is written by hand, the others by the day maker) in every difficulty.
 #include "app/GameWorld.h"
 
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntity.h>
 #include <equipment/Gauc.h>
+#include <equipment/Lekarna.h>
+#include <equipment/Postel.h>
 
 #include <vector>
 
@@ -33,12 +36,14 @@ class FirstWard : public GameWorld {};
 
 } // namespace
 
-TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterAndTheCouch) {
+TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterTheCouchAndTheMedicines) {
     // The widest and tallest patient body, and the row of hearts 48 right of it and 26 down.
     const float bodyWidth = 56, bodyHeight = 100, clear = 16;
     KPaths::setModulePath(testing_support::buildDir());
     const float heartsWidth = static_cast<float>(
         CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame()->width());
+    const TSFrame* medicine = CMapEntitiesFactory::getInstance()->findPrototype("LEK")->currentFrame();
+    ASSERT_NE(medicine, nullptr);
     for (uint8_t difficulty = 0; difficulty < 3; ++difficulty)
         for (int day = 1; day <= 8; ++day) {
             const std::string name = "day" + std::to_string(day);
@@ -49,13 +54,26 @@ TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterAndTheCouch) {
             ASSERT_EQ(levelName(), "Day " + std::to_string(day));
 
             const CMapEntity* bench = nullptr;
+            const CMapEntity_LekarnaClass* counter = nullptr;
+            uint16_t beds = 0;
             std::vector<const CMapEntity*> furniture;
             for (CMapEntity* e : app.level()->entities()->entities()) {
                 if (dynamic_cast<CMapEntity_GaucColors*>(e)) bench = e;
                 if (e->kind() == 19 || e->kind() == 22) furniture.push_back(e);
+                if (auto* c = dynamic_cast<CMapEntity_LekarnaClass*>(e)) counter = c;
+                if (dynamic_cast<CMapEntity_PostelClass*>(e)) ++beds;
             }
             ASSERT_NE(bench, nullptr);
+            ASSERT_NE(counter, nullptr);
+            ASSERT_GE(beds, 3);
             ASSERT_GE(furniture.size(), 2u);
+            // Where the counter sets out the medicine of each bed of the day.
+            std::vector<Box> medicines;
+            for (uint16_t bed = 1; bed <= beds; ++bed) {
+                const auto [mx, my] = counter->medicinePlace(bed);
+                medicines.push_back({mx, my, mx + static_cast<float>(medicine->width()),
+                                     my + static_cast<float>(medicine->height())});
+            }
             const auto* table = dynamic_cast<const CSeatTable*>(bench);
             ASSERT_NE(table, nullptr);
             for (int32_t seat = 0; seat < table->seatCount(); ++seat) {
@@ -69,6 +87,11 @@ TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterAndTheCouch) {
                         << " " << testing::PrintToString(pictureOf(*thing));
                     EXPECT_FALSE(hearts.grown(clear).meets(pictureOf(*thing))) << "hearts of seat " << seat;
                 }
+                for (size_t bed = 0; bed < medicines.size(); ++bed)
+                    EXPECT_FALSE(body.grown(clear).meets(medicines[bed]))
+                        << "seat " << seat << " " << testing::PrintToString(body)
+                        << " and the medicine of bed " << bed + 1 << " "
+                        << testing::PrintToString(medicines[bed]);
             }
         }
 }

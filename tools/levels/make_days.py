@@ -31,7 +31,7 @@ WARDS = [
         "dispensers": ["MEDDRINK", "TOYMATE"],
         "props": [("PLANT1", "plant"), ("PARROT", "perch")],
         # The first day shows the first and the third (the third fading in); the second comes later.
-        "decorations": [("CLINIC1UPGRADE1", 0, (20, 200)), ("CLINIC1UPGRADE3", 0, (400, 264)),
+        "decorations": [("CLINIC1UPGRADE1", 0, (20, 200)), ("CLINIC1UPGRADE3", 0, (328, 440)),
                         ("CLINIC1UPGRADE2", 4, (20, 96))],
         "kinds": ["PACIENT2", "PACIENT1", "PACIENT3", "PACIENT4", "PACIENT5"],
         "intro": "Your first day on the ward!|Patients wait on the couch. Seat them, treat them and keep "
@@ -95,14 +95,16 @@ LAYOUT_FRONT = {
     "beds": [(120, 96), (280, 96), (440, 96), (120, 236), (280, 236)],
     "chairs": [(620, 250), (700, 250)],
     "couch": (40, 400),
-    # The bench stands a little higher than the couch, so the hearts over a patient on its end seat (pulsing
-    # when sad) stay clear of the counter's top; the hamper goes up with it, clear of that patient's head.
-    "bench": (360, 388),
+    # The counter sets its medicines out on the floor up and left of it, so the bed-waiting bench stands a
+    # row higher, in the middle of the room between the beds and the chairs: its patients' legs keep clear
+    # of the medicines and its hearts of the counter's top. The fish tank goes down beside the couch and the
+    # hamper to the right, by the chairs.
+    "bench": (390, 300),
     "counter": (600, 440),
     "pharmacist": (656, 384),
     "desk": (560, 176),
-    "doctor": (480, 330),
-    "hamper": (540, 322),
+    "doctor": (480, 420),
+    "hamper": (640, 336),
     "spray": (744, 330),
     "dispensers": [(700, 96), (580, 96)],
     "notes": (600, 0),
@@ -172,19 +174,19 @@ DIFFICULTIES = {
 # before and after such a change: a goal must not hang on one lucky seed.
 EARNED = {
     "easy": [
-        2825, 2745, 2598, 4865, 3630, 2926, 2147, 3476,
+        2825, 2745, 2598, 2410, 3354, 2926, 2147, 2245,
         1640, 959, 1177, 863, 1132, 1298, 630, 530,
         640, 1103, 1242, 560, 580, 540, 770, 930,
         1754, 530, 1259, 530, 632, 590, 700, 710,
     ],
     "medium": [
-        2749, 2182, 2528, 3199, 2997, 3657, 1603, 2317,
+        2749, 2182, 2528, 2229, 2997, 3657, 1603, 2317,
         1834, 1185, 1497, 1189, 620, 1138, 560, 500,
         1568, 1050, 1184, 540, 580, 580, 1165, 870,
         1384, 605, 1341, 860, 860, 660, 930, 930,
     ],
     "hard": [
-        2646, 2106, 1957, 2707, 2051, 2315, 2674, 3273,
+        2646, 2106, 1957, 2707, 2051, 2315, 2674, 2770,
         961, 971, 1285, 1020, 525, 485, 560, 560,
         1146, 1133, 1072, 570, 560, 620, 1100, 1070,
         1084, 958, 565, 815, 670, 900, 760, 965,
