@@ -607,7 +607,7 @@ void paintStethoscope(const FrameContext& c) {
     fillOutline(cr, colour, c.line);
 }
 
-// Other people: nurse, clown, parents, repairman, announcer, musicians, the strolling doctor.
+// Other people: nurse, clown, parents, repairman, musicians, the strolling doctor.
 void paintPerson(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const double cx = c.w / 2;
@@ -683,12 +683,6 @@ void paintPerson(const FrameContext& c) {
     } else if (shape == "musician") {
         ellipsePath(cr, cx + half * 0.2, bodyTop + half * 1.4, half * 0.7, half * 0.45);
         fillOutline(cr, Rgb{0.75, 0.45, 0.2}, c.line);
-    } else if (shape == "announcer") {
-        cairo_move_to(cr, cx + half * 1.3, bodyTop + half * 0.8);
-        cairo_line_to(cr, cx + half * 2.2, bodyTop + half * 0.3);
-        cairo_line_to(cr, cx + half * 2.2, bodyTop + half * 1.6);
-        cairo_close_path(cr);
-        fillOutline(cr, Rgb{0.9, 0.2, 0.2}, c.line);
     } else if (shape == "doctor") {
         cairo_arc(cr, cx, headCy - headR * 0.2, headR * 1.02, M_PI * 1.05, M_PI * 1.95);
         cairo_close_path(cr);

@@ -435,6 +435,27 @@ void paintFurniture(const FrameContext& c) {
         box(cr, w * 0.42, h * 0.68, w * 0.16, h * 0.2, kWhite, L, 2);
         strokeLine(cr, w * 0.5, h * 0.7, w * 0.5, h * 0.86, L * 2, Rgb{0.1, 0.7, 0.3});
         strokeLine(cr, w * 0.45, h * 0.78, w * 0.55, h * 0.78, L * 2, Rgb{0.1, 0.7, 0.3});
+    } else if (s == "horn") {
+        // The alarm's wall horn keeps to the left 14 px of its picture, so the tip's arrow, which comes in
+        // from the right, points at it rather than lying over it. Its red lamp is a separate entity.
+        box(cr, 1, 8, 6, 16, dark, L, 2); // the wall plate
+        strokeLine(cr, 6, 14, 9, 18, L * 2, dark);
+        cairo_move_to(cr, 6, 18); // the horn, its mouth turned down into the room
+        cairo_line_to(cr, 10, 18);
+        cairo_line_to(cr, 14, 42);
+        cairo_line_to(cr, 1, 42);
+        cairo_close_path(cr);
+        fillOutline(cr, base, L);
+        ellipsePath(cr, 7.5, 42, 6.5, 2.5);
+        fillOutline(cr, darker(base, 0.4), L);
+        if (k % 2) { // sounding: rings under the mouth
+            for (int i = 0; i < 2; ++i) {
+                cairo_arc(cr, 7.5, 44 + i * 5, 4.5 + i * 1.5, M_PI * 0.15, M_PI * 0.85);
+                setColour(cr, dark);
+                cairo_set_line_width(cr, L);
+                cairo_stroke(cr);
+            }
+        }
     } else if (s == "machine") { // drink machine
         box(cr, w * 0.08, h * 0.02, w * 0.84, h * 0.96, base, L, 8);
         box(cr, w * 0.18, h * 0.1, w * 0.64, h * 0.35, Rgb{0.7, 0.9, 1.0}, L, 4);

@@ -131,7 +131,9 @@ LAYOUT_BACK = {
     "table": (600, 440),
     "window": (700, 40),
     "adjuster": (0, 340),
-    "announcer": (30, 24),
+    # The alarm's horn keeps to the left of its picture: here the arrow of its tip, coming in from the right,
+    # ends on it, and its red lamp (22 left and 20 up of the picture) stays on the screen.
+    "announcer": (28, 22),
     "podium": (560, 456),
     "repairman": (700, 420),
     "windows": (9,),
