@@ -755,8 +755,8 @@ struct KGraphicImpl {
         const SDL_Rect cut{std::max(t.src.x, 0), std::max(t.src.y, 0),
                            std::min(t.src.x + t.src.w, width) - std::max(t.src.x, 0),
                            std::min(t.src.y + t.src.h, height) - std::max(t.src.y, 0)};
-        t.stretched =
-            d.angle == 0 && d.centreX == 0 && d.centreY == 0 && cut.w == t.src.w && cut.h == t.src.h;
+        t.stretched = d.angle == 0 && d.centreX == 0 && d.centreY == 0 && cut.w == t.src.w &&
+                      cut.h == t.src.h && t.whole.w > 0 && t.whole.h > 0;
         return t;
     }
 
@@ -891,7 +891,15 @@ void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, short dx, s
 void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx, short dy, float angle,
                                float zoom, float alpha, bool flipX, bool flipY, float centreX,
                                float centreY) {
-    if (x2 - x1 <= 0 || y2 - y1 <= 0 || zoom <= 0 || impl_->invisible(impl_->blendedMode(), alpha)) return;
+    if (!(x2 - x1 > 0) || !(y2 - y1 > 0) || !(zoom > 0) || impl_->invisible(impl_->blendedMode(), alpha))
+        return;
+    // A turn, zoom or pivot that is no number, or a copy zoomed past where a float still tells one pixel
+    // from the next, lands nowhere that can be told: nothing is drawn (rather than pixels nobody tracks).
+    constexpr float kFar = 1 << 24;
+    const auto near = [](float v) { return std::fabs(v) < kFar; }; // false for no number
+    if (!std::isfinite(angle) || !near(centreX) || !near(centreY) || !near((x2 - x1) * zoom) ||
+        !near((y2 - y1) * zoom))
+        return;
     // Most sprites are drawn this way unturned and at their size: the plain copy lands on the same pixels,
     // and a software renderer does it without the intermediate surfaces of a transformed copy.
     const auto whole = [](float v) { return v == std::floor(v); };

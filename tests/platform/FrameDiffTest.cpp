@@ -7,6 +7,8 @@
 #include <KFrameDiffing.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -28,6 +30,32 @@ std::vector<uint32_t> pattern(int w, int h, uint32_t seed, bool opaque) {
 class FrameDiff : public PlayfieldTest {
 protected:
     void TearDown() override { kit::setFrameDiffing(true); }
+
+    // Plays `frames` frames of `script` (which draws frame f; `between` runs after each frame is shown)
+    // once drawn as they differ and once with every draw drawn: every frame must show the same pixels.
+    void expectAlike(
+        int frames, const std::function<void(int)>& script,
+        const std::function<void(int)>& between = [](int) {}) {
+        std::vector<std::vector<uint32_t>> shown[2];
+        for (int diffing = 0; diffing < 2; ++diffing) {
+            kit::setFrameDiffing(diffing == 1);
+            window.flipBackBuffer(true, true);
+            for (int f = 0; f < frames; ++f) {
+                script(f);
+                window.flipBackBuffer(true, false);
+                shown[diffing].push_back(screen());
+                between(f);
+            }
+        }
+        for (int f = 0; f < frames; ++f) {
+            size_t wrong = 0, first = 0;
+            for (size_t i = 0; i < shown[0][f].size(); ++i)
+                if (shown[0][f][i] != shown[1][f][i] && wrong++ == 0) first = i;
+            EXPECT_EQ(wrong, 0u) << "frame " << f << ", first at " << first % 800 << "," << first / 800
+                                 << ": 0x" << std::hex << shown[1][f][first] << " instead of 0x"
+                                 << shown[0][f][first];
+        }
+    }
 
     // The script, frame by frame; what the playfield shows after each frame.
     std::vector<std::vector<uint32_t>> play(bool diffing) {
@@ -100,6 +128,69 @@ TEST_F(FrameDiff, EveryFrameShowsWhatDrawingEveryDrawShows) {
         EXPECT_EQ(wrong, 0u) << "frame " << f << ", first at " << first % 800 << "," << first / 800 << ": 0x"
                              << std::hex << diffed[f][first] << " instead of 0x" << whole[f][first];
     }
+}
+
+// Draws and state that change from one frame to the next, one at a time, on pictures that otherwise stand
+// still: the order of two overlapping draws, a flip, the filtering of a zoomed copy, the alpha mode, the
+// colour, the turn's pivot; and a chain of draws that cannot be cut (translucent fills), each drawn whole
+// over the tiles of the next, set off by a sprite that comes and goes beside the first.
+TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
+    auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
+    auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
+    auto b = pictureOf(24, 16, pattern(24, 16, 8, false));
+    expectAlike(12, [&](int f) {
+        back->blitRect(0, 0, 800, 600, 0, 0);
+        // The same two draws, overlapping, in the other order every other frame.
+        if (f % 2) {
+            b->blitAlphaRect(0, 0, 24, 16, 108, 104);
+            a->blitAlphaRect(0, 0, 24, 16, 100, 100);
+        } else {
+            a->blitAlphaRect(0, 0, 24, 16, 100, 100);
+            b->blitAlphaRect(0, 0, 24, 16, 108, 104);
+        }
+        // One thing of a standing draw differs from the last frame's.
+        const int step = f % 6;
+        a->blitAlphaRect(0, 0, 24, 16, 200, 100, step == 1, step == 2);
+        a->setTextureQuality(step != 3);
+        a->blitAlphaRectFx(0, 0, 24, 16, 300, 100, 0, 1.7f, 1, false, false);
+        a->setTextureQuality(true);
+        a->setAlphaMode(step == 4 ? 0 : 1);
+        a->blitAlphaRect(0, 0, 24, 16, 400, 100);
+        a->setAlphaMode(1);
+        a->setBlitColor(1, step == 5 ? 0.5f : 1, 1, 1);
+        a->blitAlphaRect(0, 0, 24, 16, 500, 100);
+        a->setBlitColor(1, 1, 1, 1);
+        a->blitAlphaRectFx(0, 0, 24, 16, 600, 100, 40, 1, 1, false, false, step == 1 ? 6.0f : 0, 0);
+        // The chain: the later fill touches the tiles of the sprite, the earlier one only its tiles.
+        KGraphic shade;
+        shade.fillRect(300, 200, 364, 232, 0, 0, 0.3f, 0.3f);
+        shade.fillRect(260, 200, 316, 232, 0.3f, 0, 0, 0.3f);
+        if (f % 3 == 1) a->blitAlphaRect(0, 0, 24, 16, 236, 210);
+    });
+}
+
+// Draws the game should not make, yet may: empty, turned inside out, far off the playfield, zoomed past
+// any size, turned or zoomed by no number. Nothing is drawn amiss, and nothing else goes wrong.
+TEST_F(FrameDiff, OddDrawsShowWhatDrawingEveryDrawShows) {
+    auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
+    auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    expectAlike(6, [&](int f) {
+        back->blitRect(0, 0, 800, 600, 0, 0);
+        a->blitAlphaRect(0, 0, 0, 16, 100, 100);
+        a->blitAlphaRect(24, 16, 0, 0, 120, 100);
+        a->blitAlphaRect(0, 0, 24, 16, -32000, 32000);
+        a->blitAlphaRectFx(0, 0, 24, 16, 32000, -32000, 30, 3, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 200, 200, 0, 1e12f, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 200, 200, 45, 1e12f, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 300, 300, 0, 1e-12f, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 400, 300, nan, 1, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 500, 300, 0, nan, 1, false, false);
+        a->blitAlphaRectFx(0, 0, 24, 16, 500, 350, 10, 1, nan, false, false);
+        a->fillRect(-1e30f, -1e30f, 1e30f, 1e30f, 0, 0, 0, 0.1f);
+        a->fillRect(500, 500, 400, 400, 1, 1, 1, 1);
+        a->blitAlphaRect(0, 0, 24, 16, static_cast<short>(100 + f * 30), 400);
+    });
 }
 
 // Where a frame repeats the last one nothing is drawn again; where something moved, only around it.
