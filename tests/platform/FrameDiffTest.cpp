@@ -31,6 +31,8 @@ class FrameDiff : public PlayfieldTest {
 protected:
     void TearDown() override { kit::setFrameDiffing(true); }
 
+    bool clearAfter = false; // the frame being drawn is cleared once shown
+
     // Plays `frames` frames of `script` (which draws frame f; `between` runs after each frame is shown)
     // once drawn as they differ and once with every draw drawn: every frame must show the same pixels.
     void expectAlike(
@@ -41,8 +43,9 @@ protected:
             kit::setFrameDiffing(diffing == 1);
             window.flipBackBuffer(true, true);
             for (int f = 0; f < frames; ++f) {
+                clearAfter = false;
                 script(f);
-                window.flipBackBuffer(true, false);
+                window.flipBackBuffer(true, clearAfter);
                 shown[diffing].push_back(screen());
                 between(f);
             }
@@ -159,6 +162,8 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
         a->setAlphaMode(1);
         a->setBlitColor(1, step == 5 ? 0.5f : 1, 1, 1);
         a->blitAlphaRect(0, 0, 24, 16, 500, 100);
+        a->setBlitColor(1, 1, 1, step == 0 ? 0.5f : 1);
+        a->blitAlphaRectFx(0, 0, 24, 16, 550, 100, 0, 1, step == 2 ? 0.5f : 1, false, false);
         a->setBlitColor(1, 1, 1, 1);
         a->blitAlphaRectFx(0, 0, 24, 16, 600, 100, 40, 1, 1, false, false, step == 1 ? 6.0f : 0, 0);
         // The chain: the later fill touches the tiles of the sprite, the earlier one only its tiles.
@@ -167,6 +172,25 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
         shade.fillRect(260, 200, 316, 232, 0.3f, 0, 0, 0.3f);
         if (f % 3 == 1) a->blitAlphaRect(0, 0, 24, 16, 236, 210);
     });
+}
+
+// What the window shows between the game's frames, or a frame without draws: a cleared frame drawn on by a
+// sprite alone, a frame with nothing drawn (only cleared), a movie's frame. The frame after each is the
+// same as the one before.
+TEST_F(FrameDiff, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
+    auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
+    auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
+    const std::vector<uint32_t> movie(16, 0xFF20C040u);
+    expectAlike(
+        12,
+        [&](int f) {
+            if (f != 4 && f != 5) back->blitRect(0, 0, 800, 600, 0, 0);
+            if (f != 5) a->blitAlphaRect(0, 0, 24, 16, 100, 100);
+            clearAfter = f == 3 || f == 4;
+        },
+        [&](int f) {
+            if (f == 7) window.showVideoFrame(movie.data(), 4, 4);
+        });
 }
 
 // Draws the game should not make, yet may: empty, turned inside out, far off the playfield, zoomed past
@@ -211,6 +235,15 @@ TEST_F(FrameDiff, OnlyWhatChangedIsDrawnAgain) {
     EXPECT_GT(moved.changedPixels, 0u);
     EXPECT_LE(moved.changedPixels, 2u * 32 * 32);
     kit::forgetFrames();
+    EXPECT_EQ(frame(400).changedPixels, 800u * 600u);
+    // A window that changes its size (and back), or goes full screen or back, gets its pixels made anew.
+    EXPECT_EQ(frame(400).changedPixels, 0u);
+    window.injectWindowChange(KWindow::WindowChange::Maximized);
+    window.injectWindowChange(KWindow::WindowChange::Restored);
+    window.processEvents();
+    EXPECT_EQ(frame(400).changedPixels, 800u * 600u);
+    EXPECT_EQ(frame(400).changedPixels, 0u);
+    window.setFullScreen(false);
     EXPECT_EQ(frame(400).changedPixels, 800u * 600u);
 }
 
