@@ -39,6 +39,8 @@ protected:
         int frames, const std::function<void(int)>& script,
         const std::function<void(int)>& between = [](int) {}) {
         std::vector<std::vector<uint32_t>> shown[2];
+        // Every frame shown, whatever the time between two.
+        window.setLoadingPhase(false);
         for (int diffing = 0; diffing < 2; ++diffing) {
             kit::setFrameDiffing(diffing == 1);
             window.flipBackBuffer(true, true);
@@ -46,12 +48,14 @@ protected:
                 clearAfter = false;
                 script(f);
                 window.flipBackBuffer(true, clearAfter);
-                shown[diffing].push_back(screen());
+                // A read settles the clear asked for: the next frame is left to do it.
+                shown[diffing].push_back(clearAfter ? std::vector<uint32_t>() : screen());
                 between(f);
             }
         }
         for (int f = 0; f < frames; ++f) {
             size_t wrong = 0, first = 0;
+            ASSERT_EQ(shown[0][f].size(), shown[1][f].size());
             for (size_t i = 0; i < shown[0][f].size(); ++i)
                 if (shown[0][f][i] != shown[1][f][i] && wrong++ == 0) first = i;
             EXPECT_EQ(wrong, 0u) << "frame " << f << ", first at " << first % 800 << "," << first / 800
@@ -174,8 +178,8 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
     });
 }
 
-// What the window shows between the game's frames, or a frame without draws: a cleared frame drawn on by a
-// sprite alone, a frame with nothing drawn (only cleared), a movie's frame. The frame after each is the
+// What the window shows between the game's frames, or a frame without draws: a frame with nothing drawn
+// (only cleared), a cleared frame drawn on by a sprite alone, a movie's frame. The frame after each is the
 // same as the one before.
 TEST_F(FrameDiff, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
@@ -184,12 +188,13 @@ TEST_F(FrameDiff, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
     expectAlike(
         12,
         [&](int f) {
-            if (f != 4 && f != 5) back->blitRect(0, 0, 800, 600, 0, 0);
-            if (f != 5) a->blitAlphaRect(0, 0, 24, 16, 100, 100);
-            clearAfter = f == 3 || f == 4;
+            if (f == 4) return;
+            if (f != 7) back->blitRect(0, 0, 800, 600, 0, 0);
+            a->blitAlphaRect(0, 0, 24, 16, 100, 100);
+            clearAfter = f == 3 || f == 6;
         },
         [&](int f) {
-            if (f == 7) window.showVideoFrame(movie.data(), 4, 4);
+            if (f == 9) window.showVideoFrame(movie.data(), 4, 4);
         });
 }
 
