@@ -147,6 +147,8 @@ struct KGraphicImpl {
     // What loadPicture leaves: the decoded picture with its pixels let go, or an empty picture.
     bool finishLoad(bool decoded) {
         if (!decoded) {
+            // Draws of this frame not drawn yet were asked for with the pixels it has until now.
+            if (held > 0) kit::drawHeldNow();
             dropTexture();
             pixels.clear();
             sourceFile.clear();

@@ -139,12 +139,14 @@ TEST_F(FrameDiff, EveryFrameShowsWhatDrawingEveryDrawShows) {
 
 // Draws and state that change from one frame to the next, one at a time, on pictures that otherwise stand
 // still: the order of two overlapping draws, a flip, the filtering of a zoomed copy, the alpha mode, the
-// colour, the turn's pivot; and a chain of draws that cannot be cut (translucent fills), each drawn whole
-// over the tiles of the next, set off by a sprite that comes and goes beside the first.
+// colour, the turn's pivot, the picture's pixels; and a chain of draws that cannot be cut (translucent
+// fills), each drawn whole over the tiles of the next, set off by a sprite that comes and goes beside the
+// first.
 TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
     auto b = pictureOf(24, 16, pattern(24, 16, 8, false));
+    auto c = pictureOf(20, 20, pattern(20, 20, 4, false));
     expectAlike(12, [&](int f) {
         back->blitRect(0, 0, 800, 600, 0, 0);
         // The same two draws, overlapping, in the other order every other frame.
@@ -175,6 +177,29 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
         shade.fillRect(300, 200, 364, 232, 0, 0, 0.3f, 0.3f);
         shade.fillRect(260, 200, 316, 232, 0.3f, 0, 0, 0.3f);
         if (f % 3 == 1) a->blitAlphaRect(0, 0, 24, 16, 236, 210);
+        // A picture drawn, then loaded from a file that cannot be read (it is left empty), then given
+        // pixels again.
+        if (f == 3) {
+            c->blitAlphaRect(0, 0, 20, 20, 650, 150);
+            EXPECT_FALSE(c->loadPicture("no-such-picture.png"));
+        }
+        if (f == 5) c->loadPixels(20, 20, pattern(20, 20, 4, false));
+        c->blitAlphaRect(0, 0, 20, 20, 700, 150);
+    });
+}
+
+// Turned and zoomed copies that SDL draws whole, hopping between two places far apart at every turn, zoom
+// and pivot: each leaves nothing behind where it was, so every pixel such a copy touches lies in the tiles
+// of its box.
+TEST_F(FrameDiff, TurnedCopiesLeaveNothingBehind) {
+    auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
+    auto block = pictureOf(32, 20, pattern(32, 20, 3, true));
+    expectAlike(48, [&](int f) {
+        back->blitRect(0, 0, 800, 600, 0, 0);
+        const int x = 100 + (f * 5) % 16 + (f % 2) * 300, y = 100 + (f * 3) % 16 + (f % 2) * 200;
+        const float centre = f % 3 == 0 ? 0 : (f % 3 == 1 ? 9.5f : -13.0f);
+        block->blitAlphaRectFx(0, 0, 32, 20, static_cast<short>(x), static_cast<short>(y), f * 23.7f,
+                               0.8f + (f % 4) * 0.45f, 1, f % 5 == 0, f % 7 == 0, centre, -centre / 2);
     });
 }
 
