@@ -171,7 +171,16 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
         a->setBlitColor(1, 1, 1, step == 0 ? 0.5f : 1);
         a->blitAlphaRectFx(0, 0, 24, 16, 550, 100, 0, 1, step == 2 ? 0.5f : 1, false, false);
         a->setBlitColor(1, 1, 1, 1);
+        a->setAlphaMode(step == 4 ? 0 : 1);
         a->blitAlphaRectFx(0, 0, 24, 16, 600, 100, 40, 1, 1, false, false, step == 1 ? 6.0f : 0, 0);
+        a->setAlphaMode(1);
+        // Within the same tiles: the source cut, a pixel lower, copied as it is rather than blended.
+        a->blitAlphaRect(step == 4 ? 4.0f : 0.0f, 0, 24, 16, 130, 150);
+        a->blitAlphaRect(0, 0, 24, 16, 160, static_cast<short>(step == 2 ? 151 : 150));
+        if (step == 3)
+            a->blitRect(0, 0, 24, 16, 200, 150);
+        else
+            a->blitAlphaRect(0, 0, 24, 16, 200, 150);
         // The chain: the later fill touches the tiles of the sprite, the earlier one only its tiles.
         KGraphic shade;
         shade.fillRect(300, 200, 364, 232, 0, 0, 0.3f, 0.3f);
