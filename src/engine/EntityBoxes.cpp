@@ -40,10 +40,6 @@ bool compareByDrawKey(const CMapEntity& a, const CMapEntity& b) {
     return drawKey(a) < drawKey(b);
 }
 
-bool compareByDrawKeyDescending(const CMapEntity& a, const CMapEntity& b) {
-    return drawKey(a) > drawKey(b);
-}
-
 bool rectanglesOverlap(int16_t ax, int16_t ay, int16_t aw, int16_t ah, int16_t bx, int16_t by, int16_t bw,
                        int16_t bh) {
     const int axEnd = ax + aw - 1, ayEnd = ay + ah - 1, bxEnd = bx + bw - 1, byEnd = by + bh - 1;

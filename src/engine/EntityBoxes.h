@@ -23,9 +23,8 @@ PlacedBox placedBaseBox(const CMapEntity& entity);
 PlacedBox placedActionBox(const CMapEntity& entity);
 // y plus the sort line of the current frame: the order of drawing (and of controllers) within a depth.
 float drawKey(const CMapEntity& entity);
-// Orders by draw key: ascending for drawing, descending for the controllers (the top-most drawn first).
+// Orders by draw key, ascending: the order of drawing.
 bool compareByDrawKey(const CMapEntity& a, const CMapEntity& b);
-bool compareByDrawKeyDescending(const CMapEntity& a, const CMapEntity& b);
 
 // Rectangles cover x .. x + w - 1 and y .. y + h - 1.
 bool rectanglesOverlap(int16_t ax, int16_t ay, int16_t aw, int16_t ah, int16_t bx, int16_t by, int16_t bw,

@@ -39,6 +39,14 @@ void KMouse::setScriptedLeftButton(bool down) {
     scriptedLeft = down;
 }
 
+void KMouse::reset() {
+    scripted = false;
+    scriptedX = scriptedY = 0;
+    scriptedLeft = false;
+    pumpedX = pumpedY = 0;
+    pumpedLeft = false;
+}
+
 void KMouse::updateFromEvents(int x, int y, bool leftDown) {
     pumpedX = x;
     pumpedY = y;

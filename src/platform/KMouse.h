@@ -13,6 +13,9 @@ public:
     static void setScripted(bool on);
     static void setScriptedPosition(int x, int y);
     static void setScriptedLeftButton(bool down);
+    // Back to the state of a fresh process: not scripted, both the scripted and the pumped mouse at (0, 0)
+    // with the button up. A test that uses the mouse starts from here, whatever the tests before it left.
+    static void reset();
 
     // Called by the window's event pump to keep the polled state current.
     static void updateFromEvents(int x, int y, bool leftDown);

@@ -4,6 +4,7 @@
 // prototypes and controller templates, a profile, a window and the shared picture object.
 #include "support/Harness.h"
 
+#include <KMouse.h>
 #include <KPaths.h>
 #include <KWindow.h>
 #include <app/Entry.h>
@@ -84,6 +85,7 @@ inline void ensurePrototypes() {
 class GameWorld : public testing::Test {
 protected:
     void SetUp() override {
+        KMouse::reset();
         ensurePrototypes();
         CGameOptions::getInstance()->setDifficulty(1);
         window.reset(KRenderer::createWindow(0, 0));

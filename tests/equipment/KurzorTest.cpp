@@ -32,7 +32,10 @@ protected:
             spriteCollection->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
         }
     }
-    void SetUp() override { KMouse::setScripted(true); }
+    void SetUp() override {
+        KMouse::reset();
+        KMouse::setScripted(true);
+    }
     void TearDown() override { KMouse::setScripted(false); }
 
     // Lays the contacts under the cursor, as the collision pass would.

@@ -22,37 +22,26 @@ namespace {
 constexpr int kButtonX = 660;
 constexpr int kButtonY = 480;
 
-class Shop : public TestWard {
+class Shop : public StagedWard {
 protected:
     void SetUp() override {
-        TestWard::SetUp();
+        StagedWard::SetUp();
         installUpgradeReaders();
         captureSounds();
     }
     void TearDown() override {
         installUpgradeReaders();
-        TestWard::TearDown();
+        StagedWard::TearDown();
     }
     // A screen with the cursor and the shop button (and a perk day when asked), the player holding money.
     void load(bool perkDay, int32_t money, const std::string& more = "") {
-        writeProgramFolder(
-            program, {LevelSpec("menu"), LevelSpec("map", 0, perkDay,
-                                                   entityXml("KURZOR", 400, 300) +
-                                                       entityXml("UPGRADE", kButtonX, kButtonY) + more)});
-        KPaths::setModulePath(program.path());
-        app.startNewGame();
-        goTo(1);
-        KPaths::setModulePath(testing_support::buildDir());
+        loadOwnLevel(
+            LevelSpec("map", 0, perkDay,
+                      entityXml("KURZOR", 400, 300) + entityXml("UPGRADE", kButtonX, kButtonY) + more));
         app.playerProgress()->setMoney(money);
         KMouse::setScriptedPosition(400, 300);
         step(2);
         sounds.clear();
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(20);
-            frame();
-        }
     }
     void own(const char* name, int32_t level) {
         auto* item = static_cast<CMapEntity_UpgradeClass*>(
@@ -60,22 +49,17 @@ protected:
         item->setLevel(level);
         app.playerProgress()->addOwnedItem(item);
     }
-    CMapEntity* named(const std::string& name) const {
-        for (CMapEntity* e : app.level()->entities()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
-    }
     int count(const std::string& name) const {
         int n = 0;
-        for (CMapEntity* e : app.level()->entities()->entities())
+        for (CMapEntity* e : level()->entities())
             if (e->name() == name && !e->isDead()) ++n;
         return n;
     }
     CMapEntity_UpgradeMenu* shop() const {
-        return dynamic_cast<CMapEntity_UpgradeMenu*>(named("UPGRADEMENU"));
+        return dynamic_cast<CMapEntity_UpgradeMenu*>(find("UPGRADEMENU"));
     }
     CMapEntity_UpgradeClass* row(const std::string& name) const {
-        return dynamic_cast<CMapEntity_UpgradeClass*>(named(name));
+        return dynamic_cast<CMapEntity_UpgradeClass*>(find(name));
     }
     // A left press in the middle of the entity's action box.
     void click(const CMapEntity* e) {
@@ -86,7 +70,7 @@ protected:
     }
     void clickAt(int x, int y) { press(x, y); }
     void openShop() {
-        click(named("UPGRADE"));
+        click(find("UPGRADE"));
         step(2);
         ASSERT_TRUE(shop());
         sounds.clear();
@@ -128,8 +112,6 @@ protected:
             text += static_cast<char>(g.character);
         return text;
     }
-
-    testing_support::FakeClock clock;
 };
 
 using Owned = std::vector<std::pair<int32_t, int32_t>>;
@@ -189,14 +171,14 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
     EXPECT_TRUE(window->basket().empty());
     // The world stands still behind the window but for the shop and play buttons; the first opening brings
     // the tip.
-    EXPECT_FALSE(named("OBTIZNOSTADJUSTER")->isActive());
-    EXPECT_FALSE(named("KURZOR")->isActive());
-    EXPECT_TRUE(named("UPGRADE")->isActive());
+    EXPECT_FALSE(find("OBTIZNOSTADJUSTER")->isActive());
+    EXPECT_FALSE(find("KURZOR")->isActive());
+    EXPECT_TRUE(find("UPGRADE")->isActive());
     // On the world map the day can still be started beside the open shop.
-    EXPECT_TRUE(named("PLAYBUTTON")->isActive());
+    EXPECT_TRUE(find("PLAYBUTTON")->isActive());
     EXPECT_TRUE(window->isActive());
-    ASSERT_TRUE(named("TIPSHOP"));
-    EXPECT_EQ(named("TIPSHOP")->y(), 425);
+    ASSERT_TRUE(find("TIPSHOP"));
+    EXPECT_EQ(find("TIPSHOP")->y(), 425);
 
     // The money and the titles, as the window writes them.
     EXPECT_EQ(overlayLine(*window, 60 + 76), "Money$1000");
@@ -205,18 +187,18 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
     EXPECT_EQ(overlayLine(*window, 60 + 388), "PPEERRKKSS");
 
     // A second click on the shop button closes the window and its tip, and wakes the world.
-    click(named("UPGRADE"));
+    click(find("UPGRADE"));
     EXPECT_EQ(played("CLICK_BUTTON"), 1);
     step(1);
     EXPECT_FALSE(shop());
-    EXPECT_FALSE(named("TIPSHOP"));
-    EXPECT_FALSE(named("UPGRADEMEDS1"));
-    EXPECT_TRUE(named("OBTIZNOSTADJUSTER")->isActive());
-    EXPECT_TRUE(named("KURZOR")->isActive());
+    EXPECT_FALSE(find("TIPSHOP"));
+    EXPECT_FALSE(find("UPGRADEMEDS1"));
+    EXPECT_TRUE(find("OBTIZNOSTADJUSTER")->isActive());
+    EXPECT_TRUE(find("KURZOR")->isActive());
     // Open once more with the tip seen: no tip.
     app.playerProgress()->setShopTipShown(1);
     openShop();
-    EXPECT_FALSE(named("TIPSHOP"));
+    EXPECT_FALSE(find("TIPSHOP"));
 }
 
 TEST_F(Shop, ThePerkAreaOffersTheUnownedPerksOnlyOnAPerkDayWithoutAPerkTaken) {
@@ -247,9 +229,9 @@ TEST_F(Shop, ThePerkAreaOffersTheUnownedPerksOnlyOnAPerkDayWithoutAPerkTaken) {
         openShop();
         std::vector<std::string> shown;
         for (const char* name : all)
-            if (named(name)) shown.push_back(name);
+            if (find(name)) shown.push_back(name);
         EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end()));
-        if (CMapEntity* burst = named("PERKBURST")) {
+        if (CMapEntity* burst = find("PERKBURST")) {
             EXPECT_EQ(burst->x(), 220 + 38);
             EXPECT_EQ(burst->y(), 60 + 413);
         }
@@ -498,11 +480,11 @@ TEST_F(Shop, APerkIsTakenOnceForNothingAndThenThePerksFadeAway) {
     EXPECT_EQ(row("UPGRADEMEDS1")->fadeOut, 0);
     step(60);
     for (const char* name : {"PERKCURETOUCH", "PERKBURST", "PERKLUCK", "PERKVIRUS"})
-        EXPECT_FALSE(named(name)) << name;
-    EXPECT_TRUE(named("UPGRADEMEDS1"));
+        EXPECT_FALSE(find(name)) << name;
+    EXPECT_TRUE(find("UPGRADEMEDS1"));
     // Closing the window forgets a chosen perk.
     app.playerProgress()->setPerkChosen(true);
-    click(named("UPGRADE"));
+    click(find("UPGRADE"));
     step(2);
     EXPECT_FALSE(app.playerProgress()->perkChosen());
 }
@@ -527,7 +509,7 @@ TEST_F(Shop, ThePlaceholderShowsItsHelpButTakesNoClick) {
 
 TEST_F(Shop, TheCancelButtonClosesWhatHoldsIt) {
     load(false, 0);
-    CMapEntity* holder = named("UPGRADE");
+    CMapEntity* holder = find("UPGRADE");
     CMapEntity* cancel = CMapEntitiesFactory::getInstance()->createEntity("UPGRADECANCEL").release();
     holder->addEntity(cancel, true, false);
     cancel->setRelativeX(-200, false);
@@ -541,7 +523,7 @@ TEST_F(Shop, TheCancelButtonClosesWhatHoldsIt) {
     click(cancel);
     EXPECT_TRUE(cancel->isSelected());
     step(1);
-    EXPECT_FALSE(named("UPGRADE"));
+    EXPECT_FALSE(find("UPGRADE"));
 }
 
 TEST_F(Shop, YesToLeavingWithoutBuyingStartsTheDayWithThePlayButtonsFade) {
@@ -549,22 +531,19 @@ TEST_F(Shop, YesToLeavingWithoutBuyingStartsTheDayWithThePlayButtonsFade) {
     // Steady 20 ms frames: the fade takes its 1000 ms in 50 of them.
     for (int i = 0; i < CGlobals::kMaxSamples; ++i)
         CGlobals::getInstance()->addFrameTime(20);
-    CMapEntity* question =
-        CMapEntitiesFactory::getInstance()->createEntity("MENUQUESTIONWINDOWBUYUPGRADES").release();
-    question->setPosition(261, 200);
-    app.level()->entities()->addEntity(question);
+    CMapEntity* question = place("MENUQUESTIONWINDOWBUYUPGRADES", 261, 200);
     app.level()->entities()->deactivateAllExcept(question);
     step(2);
     CMapEntity* yes = question->findChildByTypeId(254);
     ASSERT_NE(yes, question);
     click(yes);
     step(1);
-    EXPECT_FALSE(named("MENUQUESTIONWINDOWBUYUPGRADES"));
-    EXPECT_TRUE(named("OBTIZNOSTADJUSTER")->isActive());
-    auto* fader = dynamic_cast<CMapEntity_Fader*>(named("FADER"));
+    EXPECT_FALSE(find("MENUQUESTIONWINDOWBUYUPGRADES"));
+    EXPECT_TRUE(find("OBTIZNOSTADJUSTER")->isActive());
+    auto* fader = dynamic_cast<CMapEntity_Fader*>(find("FADER"));
     ASSERT_TRUE(fader);
     EXPECT_EQ(fader->direction(), CMapEntity_Fader::FadeOut);
-    auto* play = dynamic_cast<CMapLeaveController*>(named("PLAYBUTTON")->controller());
+    auto* play = dynamic_cast<CMapLeaveController*>(find("PLAYBUTTON")->controller());
     ASSERT_TRUE(play);
     EXPECT_EQ(play->fader(), fader);
     step(1000 / 20 - 5);
@@ -578,13 +557,13 @@ TEST_F(Shop, TheWorldMapsPlayButtonOpensTheShopWhereAPerkIsTaken) {
     app.playerProgress()->setShopTipShown(1);
     int x = 0;
     int y = 0;
-    centreOf(named("PLAYBUTTON"), x, y);
+    centreOf(find("PLAYBUTTON"), x, y);
     mouseTo(x, y);
     button(true, 2);
     button(false, 2);
     ASSERT_TRUE(shop());
     EXPECT_EQ(shop()->x(), 240);
-    ASSERT_TRUE(named("TIPSHOPPERK"));
+    ASSERT_TRUE(find("TIPSHOPPERK"));
     click(buyButton(*row("UPGRADEMEDS1")));
     EXPECT_EQ(owned(), (Owned{{67, 0}}));
     step(2);

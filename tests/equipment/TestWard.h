@@ -64,10 +64,14 @@ protected:
     }
     // A level of our own program folder: these entity elements, and "maxcolors" when given.
     void loadOwnLevel(const std::string& entities, const char* maxColors) {
-        writeProgramFolder(program, {LevelSpec("menu"), LevelSpec("ward", 0, false, entities)});
+        loadOwnLevel(LevelSpec("ward", 0, false, entities), maxColors);
+    }
+    // That level of our own program folder, the one after a menu in its list.
+    void loadOwnLevel(const LevelSpec& own, const char* maxColors = nullptr) {
+        writeProgramFolder(program, {LevelSpec("menu"), own});
         if (maxColors)
-            program.write("data/maps/medium/ward_defs.xml",
-                          std::string("<leveldef><level tiledef=\"tiles.xml\" name=\"ward\" maxcolors=\"") +
+            program.write("data/maps/medium/" + own.name + "_defs.xml",
+                          "<leveldef><level tiledef=\"tiles.xml\" name=\"" + own.name + "\" maxcolors=\"" +
                               maxColors + "\"/></leveldef>\n");
         KPaths::setModulePath(program.path());
         app.startNewGame();
@@ -144,8 +148,8 @@ private:
 };
 
 // A test ward the test sets up by hand: things put in with no controller to drive them, so that the test
-// alone decides what they show, and frames that move the real clock with the game clock (tips and steps
-// time some of their work on it).
+// alone decides what they show, and frames that move the real clock with the game clock (tips, steps,
+// fades and the menus' waits time some of their work on it). The shop and the menus build on it too.
 class StagedWard : public TestWard {
 public:
     struct Point {

@@ -3,6 +3,7 @@
 #include "support/Harness.h"
 
 #include <KGraphic.h>
+#include <KMouse.h>
 #include <KWindow.h>
 
 #include <cstdint>
@@ -45,7 +46,10 @@ inline std::unique_ptr<KGraphic> pictureOf(int width, int height, const std::vec
 
 class PlayfieldTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora")); }
+    void SetUp() override {
+        KMouse::reset();
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Plumora"));
+    }
 
     std::vector<uint32_t> screen() {
         std::vector<uint32_t> pixels;

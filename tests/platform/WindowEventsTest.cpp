@@ -116,6 +116,27 @@ TEST_F(WindowEvents, PolledMouseFollowsTheLeftButton) {
     EXPECT_EQ(KMouse::getY(), 71);
 }
 
+// What one test leaves of the mouse, pumped or scripted, the next one's reset clears.
+TEST_F(WindowEvents, TheMouseResetForgetsPumpedAndScriptedState) {
+    KMouse::setScripted(false);
+    window.injectMouseButton(K_BUTTON_LEFT, true, 40, 50);
+    pump();
+    KMouse::setScripted(true);
+    KMouse::setScriptedPosition(300, 200);
+    KMouse::setScriptedLeftButton(true);
+    KMouse::reset();
+    // No longer scripted: the pumped mouse shows, back at the corner with the button up.
+    EXPECT_EQ(KMouse::getX(), 0);
+    EXPECT_EQ(KMouse::getY(), 0);
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+    // Scripted again, the scripted mouse starts from the corner too.
+    KMouse::setScripted(true);
+    EXPECT_EQ(KMouse::getX(), 0);
+    EXPECT_EQ(KMouse::getY(), 0);
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+    KMouse::setScripted(false);
+}
+
 TEST_F(WindowEvents, KeysCarryVirtualKeyKitCodeAndScanCode) {
     struct {
         const char* name;

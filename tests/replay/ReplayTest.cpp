@@ -9,6 +9,7 @@
 
 #include <KGraphic.h>
 #include <KInput.h>
+#include <KMouse.h>
 #include <KPaths.h>
 #include <KWindow.h>
 #include <app/Entry.h>
@@ -88,7 +89,9 @@ public:
     }
 
     std::vector<std::string> run() {
-        // As in a fresh process: no sprite collection, no factory (other tests of this process made them).
+        // As in a fresh process: no sprite collection, no factory (other tests of this process made them),
+        // and a mouse that nothing has moved or pressed.
+        KMouse::reset();
         delete spriteCollection;
         spriteCollection = nullptr;
         CMapEntitiesFactory::deleteInstance();

@@ -168,7 +168,7 @@ TEST_F(MainMenu, AQuestionWindowFreezesTheMenuUntilItIsClosed) {
         if (c.closer == 255) {
             EXPECT_NE(find(CMapEntity_MenuQuestionWindowQuit::kTypeId), nullptr);
         }
-        wait(c.framesToWait);
+        step(c.framesToWait);
         EXPECT_EQ(app.running, c.running);
         if (!c.running) continue;
         EXPECT_EQ(find(CMapEntity_MenuQuestionWindowQuit::kTypeId), nullptr);

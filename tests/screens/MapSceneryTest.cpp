@@ -24,11 +24,6 @@ protected:
         goTo(1);
         frame();
     }
-    CMapEntity* named(const std::string& name) const {
-        for (CMapEntity* e : level()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
-    }
     std::vector<CMapEntity*> all(const std::string& name) const {
         std::vector<CMapEntity*> found;
         for (CMapEntity* e : level()->entities())
@@ -117,7 +112,7 @@ TEST_F(MapScenery, ACloudDriftsByItsSpeedAndComesBackFromTheLeftOnlyOncePastTheE
         {"MAPCLOUD2", 799.95f, -200.0f}, {"MAPCLOUD2", 799.9f, 800.0f},
     };
     for (const auto& c : cases) {
-        CMapEntity* cloud = named(c.cloud);
+        CMapEntity* cloud = find(c.cloud);
         const float y = cloud->y();
         cloud->setPosition(c.x, y);
         frame();
@@ -129,7 +124,7 @@ TEST_F(MapScenery, ACloudDriftsByItsSpeedAndComesBackFromTheLeftOnlyOncePastTheE
 TEST_F(MapScenery, ThePlaneWaitsThenCrossesTrailingSmokeAndStartsAgainFromTheLeftTopAfterAWhile) {
     startOnMap(entityXml("MAPPLANE", 500, 200));
     captureSounds();
-    CMapEntity* plane = named("MAPPLANE");
+    CMapEntity* plane = find("MAPPLANE");
     // The first wait: 1000 to 2499 ms, where the file put the plane.
     int frames = 0;
     while (plane->x() == 500 && frames < 200) {
@@ -192,17 +187,17 @@ TEST_F(MapScenery, ThePlaneWaitsThenCrossesTrailingSmokeAndStartsAgainFromTheLef
 
 TEST_F(MapScenery, APuffOfThePlanesSmokeFadesAndGrowsEveryFrameUntilItIsGone) {
     startOnMap(entityXml("LETADLOKOUR", 100, 100));
-    CMapEntity* puff = named("LETADLOKOUR");
+    CMapEntity* puff = find("LETADLOKOUR");
     for (int i = 0; i < 100; ++i)
         frame();
     EXPECT_NEAR(puff->alpha(), 0.5f, 0.01f);
     EXPECT_NEAR(puff->scale(), 2.2f, 0.02f);
     int frames = 100;
-    while (named("LETADLOKOUR") && frames < 300) {
+    while (find("LETADLOKOUR") && frames < 300) {
         frame();
         ++frames;
     }
-    EXPECT_EQ(named("LETADLOKOUR"), nullptr);
+    EXPECT_EQ(find("LETADLOKOUR"), nullptr);
     EXPECT_GE(frames, 199);
     EXPECT_LE(frames, 202);
 }
@@ -244,7 +239,7 @@ TEST_F(MapScenery, TheChimneySendsUpAFaintDustPuffEvery220Milliseconds) {
 
 TEST_F(MapScenery, ThePeriscopeSurfacesEverySevenSecondsAndOnlyInTheSea) {
     startOnMap(entityXml("MAPPERISKOP", 730, 180));
-    CMapEntity* periscope = named("MAPPERISKOP");
+    CMapEntity* periscope = find("MAPPERISKOP");
     for (int i = 0; i < 349; ++i)
         frame();
     EXPECT_EQ(periscope->x(), 730);
@@ -272,10 +267,10 @@ TEST_F(MapScenery, WhileTheGameIsPausedNoPlaneLeavesNoChimneySmokesAndNoPeriscop
     CGlobals::getInstance()->paused = true;
     for (int i = 0; i < 400; ++i)
         frame();
-    EXPECT_EQ(named("MAPPLANE")->x(), 500);
-    EXPECT_EQ(named("PRACH"), nullptr);
-    EXPECT_EQ(named("MAPPERISKOP")->x(), 730);
-    EXPECT_EQ(named("MAPPERISKOP")->y(), 180);
+    EXPECT_EQ(find("MAPPLANE")->x(), 500);
+    EXPECT_EQ(find("PRACH"), nullptr);
+    EXPECT_EQ(find("MAPPERISKOP")->x(), 730);
+    EXPECT_EQ(find("MAPPERISKOP")->y(), 180);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The game's own main menu level (the data set's level 0) as a new game builds it, with the game's fonts, a
-// scripted mouse and keys, and one 20 ms step a frame. Presses go through the level the way the window
-// delivers them: the cursor has followed the mouse and the collision pass has filled its contacts.
+// scripted mouse and keys, and one 20 ms step a frame (step() moves the real clock as well: the No button
+// waits 100 ms of it). Presses go through the level the way the window delivers them: the cursor has
+// followed the mouse and the collision pass has filled its contacts.
 #include "equipment/TestWard.h"
 
 #include <core/Profiles.h>
@@ -11,10 +12,10 @@
 #include <string>
 #include <vector>
 
-class MenuWorld : public TestWard {
+class MenuWorld : public StagedWard {
 protected:
     void SetUp() override {
-        TestWard::SetUp();
+        StagedWard::SetUp();
         KMouse::setScriptedPosition(790, 10);
     }
     void startOnMainMenu() {
@@ -22,7 +23,7 @@ protected:
         ASSERT_EQ(app.levelIndex(), 0);
         frame();
     }
-    CMapEntitiesCollection* level() const { return app.level()->entities(); }
+    using StagedWard::find;
     CMapEntity* find(uint16_t typeId) const { return level()->findByTypeId(typeId); }
     // A left click at (x, y): pressed and released in one frame, after the cursor got there.
     void click(int x, int y) {
@@ -67,13 +68,6 @@ protected:
         app.applyPendingLevel();
         frame();
     }
-    // Frames on the real clock as well (the No button waits 100 ms of it).
-    void wait(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(20);
-            frame();
-        }
-    }
     // Every top-level entity but those of these type ids is inactive.
     std::vector<std::string> activeTopLevel() const {
         std::vector<std::string> names;
@@ -86,5 +80,4 @@ protected:
             if (!e->isDead() && !e->isActive()) return false;
         return true;
     }
-    testing_support::FakeClock clock;
 };

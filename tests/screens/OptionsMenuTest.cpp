@@ -5,7 +5,6 @@
 #include <KAudioClip.h>
 #include <core/Options.h>
 #include <core/SoundManager.h>
-#include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <screens/MainMenu.h>
 #include <screens/OptionsMenus.h>
@@ -48,9 +47,7 @@ protected:
     }
     // A button that only a level's entities file places, put into the main menu level.
     CMapEntity* placeButton(const char* name) {
-        CMapEntity* button = CMapEntitiesFactory::getInstance()->createEntity(name).release();
-        button->setPosition(560, 20);
-        level()->addEntity(button);
+        CMapEntity* button = place(name, 560, 20);
         frame();
         return button;
     }

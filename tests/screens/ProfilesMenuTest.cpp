@@ -221,7 +221,7 @@ TEST_F(ProfilesMenu, ResetAsksThenWipesTheProfilesFilesAndGivesItsDefaultNameBac
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(activeTopLevel(), std::vector<std::string>{"MENUQUESTIONWINDOWREMPROFILE"});
         clickOn(question->findChildByTypeId(yes ? 254 : 255));
-        wait(10);
+        step(10);
         EXPECT_EQ(find(CMapEntity_MenuQuestionWindowRemProfile::kTypeId), nullptr);
         EXPECT_TRUE(allActive());
         for (const char* f : {"audio.cfg", "video.cfg", "save.dat"}) {

@@ -3,7 +3,6 @@
 #include "equipment/TestWard.h"
 
 #include <core/PlayerProgress.h>
-#include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Shop.h>
 #include <equipment/Upgrades.h>
@@ -29,63 +28,45 @@ std::ostream& operator<<(std::ostream& out, const Arrow& a) {
     return out << "(" << a.x << ", " << a.y << (a.inPanel ? " in panel" : "") << " turned " << a.angle << ")";
 }
 
-class ShopTips : public TestWard {
+class ShopTips : public StagedWard {
 protected:
     void SetUp() override {
-        TestWard::SetUp();
+        StagedWard::SetUp();
         installUpgradeReaders();
-        writeProgramFolder(program, {LevelSpec("menu"), LevelSpec("map", 0, true,
-                                                                  entityXml("KURZOR", 400, 300) +
-                                                                      entityXml("UPGRADE", 660, 480))});
-        KPaths::setModulePath(program.path());
-        app.startNewGame();
-        goTo(1);
-        KPaths::setModulePath(testing_support::buildDir());
+        loadOwnLevel(
+            LevelSpec("map", 0, true, entityXml("KURZOR", 400, 300) + entityXml("UPGRADE", 660, 480)));
         KMouse::setScriptedPosition(400, 300);
         step(2);
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(20);
-            frame();
-        }
-    }
-    CMapEntity* named(const std::string& name) const {
-        for (CMapEntity* e : app.level()->entities()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
     }
     void clickShopButton() {
         int x = 0;
         int y = 0;
-        centreOf(named("UPGRADE"), x, y);
+        centreOf(find("UPGRADE"), x, y);
         press(x, y);
     }
     std::vector<Arrow> arrows() const {
         std::vector<Arrow> found;
-        for (CMapEntity* e : app.level()->entities()->entities())
+        for (CMapEntity* e : level()->entities())
             if (e->name() == "SIPKA" && !e->isDead())
                 found.push_back({e->x(), e->y(), e->container() != nullptr, e->sprite()->angle()});
         std::sort(found.begin(), found.end());
         return found;
     }
     CTipShopController* tip() const {
-        CMapEntity* panel = named("TIPSHOP");
+        CMapEntity* panel = find("TIPSHOP");
         return panel ? dynamic_cast<CTipShopController*>(panel->controller()) : nullptr;
     }
     std::string text() const {
-        auto* panel = dynamic_cast<CMapEntity_TutorialClass*>(named("TIPSHOP"));
+        auto* panel = dynamic_cast<CMapEntity_TutorialClass*>(find("TIPSHOP"));
         return panel ? panel->text() : std::string();
     }
     CMapEntity* firstMedicineStar() const {
-        CMapEntity* row = named("UPGRADEMEDS1");
+        CMapEntity* row = find("UPGRADEMEDS1");
         for (size_t i = 1; row && i < row->contentCount(); ++i)
             if (row->contentAt(i)->typeId() == CMapEntity_UpgradeClass::kStarTypeId) return row->contentAt(i);
         return nullptr;
     }
     static std::string frameset(const CMapEntity* e) { return e->sprite()->currentFrameset()->name(); }
-
-    testing_support::FakeClock clock;
 };
 
 } // namespace
@@ -94,11 +75,11 @@ TEST_F(ShopTips, TheFirstOpeningWalksThroughTheWindowStepByStep) {
     clickShopButton();
     step(2);
     ASSERT_TRUE(tip());
-    CMapEntity* panel = named("TIPSHOP");
+    CMapEntity* panel = find("TIPSHOP");
     EXPECT_EQ(panel->y(), 425);
     EXPECT_EQ(panel->depth(), 8);
     EXPECT_TRUE(panel->isActive());
-    EXPECT_FALSE(named("KURZOR")->isActive());
+    EXPECT_FALSE(find("KURZOR")->isActive());
     CMapEntity* star = firstMedicineStar();
     ASSERT_TRUE(star);
     EXPECT_EQ(text(), "Welcome to the upgrade shop!");
@@ -148,7 +129,7 @@ TEST_F(ShopTips, TheFirstOpeningWalksThroughTheWindowStepByStep) {
         EXPECT_EQ(text(), s.text);
         EXPECT_EQ(arrows(), s.arrows);
         EXPECT_EQ(frameset(star), s.star);
-        for (CMapEntity* e : app.level()->entities()->entities())
+        for (CMapEntity* e : level()->entities())
             if (e->name() == "SIPKA" && !e->container()) {
                 EXPECT_EQ(e->depth(), 8);
             }
@@ -163,11 +144,11 @@ TEST_F(ShopTips, TheFirstOpeningWalksThroughTheWindowStepByStep) {
     EXPECT_EQ(frameset(star), "EMPTY");
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 0);
     step(2);
-    EXPECT_FALSE(named("TIPSHOP"));
+    EXPECT_FALSE(find("TIPSHOP"));
     EXPECT_TRUE(arrows().empty());
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 1);
-    EXPECT_TRUE(named("KURZOR")->isActive());
-    EXPECT_TRUE(named("UPGRADEMENU"));
+    EXPECT_TRUE(find("KURZOR")->isActive());
+    EXPECT_TRUE(find("UPGRADEMENU"));
 }
 
 TEST_F(ShopTips, ClosingTheShopEarlyTakesTheTipAndItsStandingArrowsAlong) {
@@ -180,8 +161,8 @@ TEST_F(ShopTips, ClosingTheShopEarlyTakesTheTipAndItsStandingArrowsAlong) {
     ASSERT_EQ(arrows().size(), 2u);
     clickShopButton();
     step(3);
-    EXPECT_FALSE(named("UPGRADEMENU"));
-    EXPECT_FALSE(named("TIPSHOP"));
+    EXPECT_FALSE(find("UPGRADEMENU"));
+    EXPECT_FALSE(find("TIPSHOP"));
     EXPECT_TRUE(arrows().empty());
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 0);
 }
@@ -190,22 +171,20 @@ TEST_F(ShopTips, TheTipRunsOnWhenTheWindowGoesWithoutIt) {
     clickShopButton();
     step(2);
     // The world map's start of a day takes the window but not the tip: the remembered star is gone.
-    named("UPGRADEMENU")->setDead(true);
+    find("UPGRADEMENU")->setDead(true);
     step(2);
-    ASSERT_FALSE(named("UPGRADEMEDS1"));
+    ASSERT_FALSE(find("UPGRADEMEDS1"));
     int frames = 0;
-    while (named("TIPSHOP") && frames < 2000) {
+    while (find("TIPSHOP") && frames < 2000) {
         step();
         ++frames;
     }
-    EXPECT_FALSE(named("TIPSHOP"));
+    EXPECT_FALSE(find("TIPSHOP"));
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 1);
 }
 
 TEST_F(ShopTips, ThePerkTipPointsAtThePerksForEightSecondsOfRealTime) {
-    CMapEntity* panel = CMapEntitiesFactory::getInstance()->createEntity("TIPSHOPPERK").release();
-    panel->setPosition(0, 10);
-    app.level()->entities()->addEntity(panel);
+    CMapEntity* panel = place("TIPSHOPPERK", 0, 10);
     step(2);
     EXPECT_EQ(panel->depth(), 8);
     EXPECT_EQ(arrows(), (std::vector<Arrow>{{225, 470, true, 90}}));
@@ -213,10 +192,10 @@ TEST_F(ShopTips, ThePerkTipPointsAtThePerksForEightSecondsOfRealTime) {
     CGlobals::getInstance()->paused = true;
     clock.advance(8000 - 60);
     step();
-    EXPECT_TRUE(named("TIPSHOPPERK"));
+    EXPECT_TRUE(find("TIPSHOPPERK"));
     clock.advance(40);
     step(2);
     CGlobals::getInstance()->paused = false;
-    EXPECT_FALSE(named("TIPSHOPPERK"));
+    EXPECT_FALSE(find("TIPSHOPPERK"));
     EXPECT_TRUE(arrows().empty());
 }

@@ -53,11 +53,6 @@ protected:
                 found.push_back(dot);
         return found;
     }
-    CMapEntity* named(const std::string& name) const {
-        for (CMapEntity* e : level()->entities())
-            if (e->name() == name && !e->isDead()) return e;
-        return nullptr;
-    }
     int count(const std::string& name) const {
         int n = 0;
         for (CMapEntity* e : level()->entities())
@@ -300,7 +295,7 @@ TEST_F(WorldMap, WhileAPerkCanBeTakenStarAndPlayButtonOpenTheShopInsteadOfTheDay
             EXPECT_FALSE(find(CMapEntity_MainMenuButton::kTypeId)->isActive());
             // The perk tip comes with the shop, once.
             EXPECT_EQ(count("TIPSHOPPERK"), 1);
-            const CMapEntity* tip = named("TIPSHOPPERK");
+            const CMapEntity* tip = find("TIPSHOPPERK");
             ASSERT_NE(tip, nullptr);
             EXPECT_EQ(tip->x(), 0);
             EXPECT_EQ(tip->y(), 10);

@@ -210,6 +210,7 @@ DayPlayer::DayPlayer(LevelLookup level) : lookup(std::move(level)) {
 
 void DayPlayer::act() {
     ++frame;
+    forgetDeleted();
     CLevel_Game* now = lookup();
     if (now != level) {
         plan.clear();
@@ -300,9 +301,9 @@ CMapEntity* DayPlayer::doctor() const {
 }
 
 bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
-    auto last = clickedAt.find(target);
+    auto last = clickedAt.find(remembered(target));
     if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) return false;
-    clickedAt[target] = frame;
+    clickedAt[remembered(target)] = frame;
     int cx, cy;
     aimAt(level, target, cx, cy);
     click(cx, cy, what);
@@ -370,15 +371,24 @@ bool DayPlayer::makeBed() {
     return false;
 }
 
+DayPlayer::Remembered DayPlayer::remembered(const CMapEntity* e) {
+    return entityLifeToken(e);
+}
+
+void DayPlayer::forgetDeleted() {
+    std::erase_if(clickedAt, [](const auto& entry) { return entry.first.expired(); });
+    std::erase_if(attempts, [](const auto& entry) { return entry.first.expired(); });
+}
+
 bool DayPlayer::mayTry(const CMapEntity* target) {
-    Attempts& a = attempts[target];
+    Attempts& a = attempts[remembered(target)];
     if (a.count >= 3 && frame - a.since < kRestFrames) return false;
     if (a.count >= 3) a.count = 0;
     return true;
 }
 
 void DayPlayer::tried(const CMapEntity* target) {
-    Attempts& a = attempts[target];
+    Attempts& a = attempts[remembered(target)];
     ++a.count;
     a.since = frame;
 }
@@ -538,9 +548,9 @@ bool DayPlayer::chaseMonkey() {
         CMapEntity* monkey = p->monkey.get();
         CMapEntity* bed = p->bed.get();
         if (!monkey || !bed) continue;
-        auto last = clickedAt.find(monkey);
+        auto last = clickedAt.find(remembered(monkey));
         if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) continue;
-        clickedAt[monkey] = frame;
+        clickedAt[remembered(monkey)] = frame;
         int px, py;
         aimAt(level, bed, px, py);
         click(px, py, "monkey off " + p->name());
@@ -595,7 +605,7 @@ bool DayPlayer::sprayGerms() {
         target = bed;
         if (g->state == CMapEntity_Bacily::AtBed) break;
     }
-    if (!target || (target == germBed && frame - germClickAt < kGermClickAgainFrames)) return false;
+    if (!target || (germBed == target && frame - germClickAt < kGermClickAgainFrames)) return false;
     germBed = target;
     germClickAt = frame;
     int bx, by;

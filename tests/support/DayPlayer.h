@@ -15,10 +15,13 @@
 // Between the days it goes through the screens as a player would: a click on the story comic, and on the
 // world map a click on the play button, with a perk taken in the shop first whenever the map offers one; in
 // the DNA lab it lets the clock run out and clicks the summary away once it has read it.
+#include <engine/EntityRef.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,9 +92,16 @@ private:
     // then left alone for a while (a person tries something else meanwhile).
     bool mayTry(const CMapEntity* target);
     void tried(const CMapEntity* target);
-    std::map<const CMapEntity*, uint32_t> clickedAt;
+    // An entity as the player remembers it: by its liveness token, never by its address. An entity made
+    // where a deleted one lay gets a token of its own, so it inherits nothing of the other's record; the
+    // record of a deleted entity is dropped once a frame.
+    using Remembered = std::weak_ptr<const void>;
+    template <class T> using Memory = std::map<Remembered, T, std::owner_less<Remembered>>;
+    static Remembered remembered(const CMapEntity* e);
+    void forgetDeleted();
+    Memory<uint32_t> clickedAt;
     // The bed last clicked to meet a germ there, and when.
-    const CMapEntity* germBed = nullptr;
+    EntityRef<const CMapEntity> germBed;
     uint32_t germClickAt = 0;
     // When the screen was last clicked, and whether a perk was taken on this map.
     uint32_t screenClickAt = 0;
@@ -111,5 +121,5 @@ private:
         int count = 0;
         uint32_t since = 0;
     };
-    std::map<const CMapEntity*, Attempts> attempts;
+    Memory<Attempts> attempts;
 };

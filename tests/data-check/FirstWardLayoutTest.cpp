@@ -1,0 +1,74 @@
+// The first ward's working days as a player sees them: the patients waiting on the bed-waiting bench, and
+// the rows of hearts over them, stand clear of the pharmacy counter and of the arrival couch, on every day
+// of the ward (the first is written by hand, the others by the day maker) in every difficulty.
+#include "app/GameWorld.h"
+
+#include <engine/EntitiesCollection.h>
+#include <engine/MapEntity.h>
+#include <equipment/Gauc.h>
+
+#include <vector>
+
+namespace {
+
+struct Box {
+    float left, top, right, bottom;
+    Box grown(float by) const { return {left - by, top - by, right + by, bottom + by}; }
+    bool meets(const Box& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+Box pictureOf(const CMapEntity& e) {
+    const TSFrame* f = e.currentFrame();
+    const float w = f ? static_cast<float>(f->width()) : 0.0f, h = f ? static_cast<float>(f->height()) : 0.0f;
+    return {e.x(), e.y(), e.x() + w, e.y() + h};
+}
+
+void PrintTo(const Box& b, std::ostream* out) {
+    *out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
+}
+
+class FirstWard : public GameWorld {};
+
+} // namespace
+
+TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterAndTheCouch) {
+    // The widest and tallest patient body, and the row of hearts 48 right of it and 26 down.
+    const float bodyWidth = 56, bodyHeight = 100, clear = 16;
+    KPaths::setModulePath(testing_support::buildDir());
+    const float heartsWidth = static_cast<float>(
+        CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame()->width());
+    for (uint8_t difficulty = 0; difficulty < 3; ++difficulty)
+        for (int day = 1; day <= 8; ++day) {
+            const std::string name = "day" + std::to_string(day);
+            SCOPED_TRACE(name + " of difficulty " + std::to_string(difficulty));
+            CGameOptions::getInstance()->setDifficulty(difficulty);
+            app.startNewGame();
+            goToLevel(name);
+            ASSERT_EQ(levelName(), "Day " + std::to_string(day));
+
+            const CMapEntity* bench = nullptr;
+            std::vector<const CMapEntity*> furniture;
+            for (CMapEntity* e : app.level()->entities()->entities()) {
+                if (dynamic_cast<CMapEntity_GaucColors*>(e)) bench = e;
+                if (e->kind() == 19 || e->kind() == 22) furniture.push_back(e);
+            }
+            ASSERT_NE(bench, nullptr);
+            ASSERT_GE(furniture.size(), 2u);
+            const auto* table = dynamic_cast<const CSeatTable*>(bench);
+            ASSERT_NE(table, nullptr);
+            for (int32_t seat = 0; seat < table->seatCount(); ++seat) {
+                const float x = bench->x() + table->seatOffset(seat).x,
+                            y = bench->y() + table->seatOffset(seat).y;
+                const Box body{x, y, x + bodyWidth, y + bodyHeight};
+                const Box hearts{x + 48, y + 26, x + 48 + heartsWidth, y + 36};
+                for (const CMapEntity* thing : furniture) {
+                    EXPECT_FALSE(body.grown(clear).meets(pictureOf(*thing)))
+                        << "seat " << seat << " " << testing::PrintToString(body) << " and " << thing->name()
+                        << " " << testing::PrintToString(pictureOf(*thing));
+                    EXPECT_FALSE(hearts.grown(clear).meets(pictureOf(*thing))) << "hearts of seat " << seat;
+                }
+            }
+        }
+}
