@@ -9,8 +9,6 @@ scripts/check-layers.sh
 scripts/check-format.sh
 cmake --preset debug-asan >/dev/null
 cmake --build --preset debug-asan
-# A failed test runs once more before it counts: one replay of a played day (parents visiting) still
-# varies now and then on a loaded machine; a fault that fails every time still fails the run.
-ctest --test-dir build/debug-asan --output-on-failure --repeat until-pass:2 -j "$(nproc)"
+ctest --test-dir build/debug-asan --output-on-failure -j "$(nproc)"
 # A minute of random play over the menus and the days; its seed is printed to repeat a failure.
 scripts/soak.sh 60

@@ -85,7 +85,13 @@ void submitDraw(const Draw& d) {
     RenderContext& c = renderContext();
     SDL_Surface* surface = r.diffing ? windowPixels() : nullptr;
     if (!surface) {
-        // Drawn elsewhere (a texture, another renderer): nothing here is known of the window's pixels.
+        // Drawn elsewhere (a texture, another renderer): nothing here is known of the window's pixels. Draws
+        // still held go first, in the order they were asked for.
+        if (!r.held.empty()) {
+            for (const Draw& h : r.held)
+                runDraw(h, playfield());
+            letGo(r);
+        }
         r.tiles.forget();
         runDraw(d, playfield());
         return;

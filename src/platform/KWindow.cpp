@@ -300,6 +300,8 @@ void KWindow::setFullScreen(bool fullScreen) {
     SDL_Window* window = kit::renderContext().window;
     if (!impl_->created || !window) return;
     SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The window's pixels are made anew with its size, before any event tells of it.
+    kit::forgetFrames();
     impl_->queryRefreshRate();
 }
 

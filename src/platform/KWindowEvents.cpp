@@ -1,4 +1,5 @@
 // SDL events turned into the window messages and input event records the game expects.
+#include "KFrameDiffing.h"
 #include "KMouse.h"
 #include "KRenderContext.h"
 #include "KWindowImpl.h"
@@ -206,6 +207,12 @@ void KWindowImpl::dispatch(const SDL_Event& e) {
         SDL_Window* window = kit::renderContext().window;
         int w = 0, h = 0;
         if (window) SDL_GetWindowSize(window, &w, &h);
+        // A window whose size changes (even there and back) gets its pixels made anew: what the last frame
+        // left in them is gone, and the new ones may sit where the old ones did.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            kit::forgetFrames();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             hadFocus = hasFocus = true;
