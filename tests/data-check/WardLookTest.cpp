@@ -1,5 +1,6 @@
 // The shipped pictures as a player sees them: the status bar's figures can be read against what lies
-// behind them, each ward's room looks like a place of its own, and the title board shows the game's name.
+// behind them, each ward's room looks like a place of its own, the title board shows the game's name, and
+// the alarm's tip points at the alarm.
 #include "support/Harness.h"
 
 #include <KGraphic.h>
@@ -7,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,4 +148,65 @@ TEST(ScreenLook, TitleBoardCarriesTheNameAboveTheCaptionLine) {
         for (int x = 18; x < 160; ++x)
             ASSERT_GE(contrast({1, 1, 1}, over(board.at(x, y), {0, 0, 0})), 4.5)
                 << "the caption line at (" << x << ", " << y << ")";
+}
+
+// The alarm's tip (its panel at (0, 10)) hangs its arrow 42 right and 5 down of the panel, turned a quarter
+// clockwise so that it points left: the arrow's point must land on the alarm's horn, not in the air beside
+// it nor with the arrow lying over it, in every level that hangs the alarm; and the alarm's red lamp, 22
+// left and 20 up of its picture and 12 px square, must lie on the screen there.
+TEST(WardLook, AlarmTipArrowEndsOnTheHornAndTheLampIsOnTheScreen) {
+    const Picture arrow = load("spr_sipka.png"), horn = load("spr_hlasic.png");
+    ASSERT_GE(arrow.width, 48);
+    ASSERT_GE(arrow.height, 64);
+    ASSERT_GE(horn.width, 64);
+    ASSERT_GE(horn.height, 64);
+    const auto solid = [](const Picture& p, int x, int y) {
+        return x >= 0 && y >= 0 && x < p.width && y < p.height && channel(p.at(x, y), 24) > 0.5;
+    };
+    // The arrow's point in its own 48 x 64 frame: the middle of its lowest solid row (it is drawn pointing
+    // down).
+    int pointY = -1, sumX = 0, count = 0;
+    for (int y = 63; y >= 0 && pointY < 0; --y)
+        for (int x = 0; x < 48; ++x)
+            if (solid(arrow, x, y)) {
+                pointY = y;
+                sumX += x;
+                ++count;
+            }
+    ASSERT_GT(count, 0);
+    // Turned a quarter clockwise about the frame's middle, the frame standing at (42, 15).
+    const double centreX = 42 + 24.0, centreY = 15 + 32.0;
+    const double dx = (sumX / double(count) + 0.5) - 24.0, dy = (pointY + 0.5) - 32.0;
+    const double tipX = centreX - dy, tipY = centreY + dx;
+
+    int levels = 0;
+    const std::regex placed(R"re(<entity name="HLASIC" x="(-?\d+)" y="(-?\d+)")re");
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(testing_support::buildDir() + "/data/maps")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 13 || name.substr(name.size() - 13) != "_entities.xml") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        if (!std::regex_search(text, m, placed)) continue;
+        ++levels;
+        SCOPED_TRACE(entry.path().string());
+        const int x = std::stoi(m[1]), y = std::stoi(m[2]);
+        EXPECT_TRUE(x - 22 >= 0 && y - 20 >= 0 && x - 22 + 12 <= 800 && y - 20 + 12 <= 600)
+            << "the lamp at (" << x - 22 << ", " << y - 20 << ")";
+        // The point lands on the horn when the horn's picture is solid within 2 px of it.
+        bool onHorn = false;
+        for (int oy = -2; oy <= 2; ++oy)
+            for (int ox = -2; ox <= 2; ++ox)
+                onHorn =
+                    onHorn || solid(horn, int(std::floor(tipX)) + ox - x, int(std::floor(tipY)) + oy - y);
+        EXPECT_TRUE(onHorn) << "the arrow's point (" << tipX << ", " << tipY << ") and the horn at (" << x
+                            << ", " << y << ")";
+        // Nor does the arrow's shaft lie over the horn: right of the point, along its row, the horn ends
+        // within 6 px.
+        for (int ox = 6; ox < 40; ++ox)
+            EXPECT_FALSE(solid(horn, int(std::floor(tipX)) + ox - x, int(std::floor(tipY)) - y))
+                << "the horn under the arrow's shaft, " << ox << " px right of its point";
+    }
+    EXPECT_GT(levels, 0);
 }
