@@ -4,6 +4,7 @@
 #include "support/Harness.h"
 
 #include <KGraphic.h>
+#include <engine/LevelList.h>
 
 #include <algorithm>
 #include <array>
@@ -181,16 +182,25 @@ TEST(WardLook, AlarmTipArrowEndsOnTheHornAndTheLampIsOnTheScreen) {
 
     int levels = 0;
     const std::regex placed(R"re(<entity name="HLASIC" x="(-?\d+)" y="(-?\d+)")re");
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(testing_support::buildDir() + "/data/maps")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() < 13 || name.substr(name.size() - 13) != "_entities.xml") continue;
-        std::ifstream in(entry.path());
+    // The levels the lists ship, not whatever else lies in the folders (tests write levels of their own
+    // there).
+    std::vector<std::filesystem::path> shipped;
+    for (const char* difficulty : {"easy", "medium", "hard"}) {
+        const std::string folder = testing_support::buildDir() + "/data/maps/" + difficulty + "/";
+        CLevelList list;
+        list.load(folder + "levellist.xml");
+        for (uint16_t i = 0; i < list.size(); ++i)
+            shipped.push_back(folder + list.name(i) + "_entities.xml");
+    }
+    ASSERT_FALSE(shipped.empty());
+    for (const std::filesystem::path& file : shipped) {
+        std::ifstream in(file);
+        if (!in) continue;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::smatch m;
         if (!std::regex_search(text, m, placed)) continue;
         ++levels;
-        SCOPED_TRACE(entry.path().string());
+        SCOPED_TRACE(file.string());
         const int x = std::stoi(m[1]), y = std::stoi(m[2]);
         EXPECT_TRUE(x - 22 >= 0 && y - 20 >= 0 && x - 22 + 12 <= 800 && y - 20 + 12 <= 600)
             << "the lamp at (" << x - 22 << ", " << y - 20 << ")";
