@@ -7,6 +7,8 @@
 #include <screens/MapScenery.h>
 #include <screens/WorldMap.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,7 +206,13 @@ TEST_F(MapScenery, APuffOfThePlanesSmokeFadesAndGrowsEveryFrameUntilItIsGone) {
 
 TEST_F(MapScenery, TheChimneySendsUpAFaintDustPuffEvery220Milliseconds) {
     startOnMap(entityXml("DOMOVKOUR", 104, 66));
-    std::vector<CMapEntity_Prach*> puffs;
+    // Puffs are told apart by their life tokens: a new puff may be made where a gone one lay.
+    std::vector<std::weak_ptr<const void>> puffs;
+    const auto seen = [&](const std::weak_ptr<const void>& token) {
+        return std::any_of(puffs.begin(), puffs.end(), [&](const std::weak_ptr<const void>& p) {
+            return !p.owner_before(token) && !token.owner_before(p);
+        });
+    };
     size_t inTheFirstSecond = 0;
     float smallest = 1.0f;
     float largest = 0.0f;
@@ -213,8 +221,8 @@ TEST_F(MapScenery, TheChimneySendsUpAFaintDustPuffEvery220Milliseconds) {
         if (i == 49) inTheFirstSecond = puffs.size();
         for (CMapEntity* e : level()->entities())
             if (auto* dust = dynamic_cast<CMapEntity_Prach*>(e);
-                dust && !dust->isDead() && std::find(puffs.begin(), puffs.end(), dust) == puffs.end()) {
-                puffs.push_back(dust);
+                dust && !dust->isDead() && !seen(dust->lifeToken())) {
+                puffs.push_back(dust->lifeToken());
                 // As the chimney made it, before its own controller moved it.
                 EXPECT_EQ(dust->x(), 104);
                 EXPECT_EQ(dust->y(), 66);
