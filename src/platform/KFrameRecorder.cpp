@@ -72,6 +72,18 @@ Draw clearDraw() {
     return d;
 }
 
+// A clear asked for and not landed yet counts in the frame like any draw.
+void clearIfAsked(const Recorder& r) {
+    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+}
+
+// The held draws, whole and in the order asked for.
+void drawHeld(Recorder& r) {
+    for (const Draw& d : r.held)
+        runDraw(d, playfield());
+    letGo(r);
+}
+
 } // namespace
 
 Draw blankDraw() {
@@ -87,11 +99,7 @@ void submitDraw(const Draw& d) {
     if (!surface) {
         // Drawn elsewhere (a texture, another renderer): nothing here is known of the window's pixels. Draws
         // still held go first, in the order they were asked for.
-        if (!r.held.empty()) {
-            for (const Draw& h : r.held)
-                runDraw(h, playfield());
-            letGo(r);
-        }
+        drawHeld(r);
         r.tiles.forget();
         runDraw(d, playfield());
         return;
@@ -119,7 +127,7 @@ void submitDraw(const Draw& d) {
 
 void finishFrame() {
     Recorder& r = recorder();
-    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+    clearIfAsked(r);
     if (!r.drawnAny) return;
     if (!r.asTheyCome) {
         r.whole.clear();
@@ -151,12 +159,10 @@ void finishFrame() {
 
 void drawHeldNow() {
     Recorder& r = recorder();
-    // A clear asked for lands before the pixels are read, and counts in the frame like any draw.
-    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+    // A clear asked for lands before the pixels are read.
+    clearIfAsked(r);
     if (!r.drawnAny) return;
-    for (const Draw& d : r.held)
-        runDraw(d, playfield());
-    letGo(r);
+    drawHeld(r);
     r.asTheyCome = true;
 }
 

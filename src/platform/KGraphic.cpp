@@ -239,9 +239,19 @@ void KGraphicImpl::copy(SDL_BlendMode blend, float x1, float y1, float x2, float
         SDL_RenderCopyEx(renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-kit::Draw KGraphicImpl::draw(kit::Draw::Op op) {
+kit::Draw KGraphicImpl::draw(kit::Draw::Op op, float x1, float y1, float x2, float y2, int dx, int dy,
+                             bool flipX, bool flipY, float extraAlpha) {
     kit::Draw d = kit::blankDraw();
     d.op = op;
+    d.x1 = x1;
+    d.y1 = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.dx = dx;
+    d.dy = dy;
+    d.flipX = flipX;
+    d.flipY = flipY;
+    d.alpha = extraAlpha;
     d.picture = serial;
     d.generation = generation;
     d.red = red;
@@ -258,17 +268,8 @@ void KGraphicImpl::submitCopy(SDL_BlendMode blend, float x1, float y1, float x2,
                               bool flipX, bool flipY, float extraAlpha) {
     CopyPlan p;
     if (!planCopy(blend, x1, y1, x2, y2, dx, dy, flipX, flipY, extraAlpha, p)) return;
-    kit::Draw d = draw(kit::Draw::Copy);
+    kit::Draw d = draw(kit::Draw::Copy, x1, y1, x2, y2, dx, dy, flipX, flipY, extraAlpha);
     d.blend = blend;
-    d.x1 = x1;
-    d.y1 = y1;
-    d.x2 = x2;
-    d.y2 = y2;
-    d.dx = dx;
-    d.dy = dy;
-    d.flipX = flipX;
-    d.flipY = flipY;
-    d.alpha = extraAlpha;
     d.box = p.dst;
     d.clippable = p.byRows();
     d.coversAll = p.coversAll;
@@ -435,18 +436,9 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short dx,
         impl_->submitCopy(impl_->blendedMode(), x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
         return;
     }
-    kit::Draw d = impl_->draw(kit::Draw::Transformed);
-    d.x1 = x1;
-    d.y1 = y1;
-    d.x2 = x2;
-    d.y2 = y2;
-    d.dx = dx;
-    d.dy = dy;
+    kit::Draw d = impl_->draw(kit::Draw::Transformed, x1, y1, x2, y2, dx, dy, flipX, flipY, alpha);
     d.angle = angle;
     d.zoom = zoom;
-    d.alpha = alpha;
-    d.flipX = flipX;
-    d.flipY = flipY;
     d.centreX = centreX;
     d.centreY = centreY;
     const KGraphicImpl::Transform t = impl_->transform(d);

@@ -119,7 +119,6 @@ struct KGraphicImpl {
     void makeRuns();
 
     // The window's own pixels where this copy can be done by runs, else nullptr.
-    static SDL_Surface* runTarget() { return kit::windowPixels(); }
 
     // The columns [x1, x2) and rows [y1, y2) of `dst` on the window surface (and inside the frame's
     // rectangle being drawn, see KFrameRecorder), once the pending clear is
@@ -169,6 +168,10 @@ struct KGraphicImpl {
     // Source over destination as SDL's software blitter weighs it, two channels at a time.
     static uint32_t blendPixel(uint32_t s, uint32_t d);
 
+    // The colour channels of `s` multiplied by `mix`'s colour, then weighed by `a` (0 to 255) where it lets
+    // something show through, as 0xRRGGBB.
+    static uint32_t tintAndWeigh(uint32_t s, const Mix& mix, uint32_t a);
+
     // Source with colour and alpha multiplied in, blended or added, as SDL's blitter for that does it.
     static uint32_t mixPixel(uint32_t s, uint32_t d, const Mix& m);
 
@@ -196,8 +199,9 @@ struct KGraphicImpl {
     void copy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
               bool flipY, float extraAlpha = 1.0f);
 
-    // A draw of this picture with its colour and modes as they are now.
-    kit::Draw draw(kit::Draw::Op op);
+    // A draw of (x1, y1)-(x2, y2) of this picture to (dx, dy), with its colour and modes as they are now.
+    kit::Draw draw(kit::Draw::Op op, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
+                   bool flipY, float extraAlpha);
 
     void submitCopy(SDL_BlendMode blend, float x1, float y1, float x2, float y2, int dx, int dy, bool flipX,
                     bool flipY, float extraAlpha);

@@ -53,14 +53,7 @@ const uint32_t* KGraphicImpl::tintedPixelsFor(const Mix& mix) {
     t.argb.resize(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t v = pixels[i], a = v >> 24;
-        uint32_t r = ((v >> 16) & 0xFF) * mix.r / 255, g = ((v >> 8) & 0xFF) * mix.g / 255,
-                 b = (v & 0xFF) * mix.b / 255;
-        if (a < 255) {
-            r = r * a / 255;
-            g = g * a / 255;
-            b = b * a / 255;
-        }
-        t.argb[i] = a << 24 | r << 16 | g << 8 | b;
+        t.argb[i] = a << 24 | tintAndWeigh(v, mix, a);
     }
     tintedPixelBytes += bytes;
     return t.argb.data();
@@ -76,7 +69,7 @@ uint32_t KGraphicImpl::overTinted(uint32_t s, uint32_t d) {
 
 bool KGraphicImpl::copyByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                               bool coversAll) {
-    SDL_Surface* surface = runTarget();
+    SDL_Surface* surface = kit::windowPixels();
     if (!surface) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;
@@ -100,7 +93,7 @@ bool KGraphicImpl::copyByRows(const SDL_Rect& src, const SDL_Rect& dst, bool fli
 
 bool KGraphicImpl::blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                                const Mix& mix) {
-    SDL_Surface* surface = runTarget();
+    SDL_Surface* surface = kit::windowPixels();
     if (!surface) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;
@@ -157,7 +150,7 @@ bool KGraphicImpl::blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool fl
 
 bool KGraphicImpl::stretchByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                                  const Mix& mix) {
-    SDL_Surface* surface = runTarget();
+    SDL_Surface* surface = kit::windowPixels();
     if (!surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;
@@ -308,16 +301,22 @@ uint32_t KGraphicImpl::blendPixel(uint32_t s, uint32_t d) {
     return rb | g | ((alpha + (da * (alpha ^ 0xFF) >> 8)) << 24);
 }
 
+uint32_t KGraphicImpl::tintAndWeigh(uint32_t s, const Mix& mix, uint32_t a) {
+    uint32_t r = ((s >> 16) & 0xFF) * mix.r / 255, g = ((s >> 8) & 0xFF) * mix.g / 255,
+             b = (s & 0xFF) * mix.b / 255;
+    if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+    }
+    return r << 16 | g << 8 | b;
+}
+
 uint32_t KGraphicImpl::mixPixel(uint32_t s, uint32_t d, const Mix& m) {
     const uint32_t sa = (s >> 24) * m.a / 255;
     if (sa == 0) return d;
-    uint32_t sr = ((s >> 16) & 0xFF) * m.r / 255, sg = ((s >> 8) & 0xFF) * m.g / 255,
-             sb = (s & 0xFF) * m.b / 255;
-    if (sa < 255) {
-        sr = sr * sa / 255;
-        sg = sg * sa / 255;
-        sb = sb * sa / 255;
-    }
+    const uint32_t tinted = tintAndWeigh(s, m, sa);
+    const uint32_t sr = tinted >> 16, sg = (tinted >> 8) & 0xFF, sb = tinted & 0xFF;
     uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
     if (m.add) {
         dr = std::min(sr + dr, 255u);
