@@ -2,143 +2,34 @@
 // alone, on the fake clock with a seeded rand(), and reaches its money goal. The player comes to the day
 // from the world map before it, as a player does: the play button, and a perk from the shop where the map
 // offers one. One test per day, found in the list files when the tests are listed.
-#include "equipment/TestWard.h"
-#include "support/DayPlayer.h"
+#include "campaign/CampaignWorld.h"
 
-#include <KClock.h>
-#include <core/Options.h>
-#include <core/SharedFlags.h>
-#include <core/Timing.h>
-#include <engine/LevelList.h>
+#include <core/PlayerProgress.h>
 #include <equipment/Upgrades.h>
 
-#include <tinyxml.h>
-
-#include <filesystem>
 #include <iostream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDifficulties[] = {"easy", "medium", "hard"};
-
-struct ShippedDay {
-    uint8_t difficulty;
-    uint16_t index;
-    std::string name;
-    // Its place among the working days, from 1 (0 for the tutorial day): rand() is seeded with it, so that
-    // a day plays the same wherever the screens between the days put it in the list.
-    unsigned number;
-};
-
-void PrintTo(const ShippedDay& day, std::ostream* out) {
-    *out << kDifficulties[day.difficulty] << " level " << day.index << " " << day.name;
-}
-
-std::string mapsFolder(uint8_t difficulty) {
-    return testing_support::buildDir() + "/data/maps/" + kDifficulties[difficulty] + "/";
-}
-
-// The levels of the lists whose definition gives the day a length: the working days.
-std::vector<ShippedDay> shippedDays() {
-    std::vector<ShippedDay> days;
-    for (uint8_t d = 0; d < 3; ++d) {
-        if (!fs::exists(mapsFolder(d) + "levellist.xml")) continue;
-        CLevelList list;
-        list.load(mapsFolder(d) + "levellist.xml");
-        unsigned number = 0;
-        for (uint16_t i = 0; i < list.size(); ++i) {
-            TiXmlDocument defs((mapsFolder(d) + list.name(i) + "_defs.xml").c_str());
-            if (!defs.LoadFile()) continue;
-            const TiXmlElement* root = defs.FirstChildElement("leveldef");
-            const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
-            int time = 0;
-            if (!level || level->QueryIntAttribute("time", &time) != TIXML_SUCCESS || time <= 0) continue;
-            const char* name = level->Attribute("name");
-            const bool tutorial = name && std::string(name) == "Tutorial";
-            days.push_back({d, i, list.name(i), tutorial ? 0u : ++number});
-        }
-    }
-    return days;
-}
-
-class CampaignWorld : public TestWard {
-protected:
-    // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a
-    // day plays the same every time.
-    void SetUp() override {
-        TestWard::SetUp();
-        KClock::useFakeClock(true);
-        KClock::setFakeMilliseconds(0);
-        // A steady 20 ms frame: the screens' fades go by the measured frame time.
-        for (int i = 0; i < CGlobals::kMaxSamples; ++i)
-            CGlobals::getInstance()->addFrameTime(20);
-    }
-    void TearDown() override {
-        KClock::useFakeClock(false);
-        TestWard::TearDown();
-    }
-    // One frame of the play state on the fake game clock: 20 ms unless the game is paused.
-    void playFrame() {
-        CGlobals* globals = CGlobals::getInstance();
-        globals->speedFactor = globals->paused ? 0.0f : 1.0f;
-        app.level()->update();
-        if (++drawn % 10 == 0) app.level()->draw(true, sharedGraphic);
-        if (!globals->paused) CFakeTime::getInstance()->ms += 20;
-        KClock::advanceFake(20);
-    }
-    // Frames played, with the level switch served after each, until a level of that name is in play (at
-    // most `limit` frames); the names of the levels played on the way, one each, that one included.
-    std::vector<std::string> playUntil(DayPlayer& player, const std::string& name, int limit) {
-        std::vector<std::string> seen{levelName()};
-        for (int i = 0; i < limit && levelName() != name; ++i) {
-            player.act();
-            playFrame();
-            app.checkLevelChange();
-            app.applyPendingLevel();
-            if (levelName() != seen.back()) seen.push_back(levelName());
-        }
-        return seen;
-    }
-    int drawn = 0;
-};
+using namespace campaign;
 
 class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {};
 
 TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
     const ShippedDay& shipped = GetParam();
-    CGameOptions::getInstance()->setDifficulty(shipped.difficulty);
-    app.startNewGame();
-    // The screen before the day (the world map; the comic before the tutorial), left as a player leaves
-    // it: the level switch builds the day.
-    goTo(static_cast<int16_t>(shipped.index - 1));
     DayPlayer player([this] { return app.level(); });
-    for (int i = 0; i < 1000 && app.levelIndex() != shipped.index; ++i) {
-        player.act();
-        playFrame();
-        app.checkLevelChange();
-        app.applyPendingLevel();
-    }
-    ASSERT_EQ(app.levelIndex(), shipped.index)
-        << "the map before the day did not lead to it; the player did:\n"
-        << testing::PrintToString(player.gestures());
-    CLevel_Game* day = app.level();
-    std::srand(shipped.number);
-    // The day's length and a little more: the intro and what comes in at closing time.
-    const int frames = (day->time() + 10000) / 20;
-    for (int i = 0; i < frames && !day->summaryShown(); ++i) {
-        player.act();
-        playFrame();
-    }
+    CLevel_Game* day = reachDay(shipped, player);
+    ASSERT_NE(day, nullptr) << "the map before the day did not lead to it; the player did:\n"
+                            << testing::PrintToString(player.gestures());
+    const DayResult result = playDay(&player, shipped.number);
     // The figures the goals are tuned from: what the player earned against the goal, per day.
-    RecordProperty("earned", day->money());
-    RecordProperty("goal", day->moneyGoal());
+    RecordProperty("earned", result.money);
+    RecordProperty("goal", result.goal);
     std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << ": earned "
-              << day->money() << " of goal " << day->moneyGoal() << ", cured " << day->curedCount()
-              << ", lost " << day->lostCount() << std::endl;
-    EXPECT_GE(day->money(), day->moneyGoal())
-        << "cured " << day->curedCount() << ", lost " << day->lostCount() << "; what the player did:\n"
+              << result.money << " of goal " << result.goal << ", cured " << result.cured << ", lost "
+              << result.lost << std::endl;
+    EXPECT_GE(result.money, result.goal)
+        << "cured " << result.cured << ", lost " << result.lost << "; what the player did:\n"
         << testing::PrintToString(player.gestures());
 }
 
