@@ -95,8 +95,9 @@ TEST_P(PlayedDaysAtFrameRates, ADayLeftToItselfEndsAlikeAtEveryRate) {
     }
 }
 
-// The third day of each ward: its patients, furniture and ward life are those of the ward.
+// A day of each ward, with the ward's patients, furniture and life: the first ward's first day, whose
+// furniture is laid out by hand, and the third day of each other ward.
 INSTANTIATE_TEST_SUITE_P(OneDayOfEachWard, PlayedDaysAtFrameRates,
-                         testing::Values("day3", "day11", "day19", "day27"));
+                         testing::Values("day1", "day11", "day19", "day27"));
 
 } // namespace
