@@ -21,9 +21,11 @@ if [ "${1:-}" = "-j" ]; then
     JOBS=$2
     shift 2
 fi
-# One input that runs this long is a hang. Loading and playing a level under the sanitizers takes a few
-# seconds at most, on a machine shared with other builds too.
-TIMEOUT=60
+# One input that runs this long is a hang. Loading and playing a level under the sanitizers takes a second
+# or two, but on a machine shared with other builds a process may get a small part of a core for a while
+# (with the load at 36 on 8 cores, an input that takes a quarter of a second alone once took 86 s): a hang
+# never ends, so the margin costs nothing but the wait.
+TIMEOUT=180
 
 ROOT=$(pwd)
 BUILD=$ROOT/build/fuzz

@@ -55,7 +55,7 @@ grep -E "fuzz_silent +FAILED .*it left crash-0" "$WORK/out" >/dev/null || fail "
 grep -q "FAILED: .*fuzz_clean\|FAILED: .*fuzz_slow" "$WORK/out" && fail "a clean target is named as failed"
 grep -E "fuzz_asan +FAILED +7 executions AddressSanitizer" "$WORK/out" >/dev/null ||
     fail "the failed target's line lacks its executions or the kind of finding"
-grep -E "fuzz_hang .*ran past 60 s" "$WORK/out" >/dev/null || fail "a time-out is not told as one"
+grep -E "fuzz_hang .*ran past [0-9]+ s" "$WORK/out" >/dev/null || fail "a time-out is not told as one"
 grep -E "fuzz_clean +ok +1234 executions" "$WORK/out" >/dev/null || fail "the clean target's executions are not told"
 [ -f "$REPO/build/fuzz/findings/fuzz_asan-crash-abc" ] || fail "the crash input was not kept"
 [ -f "$REPO/build/fuzz/findings/fuzz_hang-timeout-def" ] || fail "the time-out input was not kept"
