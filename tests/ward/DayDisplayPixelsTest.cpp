@@ -334,7 +334,8 @@ TEST_F(DayDisplay, BonusTextRisesFadesAndRemovesItself) {
     EXPECT_EQ(day->entities()->findByTypeId(173), nullptr);
 }
 
-// The sign goes up when the time is up, transparent, and fades in over about 100 frames.
+// The sign goes up when the time is up, transparent, fades in over about 100 frames, and stays in front of
+// whatever stands on the ward's floor.
 TEST_F(DayDisplay, ClosedSignFadesIn) {
     closeIntro();
     advanceDay(120001);
@@ -353,6 +354,18 @@ TEST_F(DayDisplay, ClosedSignFadesIn) {
     EXPECT_EQ(sign->alpha(), 1.0f);
     EXPECT_GT(shown(), 0.9);
     EXPECT_GT(shown(), half);
+    // It hangs in front of the ward: the counter and the doctor standing before it, their feet below its
+    // own, hide none of it.
+    CMapEntity* counter = nullptr;
+    for (CMapEntity* e : day->entities()->entities())
+        if (e->name() == "LEKARNA") counter = e;
+    CMapEntity* doctor = day->entities()->findByTypeId(7);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(doctor, nullptr);
+    counter->setPosition(400, 410);
+    doctor->setPosition(380, 350);
+    play(2);
+    EXPECT_GT(shown(), 0.99);
 }
 
 // Behind the intro window the whole ward is drawn at 65 % of its brightness.

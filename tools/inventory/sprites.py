@@ -401,7 +401,10 @@ flat("MAGNET", 20, 20, hold=True)
 flat("MENUBUTTON", 224, 44, action=True, hold=True, comment="menu button plate and input box")
 flat("MENUQUESTIONWINDOW", 320, 220, action=True, hold=True)
 flat("MENUCLOSE", 32, 32, action=True, hold=True)
-flat("SLIDERTOP", 16, 24, action=True, hold=True)
+flat("SLIDERTOP", 16, 24, action=(-20, -15, 56, 39), hold=True,
+     comment="slider knob, 15 pixels below its track's line. A drag pulls the one-pixel cursor onto that line and\n"
+             "       places the knob a frame after the mouse, stretched 209 to 200 and 10 pixels left of it: the action box\n"
+             "       reaches up to the line and 20 pixels to either side, so the knob stays grabbed while it is dragged")
 flat("MENUSLIDER", 230, 40, action=True, hold=True, comment="slider track, 209 pixels of travel")
 # UNCHECKED first: a panel that takes the box in passes its own frameset down, and a box then shows
 # its first frameset until its state is applied again.
@@ -433,7 +436,11 @@ flat("BARRUCICKA", 40, 40, hold=True, comment="day-progress hand: the needle run
 flat("STATUSMENU", 76, 20, action=True, hold=True)
 flat("HODINY", 40, 44, hold=True, comment="clock face; the hand at (12, 14) turns about the face centre (20, 22)")
 flat("HODINYRUCICKA", 16, 16, hold=True, comment="clock hand: runs up from the frame centre")
-add("CLOSED", [F("FRAMESET1", 120, 60, base=(0, 44, 120, 12), action=(0, 0, 120, 60), sort=44)])
+# The closed sign hangs in front of the ward at the end of the day: it keeps its footprint, which the doctor
+# walks around, but its sort line lies below the playfield, so the counter, the doctor and whatever else
+# stands on the floor are drawn before it and never over it.
+add("CLOSED", [F("FRAMESET1", 120, 60, base=(0, 44, 120, 12), action=(0, 0, 120, 60), sort=600)],
+    comment="closed sign: drawn after everything on the floor")
 
 # World map.
 flat("MAPSTAR", 48, 48, count=4, delay=150, action=True)
