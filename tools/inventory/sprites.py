@@ -141,13 +141,14 @@ for sprite_name, kind in STREET.items():
         [F(n, w, h, count=2, delay=400, base=NO_BOX, action=NO_BOX, sort=0) for n in HEAD_FRAMESETS],
         comment="patient head, drawn at the patient's position over the body")
 
-# Hearts row: FRAMESETk shows k of five hearts. It hangs 48 pixels right of its patient, and patients sit
-# 55 pixels apart on a couch, so the rows of neighbours lie 55 pixels apart; a row bounces about its centre
-# up to 1.4 times its size while the mood is low (1.65 times just after a drop). At 34 pixels wide two
-# bouncing neighbours never overlap (34 x 1.4 + 34 x 1.65 < 2 x 55).
+# Hearts row: FRAMESETk shows k of five hearts full. It hangs 48 pixels right of its patient and 26 down,
+# and patients sit 55 pixels apart on couches and the bench, the next one drawn over it: only the 7 columns
+# before the next seat stay clear of every patient's picture, so the five hearts stand in a column there,
+# the full ones at the bottom. Bouncing about its centre (up to 1.65 times) the column stays clear of its
+# neighbours' columns.
 # Meter bar: exactly 21 pixels high (clipped from the top).
-flat("SRDICKA", 34, 10, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
-                                   "FRAMESET5"], hold=True)
+flat("SRDICKA", 7, 36, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
+                                  "FRAMESET5"], hold=True)
 flat("BAR", 8, 21, hold=True)
 flat("BAROUTLINE", 12, 25)
 
