@@ -11,12 +11,16 @@
 #include <core/SharedFlags.h>
 #include <core/Timing.h>
 #include <engine/LevelList.h>
+#include <equipment/Postel.h>
+#include <ward/Doctor.h>
+#include <ward/PacientClass.h>
 #include <ward/PacientController.h>
 
 #include <tinyxml.h>
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,11 +84,16 @@ struct DayResult {
     int32_t goal = 0;
     int32_t expert = 0;
     bool summary = false;
+    // The money by where it came from: patients' payments, chains of like actions, linen emptied into a
+    // hamper, anything else (fast service, full beds, colours, the monkey chased off...).
+    int32_t payments = 0, chains = 0, cleanup = 0, other = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const DayResult& r) {
-    return out << "earned " << r.money << " of goal " << r.goal << " (expert " << r.expert << "), cured "
-               << r.cured << ", lost " << r.lost << (r.summary ? "" : ", no summary");
+    return out << "earned " << r.money << " of goal " << r.goal << " (expert " << r.expert << ") = payments "
+               << r.payments << " + chains " << r.chains << " + cleanup " << r.cleanup << " + other "
+               << r.other << ", cured " << r.cured << ", lost " << r.lost
+               << (r.summary ? "" : ", no summary");
 }
 
 class CampaignWorld : public TestWard {
@@ -165,8 +174,39 @@ protected:
             if (player) player->act();
             playFrame();
         }
-        return {day->money(),     day->curedCount(),      day->lostCount(),
-                day->moneyGoal(), day->expertMoneyGoal(), day->summaryShown()};
+        DayResult r;
+        r.money = day->money();
+        r.cured = day->curedCount();
+        r.lost = day->lostCount();
+        r.goal = day->moneyGoal();
+        r.expert = day->expertMoneyGoal();
+        r.summary = day->summaryShown();
+        r.payments = day->moneyFrom(MoneySource::Payment);
+        r.chains = day->moneyFrom(MoneySource::Chain);
+        r.cleanup = day->moneyFrom(MoneySource::Cleanup);
+        r.other = day->moneyFrom(MoneySource::Other);
+        return r;
+    }
+
+    // Why the day in play has not ended: the patients still there, the beds still to make, what the doctor
+    // still carries.
+    std::string whatKeepsTheDayOpen() const {
+        CLevel_Game* day = app.level();
+        std::ostringstream out;
+        for (CMapEntity* e : day->entities()->entities()) {
+            if (auto* p = dynamic_cast<CMapEntity_PacientClass*>(e); p && !e->isDead() && p->kind() == 15)
+                out << "\n  " << p->name() << " in phase " << int(p->phase) << ", illness " << int(p->illness)
+                    << ", mood " << p->mood() << ", meter " << p->meter() << " at " << p->x() << ", "
+                    << p->y();
+            if (auto* bed = dynamic_cast<CMapEntity_PostelClass*>(e); bed && bed->kind() == 13 && !bed->clean)
+                out << "\n  bed " << bed->bedNumber << " unmade";
+        }
+        if (auto* d =
+                dynamic_cast<CMapEntity_Player*>(day->entities()->findByTypeId(CMapEntity_Player::kTypeId)))
+            for (CMapEntity* hand : {d->leftHand(), d->rightHand()})
+                for (size_t i = 1; hand && i < hand->contentCount(); ++i)
+                    out << "\n  the doctor holds " << hand->contentAt(i)->name();
+        return out.str();
     }
 
     // What a game started afresh has: its clocks at 0 (the ward's shared times with them) and a new progress

@@ -1,7 +1,10 @@
-// Every working day of every difficulty's list is played to its end by the test player, through the mouse
-// alone, on the fake clock with a seeded rand(), and reaches its money goal. The player comes to the day
-// from the world map before it, as a player does: the play button, and a perk from the shop where the map
-// offers one. One test per day, found in the list files when the tests are listed.
+// Every working day of every difficulty's list is played to its end by three players, through the mouse
+// alone, on the fake clock with a seeded rand(): the test player, as fast as its hand goes, the proof that
+// the day can be won; a person at a person's pace; and a player who treats nobody, who only seats the
+// patients, puts them to bed, makes the beds and empties the linen. Each comes to the day from the world
+// map before it, as a player does: the play button, and a perk from the shop where the map offers one. One
+// test per day and player, found in the list files when the tests are listed; each prints what it earned
+// from what (tools/levels/campaign_table.py makes the table of them, the figures the goals are set from).
 #include "campaign/CampaignWorld.h"
 
 #include <core/PlayerProgress.h>
@@ -13,24 +16,53 @@ namespace {
 
 using namespace campaign;
 
-class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {};
+class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {
+protected:
+    // The day played to its summary (or for that long past closing time) by a player of that manner, rand()
+    // seeded with the day's number; the line printed tells who played, what was earned from what, and why
+    // the day did not end if it did not.
+    DayResult play(const std::string& who, const DayPlayer::Manner& manner, int afterClosingMs) {
+        const ShippedDay& shipped = GetParam();
+        player = std::make_unique<DayPlayer>([this] { return app.level(); });
+        player->setManner(manner);
+        if (!reachDay(shipped, *player)) {
+            ADD_FAILURE() << "the map before the day did not lead to it; the player did:\n" << gestures();
+            return {};
+        }
+        const DayResult result = playDay(player.get(), shipped.number, afterClosingMs);
+        std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << " " << who
+                  << ": " << result << std::endl;
+        if (!result.summary) std::cout << "the day did not end:" << whatKeepsTheDayOpen() << std::endl;
+        return result;
+    }
+    std::string gestures() const { return testing::PrintToString(player->gestures()); }
+
+    // Patients still in bed at closing time are seen to, and pay, or leave, until the ward is empty and
+    // tidy: a person finishes within a minute. The test player's goal is reached by closing time, and its
+    // day is cut short soon after.
+    static constexpr int kAfterClosingMs = 60000;
+    static constexpr int kWinningAfterClosingMs = 10000;
+    std::unique_ptr<DayPlayer> player;
+};
 
 TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
-    const ShippedDay& shipped = GetParam();
-    DayPlayer player([this] { return app.level(); });
-    CLevel_Game* day = reachDay(shipped, player);
-    ASSERT_NE(day, nullptr) << "the map before the day did not lead to it; the player did:\n"
-                            << testing::PrintToString(player.gestures());
-    const DayResult result = playDay(&player, shipped.number);
-    // The figures the goals are tuned from: what the player earned against the goal, per day.
-    RecordProperty("earned", result.money);
-    RecordProperty("goal", result.goal);
-    std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << ": earned "
-              << result.money << " of goal " << result.goal << ", cured " << result.cured << ", lost "
-              << result.lost << std::endl;
-    EXPECT_GE(result.money, result.goal)
-        << "cured " << result.cured << ", lost " << result.lost << "; what the player did:\n"
-        << testing::PrintToString(player.gestures());
+    const DayResult r = play("winning", DayPlayer::winning(), kWinningAfterClosingMs);
+    EXPECT_GE(r.money, r.goal) << r << "; what the player did:\n" << gestures();
+}
+
+// What a person earns at a person's pace: the figure the goals are to be set from.
+TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatients) {
+    const DayResult r = play("person", DayPlayer::personPaced(GetParam().number), kAfterClosingMs);
+    EXPECT_GT(r.cured, 0) << r << "; what the player did:\n" << gestures();
+}
+
+// Who treats nobody is paid by no patient and makes no chain of care: whatever it earns comes from the
+// linen it empties and the bonuses for seating patients and filling beds.
+TEST_P(PlayedDays, APlayerWhoTreatsNobodyEarnsOnlyFromTidyingAndSeating) {
+    const DayResult r = play("lazy", DayPlayer::lazy(GetParam().number), kAfterClosingMs);
+    EXPECT_EQ(r.cured, 0) << r;
+    EXPECT_EQ(r.payments, 0) << r;
+    EXPECT_EQ(r.chains, 0) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),

@@ -5,6 +5,7 @@
 #include <KMouse.h>
 #include <algorithm>
 #include <core/SharedFlags.h>
+#include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
@@ -37,6 +38,8 @@ constexpr uint64_t kRestMs = 3000;
 constexpr uint64_t kLookMs = 100;
 // Milliseconds before the same thing is clicked again while the doctor walks and works.
 constexpr uint64_t kClickAgainMs = 4000;
+// Milliseconds a player who gives one order at a time waits for the doctor before it sends him again.
+constexpr uint64_t kOrderGivesUpMs = 8000;
 constexpr uint16_t kDoctorTypeId = 7;
 constexpr uint16_t kDirtySheetsTypeId = 47;
 constexpr uint16_t kItemKind = 18;
@@ -230,20 +233,75 @@ void DayPlayer::act() {
         perkTaken = false;
         screenClickAt.reset();
         summarySince.reset();
+        reactAt.reset();
         freeAt = lookAgain = now;
     }
     level = current;
     if (!level) return;
     movedNow = pressedNow = false;
     handOn();
+    if (!plan.empty() || now < lookAgain) return;
+    // A person sees what wants doing, and starts on what it sees then a moment later.
+    if (manner.reactionMs > 0 && !reactAt) {
+        if (wouldAct()) {
+            reactAt = now + reaction();
+            lookAgain = *reactAt;
+        } else {
+            lookAgain = now + kLookMs;
+        }
+        return;
+    }
     // With nothing to do, the player looks again a little later. A gesture follows the one before when its
     // rest is over, not when the next frame happens to come, so the hand keeps its pace at any frame rate.
-    if (plan.empty() && now >= lookAgain) {
-        planned = std::max(freeAt, lookAgain);
-        decide();
-        if (plan.empty()) lookAgain = now + kLookMs;
-        handOn();
-    }
+    planned = reactAt ? now : std::max(freeAt, lookAgain);
+    reactAt.reset();
+    decide();
+    if (plan.empty()) lookAgain = now + kLookMs;
+    handOn();
+}
+
+bool DayPlayer::wouldAct() {
+    const auto keptClicks = clickedAt;
+    const auto keptAttempts = attempts;
+    const EntityRef<const CMapEntity> keptGermBed = germBed;
+    const uint64_t keptGermClick = germClickAt, keptOrder = orderedAt;
+    const auto keptScreenClick = screenClickAt, keptSummary = summarySince;
+    const bool keptPerk = perkTaken;
+    const size_t gestureCount = done.size();
+    const uint64_t keptPlanned = planned;
+    planned = now;
+    decide();
+    const bool found = !plan.empty();
+    plan.clear();
+    done.resize(gestureCount);
+    planned = keptPlanned;
+    clickedAt = keptClicks;
+    attempts = keptAttempts;
+    germBed = keptGermBed;
+    germClickAt = keptGermClick;
+    orderedAt = keptOrder;
+    screenClickAt = keptScreenClick;
+    summarySince = keptSummary;
+    perkTaken = keptPerk;
+    return found;
+}
+
+uint64_t DayPlayer::reaction() {
+    const int spread = static_cast<int>(manner.reactionSpreadMs);
+    int64_t ms = manner.reactionMs + std::uniform_int_distribution<int>(-spread, spread)(chances);
+    if (std::bernoulli_distribution(manner.missChance)(chances)) ms += manner.missMs;
+    return static_cast<uint64_t>(std::max<int64_t>(ms, 0));
+}
+
+bool DayPlayer::doctorBusy() const {
+    if (!manner.oneOrderAtATime) return false;
+    // A doctor who has not done what he was sent to do in this long will not: a person clicks again.
+    if (now - orderedAt > kOrderGivesUpMs) return false;
+    auto* d = dynamic_cast<CMapEntity_Player*>(doctor());
+    if (d && d->doctorState != CMapEntity_Player::DoctorIdle) return true;
+    auto* queue =
+        dynamic_cast<CMapEntity_FrontaAkci*>(level->entities()->findByTypeId(CMapEntity_FrontaAkci::kTypeId));
+    return queue && (!queue->queued().empty() || !queue->pendingActions().empty());
 }
 
 void DayPlayer::handOn() {
@@ -275,7 +333,14 @@ void DayPlayer::handOn() {
 
 void DayPlayer::decide() {
     if (playScreen() || closeIntro() || manner.care == Manner::HandsOff) return;
-    if (takePressure() || putToBed() || seatArrival() || visitParent() || playBand()) return;
+    if (takePressure() || putToBed() || seatArrival()) return;
+    // Who treats nobody only makes the beds and empties the linen besides: the doctor never goes to a
+    // patient, whom he would examine or collect from if the patient called or wanted to pay meanwhile.
+    if (manner.care == Manner::NoTreatment) {
+        emptySheets() || makeBed();
+        return;
+    }
+    if (visitParent() || playBand()) return;
     // A carried item goes first: on arrival at a patient it would be handed over instead of a medicine.
     if (deliverItem() || collectPayment() || giveMedicine() || chaseMonkey() || fetchSpray() || sprayGerms())
         return;
@@ -333,7 +398,9 @@ CMapEntity* DayPlayer::doctor() const {
 bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
     auto last = clickedAt.find(remembered(target));
     if (last != clickedAt.end() && now - last->second < kClickAgainMs) return false;
+    if (doctorBusy()) return false;
     clickedAt[remembered(target)] = now;
+    orderedAt = now;
     int cx, cy;
     aimAt(level, target, cx, cy);
     click(cx, cy, what);
@@ -582,7 +649,9 @@ bool DayPlayer::chaseMonkey() {
         if (!monkey || !bed) continue;
         auto last = clickedAt.find(remembered(monkey));
         if (last != clickedAt.end() && now - last->second < kClickAgainMs) continue;
+        if (doctorBusy()) return false;
         clickedAt[remembered(monkey)] = now;
+        orderedAt = now;
         int px, py;
         aimAt(level, bed, px, py);
         click(px, py, "monkey off " + p->name());
@@ -637,9 +706,10 @@ bool DayPlayer::sprayGerms() {
         target = bed;
         if (g->state == CMapEntity_Bacily::AtBed) break;
     }
-    if (!target || (germBed == target && now - germClickAt < kGermClickAgainMs)) return false;
+    if (!target || (germBed == target && now - germClickAt < kGermClickAgainMs) || doctorBusy()) return false;
     germBed = target;
     germClickAt = now;
+    orderedAt = now;
     int bx, by;
     aimAt(level, target, bx, by);
     click(bx, by, "spray at the bed of a germ");

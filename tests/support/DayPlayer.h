@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,33 @@ public:
     };
     // The level in play, looked up every frame (a level switch builds a new one).
     using LevelLookup = std::function<CLevel_Game*()>;
-    // How the player plays: by default it does all it can, as fast as its hand goes.
+    // How the player plays: by default it does all it can, as fast as its hand goes, the proof that a
+    // day can be won. A person plays slower: it takes a moment to see what to do, now and then misses a
+    // moment altogether, and gives the doctor one order at a time.
     struct Manner {
-        // On the ward: everything, or nothing but what the screens and the day's intro ask (it lets the
-        // day run by itself).
-        enum Care { Everything, HandsOff } care = Everything;
+        // On the ward: everything; no treatment (it seats the patients and puts them to bed, makes the
+        // beds and empties the linen, and does nothing for a patient in bed: no examination, medicine,
+        // payment, item, spray or chasing the monkey); or nothing but what the screens and the day's intro
+        // ask (the day runs by itself).
+        enum Care { Everything, NoTreatment, HandsOff } care = Everything;
+        // Milliseconds from seeing something to do to starting it, give or take the spread (evenly).
+        uint32_t reactionMs = 0;
+        uint32_t reactionSpreadMs = 0;
+        // The chance that the player looks away when something wants doing, and how much longer it takes
+        // to see it then.
+        double missChance = 0.0;
+        uint32_t missMs = 0;
+        // A click that sends the doctor waits until he has done the last one (or seems to be stuck).
+        bool oneOrderAtATime = false;
+        // Seeds the player's own chances; the game's rand() is left alone.
+        unsigned seed = 1;
     };
+    // The manners of the campaign's players.
+    static Manner winning() { return {}; }
+    static Manner personPaced(unsigned seed) {
+        return {Manner::Everything, 1000, 300, 0.15, 2500, true, seed};
+    }
+    static Manner lazy(unsigned seed) { return {Manner::NoTreatment, 1000, 300, 0.15, 2500, true, seed}; }
     // Milliseconds of the hand's time; the kit's clock unless told otherwise.
     using Clock = std::function<uint64_t()>;
 
@@ -60,7 +82,10 @@ public:
 
     // The hand's input for the coming frame; call before the frame's update.
     void act();
-    void setManner(const Manner& how) { manner = how; }
+    void setManner(const Manner& how) {
+        manner = how;
+        chances.seed(how.seed);
+    }
     // The clock the hand keeps its time by, from now on.
     void setClock(Clock time) { clock = std::move(time); }
 
@@ -77,6 +102,12 @@ private:
     };
 
     void decide();
+    // Whether the player would do something now, leaving no trace of the look.
+    bool wouldAct();
+    // Milliseconds until the player starts on something it has just seen to do.
+    uint64_t reaction();
+    // Whether the doctor still works on what he was sent to do, and has not been at it for too long.
+    bool doctorBusy() const;
     // The steps of the plan that are due.
     void handOn();
     // The screens between the days; true on a screen (no ward there).
@@ -129,6 +160,10 @@ private:
     bool perkTaken = false;
     // When the lab's summary was first seen.
     std::optional<uint64_t> summarySince;
+    // When the player will start on what it has seen to do; none while it has seen nothing.
+    std::optional<uint64_t> reactAt;
+    // When the doctor was last sent somewhere.
+    uint64_t orderedAt = 0;
 
     LevelLookup lookup;
     Hand hand;
@@ -137,6 +172,7 @@ private:
     std::vector<std::string> done;
     Clock clock;
     Manner manner;
+    std::mt19937 chances;
     int x = 400, y = 300;
     // The hand's time in this frame, and when the step being planned is due.
     uint64_t now = 0;
