@@ -675,9 +675,11 @@ void paintScreen(const FrameContext& c) {
         sky(cr, w, h, Rgb{0.98, 0.96, 0.9}, Rgb{0.95, 0.92, 0.85});
         const char* captions[4] = {"A new clinic opens...", "...the wards fill up...",
                                    "...the doctor is called!", "Ready to heal everyone?"};
+        // The strip along the bottom stays free: the game writes its "click to continue" there.
+        const double panels = h - 30;
         for (int i = 0; i < 4; ++i) {
-            const double px = (i % 2) * w / 2 + 12, py = (i / 2) * h / 2 + 12, pw = w / 2 - 24,
-                         ph = h / 2 - 24;
+            const double px = (i % 2) * w / 2 + 12, py = (i / 2) * panels / 2 + 12, pw = w / 2 - 24,
+                         ph = panels / 2 - 24;
             roundedRect(cr, px, py, pw, ph, 6);
             verticalGradient(cr, py, py + ph, hueColour(seed + i * 50, 0.3, 0.95), kWhite);
             cairo_fill_preserve(cr);
