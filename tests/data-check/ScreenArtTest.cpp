@@ -267,3 +267,23 @@ TEST(ScreenArt, ThePlanesTrailStaysThinAndSeeThrough) {
     EXPECT_GT(darkest, 0.55) << "somewhere the trail hides the map";
     EXPECT_LE(widest, 20) << "the trail covers a band " << widest << " pixels high";
 }
+
+// The profiles panel lays its buttons on its notebook page: the six profiles 50 apart from (45, 74), then
+// the name box at (45, 400) and RESET PROFILE at (45, 450). Each lies on the page, none pokes out below it.
+TEST(ScreenArt, TheProfilesPageHoldsEveryButtonItPlaces) {
+    const Picture page = load("spr_upgradesesit.png"), button = load("spr_menubutton.png");
+    ASSERT_EQ(page.height, 500);
+    ASSERT_GE(button.width, 200);
+    std::vector<int> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(74 + 50 * i);
+    rows.push_back(400);
+    rows.push_back(450);
+    for (int top : rows)
+        for (int y = top; y < top + button.height; ++y)
+            for (int x = 45; x < 45 + button.width; ++x) {
+                if (alphaOf(button.at(x - 45, y - top)) <= 0.5) continue;
+                ASSERT_GT(alphaOf(page.at(x, y)), 0.5)
+                    << "the button at y " << top << " off the page at (" << x << ", " << y << ")";
+            }
+}

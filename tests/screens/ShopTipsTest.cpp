@@ -208,6 +208,22 @@ TEST_F(ShopTips, WhileThePanelLiesOverThePerksTheyNeitherShowTheirHelpNorAreTake
     EXPECT_EQ(app.playerProgress()->perkOwned(), 1);
 }
 
+// The perk tip stands at the top of the screen, over the window's head but not over its perks: pointing at
+// a perk shows its help while the tip is up.
+TEST_F(ShopTips, ThePerkTipLeavesThePerksHelpAlone) {
+    app.playerProgress()->setShopTipShown(1);
+    place("UPGRADEMENU", 240, 60);
+    place("TIPSHOPPERK", 0, 10);
+    step(3);
+    CMapEntity* perk = find("PERKCURETOUCH");
+    ASSERT_TRUE(perk);
+    int px = 0, py = 0;
+    centreOf(perk, px, py);
+    mouseTo(px, py);
+    ASSERT_TRUE(find("TIPSHOPPERK"));
+    EXPECT_TRUE(perk->findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId)->isVisible());
+}
+
 TEST_F(ShopTips, TheTipRunsOnWhenTheWindowGoesWithoutIt) {
     clickShopButton();
     step(2);

@@ -208,7 +208,9 @@ void paintPanel(const FrameContext& c) {
     const double w = c.w, h = c.h, L = c.line;
     const std::string& s = c.style.shape;
     if (s == "notebook") {
-        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.93, 8);
+        // The page runs to the foot of the picture: the profiles panel sets its reset button 450 down, a
+        // button's height from the bottom.
+        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
         fillOutline(cr, Rgb{0.99, 0.98, 0.92}, L);
         cairo_set_line_width(cr, 1);
         setColour(cr, Rgb{0.55, 0.7, 0.9}, 0.7);
