@@ -7,6 +7,7 @@
 #include <screens/MainMenu.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -286,4 +287,48 @@ TEST(ScreenArt, TheProfilesPageHoldsEveryButtonItPlaces) {
                 ASSERT_GT(alphaOf(page.at(x, y)), 0.5)
                     << "the button at y " << top << " off the page at (" << x << ", " << y << ")";
             }
+}
+
+// A day that brings a new kind of patient shows its description on the intro's side page (the "SIDEBAR"
+// picture at 290, 20 of the window): written in the small font, letter spacing 1, centred over a box 110
+// wide at (317, 231), 16 pixels a line; the box ends a line at a "|", or at a blank once the line has
+// grown past 110 pixels (measured without the spacing). Every line of every shipped description lies on
+// the page with a little room around it.
+TEST(ScreenArt, EveryNewPatientDescriptionLiesOnItsSidePage) {
+    const Picture page = load("spr_sidebar.png");
+    const auto measure = [](const std::string& text, int spacing) {
+        int width = 0;
+        for (char ch : text)
+            for (const GlyphRecord* g = smallfont; g->character; ++g)
+                if (g->character == static_cast<uint8_t>(ch)) width += g->advance + spacing;
+        return width;
+    };
+    int descriptions = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(testing_support::buildDir() + "/data/maps")) {
+        const std::string path = entry.path().string();
+        if (path.size() < 15 || path.compare(path.size() - 15, 15, "_entitydesc.txt") != 0) continue;
+        const std::string text = readFile(path);
+        SCOPED_TRACE(path);
+        ++descriptions;
+        std::vector<std::string> lines;
+        std::string line;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '|') line += text[i];
+            if (text[i] == '|' || i + 1 == text.size() || (measure(line, 0) > 110 && text[i] == ' ')) {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const int width = measure(lines[k], 1), left = 317 + (110 - width) / 2 - 290;
+            const int top = 231 + 16 * int(k) - 20;
+            for (int y = top; y < top + 12; ++y)
+                for (int x = left - 4; x < left + width + 4; ++x)
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < page.width && y < page.height &&
+                                alphaOf(page.at(x, y)) > 0.5)
+                        << "\"" << lines[k] << "\" off the page at (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GE(descriptions, 3);
 }
