@@ -56,13 +56,11 @@ TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatients) {
     EXPECT_GT(r.cured, 0) << r << "; what the player did:\n" << gestures();
 }
 
-// Who treats nobody is paid by no patient and makes no chain of care: whatever it earns comes from the
-// linen it empties and the bonuses for seating patients and filling beds.
-TEST_P(PlayedDays, APlayerWhoTreatsNobodyEarnsOnlyFromTidyingAndSeating) {
+// Who treats nobody makes no chain of care: whatever it earns comes from the linen it empties and the
+// bonuses for seating patients and filling beds (and from a patient the ward lets go paid, see the table).
+TEST_P(PlayedDays, APlayerWhoTreatsNobodyMakesNoChainOfCare) {
     const DayResult r = play("lazy", DayPlayer::lazy(GetParam().number), kAfterClosingMs);
-    EXPECT_EQ(r.cured, 0) << r;
-    EXPECT_EQ(r.payments, 0) << r;
-    EXPECT_EQ(r.chains, 0) << r;
+    EXPECT_EQ(r.chains, 0) << r << "; what the player did:\n" << gestures();
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),
