@@ -21,7 +21,8 @@ protected:
     // The day played to its summary (or for that long past closing time) by a player of that manner, rand()
     // seeded with the day's number; the line printed tells who played, what was earned from what, and why
     // the day did not end if it did not.
-    DayResult play(const std::string& who, const DayPlayer::Manner& manner, int afterClosingMs) {
+    DayResult play(const std::string& who, const DayPlayer::Manner& manner, int afterClosingMs,
+                   unsigned seed = 0) {
         const ShippedDay& shipped = GetParam();
         player = std::make_unique<DayPlayer>([this] { return app.level(); });
         player->setManner(manner);
@@ -29,7 +30,7 @@ protected:
             ADD_FAILURE() << "the map before the day did not lead to it; the player did:\n" << gestures();
             return {};
         }
-        const DayResult result = playDay(player.get(), shipped.number, afterClosingMs);
+        const DayResult result = playDay(player.get(), seed ? seed : shipped.number, afterClosingMs);
         std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << " " << who
                   << ": " << result << std::endl;
         if (!result.summary) std::cout << "the day did not end:" << whatKeepsTheDayOpen() << std::endl;
@@ -61,6 +62,16 @@ TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatients) {
 TEST_P(PlayedDays, APlayerWhoTreatsNobodyMakesNoChainOfCare) {
     const DayResult r = play("lazy", DayPlayer::lazy(GetParam().number), kAfterClosingMs);
     EXPECT_EQ(r.chains, 0) << r << "; what the player did:\n" << gestures();
+}
+
+// Not a check: the earnings the goals are set from. The person-paced and the lazy player play the day
+// from several seeds, the day's own first (tools/levels/measure_days.py runs it over the campaign).
+TEST_P(PlayedDays, DISABLED_MeasureEarnings) {
+    for (unsigned run = 0; run < 4; ++run) {
+        const unsigned seed = GetParam().number + 1000 * run;
+        play("person seed " + std::to_string(seed), DayPlayer::personPaced(seed), kAfterClosingMs, seed);
+        play("lazy seed " + std::to_string(seed), DayPlayer::lazy(seed), kAfterClosingMs, seed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),

@@ -4,7 +4,8 @@
 // must be drawn over nothing that hides it, lie on the screen above the status bar, and be reachable: the
 // doctor, sent where a click on it sends him, arrives where he touches it. Medicines set out on the floor
 // must lie on floor he can walk. And wherever the doctor can walk, he is never drawn standing on a
-// counter's top.
+// counter's top. Nor, where he stops to do anything else, does he touch a hamper: the hamper's touch
+// would have him empty his hands into it instead, every time he came.
 //
 // What hides a thing is worked out from the level as loaded, with the engine's own draw order: a picture
 // of anything the level file placed (with what it carries) drawn after the thing and over its box. Nothing
@@ -29,6 +30,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -138,6 +140,7 @@ protected:
             }
 
         Doctor doctor;
+        std::vector<Box> carts;
         const CMapEntity_LekarnaClass* counter = nullptr;
         std::vector<const CMapEntity*> counters;
         float panelTop = 600;
@@ -150,6 +153,8 @@ protected:
             }
             if (e->typeId() == CMapEntity_StatusBar::kTypeId) panelTop = std::min(panelTop, e->y());
             if (auto* bed = dynamic_cast<CMapEntity_PostelClass*>(e)) beds.insert(bed->bedNumber);
+            if (auto* cart = dynamic_cast<CMapEntity_Vozik*>(e); cart && !e->container())
+                carts.push_back(reachedThrough(*cart).touch);
         }
         if (!doctor.entity) return;
         ++levelsChecked;
@@ -264,7 +269,18 @@ protected:
                     << file << ": " << p.what << " " << where(p.picture) << " lies under " << d.entity->name()
                     << " " << where(b) << " (of " << d.top->name() << ")";
             }
-            checkReach(file, p, doctor, *level->map());
+            const auto feet = checkReach(file, p, doctor, *level->map());
+            if (feet && !dynamic_cast<const CMapEntity_Vozik*>(p.within))
+                checkClearOfCarts(file, p.what, *feet, doctor, carts);
+        }
+        for (const CMapEntity* c : counters) {
+            // A click on the counter sends the doctor to the cell under it, or the nearest he reaches.
+            Place p = reachedThrough(*dynamic_cast<const CMapEntity_Game*>(c));
+            p.what = "the prescriptions handed in at " + c->name();
+            p.clickX = (p.touch.left + p.touch.right) / 2;
+            p.clickY = (p.touch.top + p.touch.bottom) / 2;
+            if (const auto feet = checkReach(file, p, doctor, *level->map()))
+                checkClearOfCarts(file, p.what, *feet, doctor, carts);
         }
         checkCountersAgainstDoctor(file, counters, doctor, *level->map());
     }
@@ -309,8 +325,9 @@ protected:
     }
 
     // The doctor walks there with the game's path finder, step by step, from where the level puts him, and
-    // on arrival touches the thing.
-    void checkReach(const std::string& file, const Place& p, const Doctor& doctor, const CMap& map) {
+    // on arrival touches the thing; where his feet stop, when he gets there.
+    std::optional<std::pair<float, float>> checkReach(const std::string& file, const Place& p,
+                                                      const Doctor& doctor, const CMap& map) {
         const float targetX = p.byUsePoint ? p.useX : p.clickX, targetY = p.byUsePoint ? p.useY : p.clickY;
         auto [cx, cy] = feetCell(doctor);
         uint16_t toX = 0, toY = 0;
@@ -328,7 +345,7 @@ protected:
         }
         EXPECT_TRUE(arrived) << file << ": the doctor cannot walk to " << p.what << " (cell " << toX << ", "
                              << toY << ")";
-        if (!arrived) return;
+        if (!arrived) return std::nullopt;
         const float feetX = static_cast<float>(toX * 32 + 16), feetY = static_cast<float>(toY * 32 + 16);
         if (p.byUsePoint)
             EXPECT_TRUE(std::abs(feetX - p.useX) < 16 && std::abs(feetY - p.useY) < 16)
@@ -344,6 +361,19 @@ protected:
                 << file << ": " << p.what << " lies on a cell nobody walks (" << footX << ", " << footY
                 << ")";
         }
+        return std::make_pair(feetX, feetY);
+    }
+
+    // The doctor's touch of a hamper wins over whatever else he came to do (he would empty his hands into it
+    // instead): where he stops for anything but the hamper, he touches none.
+    static void checkClearOfCarts(const std::string& file, const std::string& what,
+                                  std::pair<float, float> feet, const Doctor& doctor,
+                                  const std::vector<Box>& carts) {
+        const Box touch = doctor.actionWithFeetAt(feet.first, feet.second);
+        for (const Box& cart : carts)
+            EXPECT_FALSE(touch.meets(cart))
+                << file << ": the doctor, at (" << feet.first << ", " << feet.second << ") for " << what
+                << ", touches a hamper " << where(cart);
     }
 
     // Every cell the doctor can walk to from where he starts, by the path finder's rules of passing.

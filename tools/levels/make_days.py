@@ -33,7 +33,7 @@ WARDS = [
         # The first day shows the first and the third (the third fading in); the second comes later.
         "decorations": [("CLINIC1UPGRADE1", 0, (20, 200)), ("CLINIC1UPGRADE3", 0, (328, 440)),
                         ("CLINIC1UPGRADE2", 4, (20, 96))],
-        "kinds": ["PACIENT2", "PACIENT1", "PACIENT3", "PACIENT4", "PACIENT5"],
+        "kinds": ["PACIENT2", "PACIENT1", "PACIENT4", "PACIENT5", "PACIENT3"],
         "intro": "Your first day on the ward!|Patients wait on the couch. Seat them, treat them and keep "
         "them happy.|Earn enough money before closing time.",
     },
@@ -104,8 +104,10 @@ LAYOUT_FRONT = {
     "pharmacist": (656, 384),
     "desk": (560, 176),
     "doctor": (480, 420),
-    # The hamper stands clear of the pharmacy nurse, who shows over the counter while medicines are made.
-    "hamper": (456, 210),
+    # The hamper stands clear of the pharmacy nurse, who shows over the counter while medicines are made,
+    # and of every place where the doctor stops to work (a bed's use point, the counter, the medicines):
+    # touching it, he would empty his hands into it instead. It goes to the left wall, over the couch.
+    "hamper": (24, 310),
     "spray": (744, 330),
     "dispensers": [(700, 96), (580, 96)],
     "notes": (600, 0),
@@ -129,7 +131,9 @@ LAYOUT_BACK = {
     "pharmacist": (400, -24),
     "desk": (545, 306),
     "doctor": (560, 190),
-    "hamper": (320, 300),
+    # Clear of every place where the doctor stops to work (beside the fourth bed's use point, his touch of
+    # it had him empty his hands instead of making that bed): below the desk nurse, right of the bench.
+    "hamper": (540, 350),
     "spray": (740, 330),
     "dispensers": [(440, 272), (690, 96)],
     "notes": (600, 0),
@@ -163,45 +167,55 @@ STROLLER_FROM = 20
 # repairman come with the first day at that place in the list.
 PARENTS_FROM_INDEX = 25
 
-# How each difficulty differs from medium: day length, patients, the money goal's share of what the test
-# player earns (on the campaign's first day, on its last), patience with calls and how many patients wait
-# at opening.
+# How each difficulty differs from medium: day length, patients (taken from the cheapest kinds first, or
+# added to them), patience with calls, how many patients wait at opening, and on which days the beds take
+# a second and a third colour.
 DIFFICULTIES = {
-    "easy": {"time": 1.25, "patients": -2, "share": (0.60, 0.70), "delay": 800, "pregenerate": 2,
-             "colours": (8, 16)},
-    "medium": {"time": 1.0, "patients": 0, "share": (0.68, 0.78), "delay": 0, "pregenerate": 2,
-               "colours": (4, 12)},
-    "hard": {"time": 0.85, "patients": 2, "share": (0.75, 0.85), "delay": -800, "pregenerate": 0,
-             "colours": (2, 10)},
+    "easy": {"time": 1.25, "patients": -2, "delay": 800, "pregenerate": 2, "colours": (8, 16)},
+    "medium": {"time": 1.0, "patients": 0, "delay": 0, "pregenerate": 2, "colours": (4, 12)},
+    "hard": {"time": 0.85, "patients": 2, "delay": -800, "pregenerate": 0, "colours": (2, 10)},
 }
 
-# What the test player earns on each day of the campaign (tests/campaign prints it as "earned"); the
-# goals are set from it. Measure again after changing the days, the player or the screens between the days
-# (a day's level index sets when parents visit and how much a chain of treatments pays). A change that
-# makes a day play differently gives it other random numbers, so each figure is the lower of the runs
-# before and after such a change: a goal must not hang on one lucky seed.
-EARNED = {
-    "easy": [
-        2825, 2745, 2598, 2410, 3354, 2926, 2147, 2245,
-        1640, 959, 1177, 863, 1132, 1298, 630, 530,
-        640, 1103, 1242, 560, 580, 540, 770, 930,
-        1754, 530, 1259, 530, 632, 590, 700, 710,
-    ],
-    "medium": [
-        2749, 2182, 2528, 2229, 2997, 3657, 1603, 2317,
-        1834, 1185, 1497, 1189, 620, 1138, 560, 500,
-        1568, 1050, 1184, 540, 580, 580, 1165, 870,
-        1384, 605, 1341, 860, 860, 660, 930, 930,
-    ],
-    "hard": [
-        2646, 2106, 1957, 2707, 2051, 2315, 2674, 2770,
-        961, 971, 1285, 1020, 525, 485, 560, 560,
-        1146, 1133, 1072, 570, 560, 620, 1100, 1070,
-        1084, 958, 565, 815, 670, 900, 760, 965,
-    ],
-}
+# The patients of every working day on medium: how many of each of the ward's kinds come, in the order of
+# the ward's kinds. A patient pays "money" x 150 x its mood when cured, while the linen of any patient who
+# leaves a bed pays the same whoever he was: a day of cheap patients is won as well by a player who treats
+# nobody and tidies up after the lost ones. So the days bring fewer patients than a person can see to, and
+# more of the dearer kinds as the campaign goes on, which makes the goals rise with the person's earnings.
+PATIENTS = [
+    # PACIENT2 0.5, PACIENT1 1, PACIENT4 2.7, PACIENT5 4, PACIENT3 8
+    [[3, 3, 2, 0, 0], [2, 3, 2, 1, 0], [2, 2, 2, 2, 1], [1, 2, 3, 2, 1],
+     [1, 2, 3, 2, 2], [1, 2, 3, 3, 1], [1, 2, 3, 3, 2], [1, 2, 3, 3, 2]],
+    # DITEPACIENT1 1.5, DITEPACIENT2 3, DITEPACIENT3 4.5, DITEPACIENT4 5.8, DITEHELMUT 10
+    [[3, 3, 3, 1, 0], [2, 3, 3, 2, 0], [2, 3, 3, 2, 1], [2, 2, 3, 3, 1],
+     [2, 2, 3, 3, 1], [1, 2, 3, 3, 2], [1, 2, 3, 4, 2], [1, 2, 3, 4, 2]],
+    # PACIENT9 2.2, PACIENT10 4, PACIENT11 9, PACIENTSAMAN 20, PACIENTSTAROSTA 7
+    [[4, 4, 2, 0, 0], [3, 4, 2, 0, 1], [3, 3, 3, 0, 1], [3, 3, 3, 1, 1],
+     [2, 3, 3, 1, 2], [2, 3, 3, 1, 2], [2, 3, 4, 1, 2], [2, 3, 4, 1, 2]],
+    # BLAZEN1 1.9, BLAZEN2 3.5, PACIENT12 12, BLAZEN3 7, BLAZEN4 8.5, PACIENT13 15, BLAZENCELEBRITA 19
+    [[3, 3, 2, 2, 0, 0, 0], [3, 3, 2, 2, 1, 0, 0], [2, 3, 2, 2, 2, 0, 0], [2, 2, 2, 2, 2, 1, 0],
+     [2, 2, 2, 2, 2, 1, 1], [2, 2, 3, 2, 2, 1, 1], [1, 2, 3, 2, 3, 1, 1], [1, 2, 3, 2, 3, 2, 1]],
+]
 
-FIRST_DAY_GOALS = {"easy": (120, 250), "medium": (150, 280), "hard": (210, 350)}
+# What the players earn on each day of the campaign, measured by tools/levels/measure_days.py, which
+# rewrites these tables: measure again after changing the days, the players or the screens between the
+# days (a day's level index sets when parents visit and how much a chain of like actions pays).
+# >>> measured by tools/levels/measure_days.py
+PERSON = {}
+TYPICAL = {}
+LAZY = {}
+# <<< measured
+
+# The goal's share of what a person earns (a low quantile of it), and the bounds the goals keep: above
+# what a player who treats nobody earns from the second day on (and the expert goal above it always),
+# within each ward rising (or falling by no more than the noise of a measure), a ward's first day at most
+# half again its predecessor's last, the second day at most twice the first.
+GOAL_SHARE = (0.70, 0.85)
+PREFERRED_SHARE = 0.75
+EXPERT_SHARE = (0.95, 1.10)
+ABOVE_LAZY = 1.08
+WARD_NOISE = 0.05
+NEXT_WARD_AT_MOST = 1.5
+SECOND_DAY_AT_MOST = 2.0
 
 # The first day's texts, kept as the players of the first day know them.
 FIRST_OUTRO = "The ward is closed for today.|See you tomorrow, Doctor!"
@@ -251,26 +265,65 @@ def read_kinds(data_dir):
     return kinds
 
 
+def round10(x):
+    return int(x / 10) * 10
+
+
+def campaign_goals(difficulty):
+    """The goal and expert goal of every working day (from 0), from the measured earnings: a share of what a
+    person earns, kept within the bounds above. Where the bounds cannot all be kept, the goal keeps the
+    person's share and make_days.py warns: the days' patients want tuning."""
+    person, typical, lazy = PERSON[difficulty], TYPICAL[difficulty], LAZY[difficulty]
+    days = len(person)
+    lo = [0 if g == 0 else lazy[g] * ABOVE_LAZY + 10 for g in range(days)]
+    hi = [person[g] * GOAL_SHARE[1] for g in range(days)]
+    floor = [person[g] * GOAL_SHARE[0] for g in range(days)]
+    goal = [min(hi[g], max(lo[g], floor[g], person[g] * PREFERRED_SHARE)) for g in range(days)]
+    # Within a ward a goal is at least its predecessor's, less the noise: raise it (within the person's
+    # share), or else lower the goals before it (not below the lazy player's earnings).
+    for _ in range(days):
+        changed = False
+        for g in range(1, days):
+            if g % DAYS_PER_WARD == 0:
+                continue
+            need = goal[g - 1] * (1 - WARD_NOISE)
+            if goal[g] < need:
+                if hi[g] >= need:
+                    goal[g] = need
+                else:
+                    goal[g] = hi[g]
+                    goal[g - 1] = max(lo[g - 1], hi[g] / (1 - WARD_NOISE))
+                changed = True
+        # A ward's first day at most half again the last day before it; the second day at most twice the
+        # first: lower the later, or raise the earlier.
+        for g in list(range(DAYS_PER_WARD, days, DAYS_PER_WARD)) + [1]:
+            bound = NEXT_WARD_AT_MOST if g != 1 else SECOND_DAY_AT_MOST
+            if goal[g] > bound * goal[g - 1]:
+                goal[g - 1] = min(hi[g - 1], goal[g] / bound)
+                if goal[g] > bound * goal[g - 1]:
+                    goal[g] = max(lo[g], bound * goal[g - 1])
+                changed = True
+        if not changed:
+            break
+    goals = []
+    for g in range(days):
+        if goal[g] < lo[g] - 1 or goal[g] > hi[g] + 1:
+            sys.stderr.write("%s day %d: goal %d outside %d..%d (lazy %d, person %d)\n"
+                             % (difficulty, g + 1, goal[g], lo[g], hi[g], lazy[g], person[g]))
+        expert = min(typical[g] * EXPERT_SHARE[1], max(typical[g] * EXPERT_SHARE[0], goal[g] * 1.15,
+                                                      lazy[g] * ABOVE_LAZY + 10))
+        if expert < lazy[g] * ABOVE_LAZY:
+            sys.stderr.write("%s day %d: expert %d within the lazy player's %d\n"
+                             % (difficulty, g + 1, expert, lazy[g]))
+        goals.append((round10(goal[g]), round10(expert + 9)))
+    return goals
+
+
 def goals(difficulty, g):
-    """The money goal and the expert goal of the campaign's day g (from 0), from what the test player earns:
-    a share of the line through its earnings on the days of the ward, rising over the campaign, and never
-    more than a little above that share of the day's own earnings (a day can fall well below its ward's
-    line). The expert goal asks a tenth more than the player earns."""
-    if g == 0:
-        # The first day teaches the ward and keeps its goals: its replays and tests rely on them.
-        return FIRST_DAY_GOALS[difficulty]
-    earned = EARNED[difficulty]
-    first = g - g % DAYS_PER_WARD
-    days = range(first, first + DAYS_PER_WARD)
-    mean_day = sum(days) / float(DAYS_PER_WARD)
-    mean = sum(earned[i] for i in days) / float(DAYS_PER_WARD)
-    slope = sum((i - mean_day) * (earned[i] - mean) for i in days) / sum((i - mean_day) ** 2 for i in days)
-    line = mean + slope * (g - mean_day)
-    low, high = DIFFICULTIES[difficulty]["share"]
-    share = low + (high - low) * g / (len(WARDS) * DAYS_PER_WARD - 1)
-    goal = int(min(share * line, (share + 0.05) * earned[g]) / 10) * 10
-    expert = max(goal + 100, int(round(1.1 * max(line, earned[g]), -1)))
-    return goal, expert
+    """The money goal and the expert goal of the campaign's day g (from 0)."""
+    if difficulty not in PERSON:
+        return 100, 200
+    return campaign_goals(difficulty)[g]
 
 
 def level_index(ward, day):
@@ -286,10 +339,9 @@ def day_plan(ward, day, difficulty):
     beds = min(len(layout["beds"]), 3 + day // 3 + (1 if ward >= 2 else 0))
     chairs = 1 if g < 6 else 2
     time_ms = int(round((120000 - g * 1000) * d["time"] / 1000.0)) * 1000
-    patients = max(6, 10 + g // 2 + d["patients"])
+    kinds = patients_of(ward, day, difficulty)
     first, second = d["colours"]
     maxcolors = 1 if g < first else 2 if g < second else 3
-    kinds = WARDS[ward]["kinds"][: min(len(WARDS[ward]["kinds"]), 2 + day // 3)]
     goal, expert = goals(difficulty, g)
     return {
         "day": g + 1,
@@ -298,7 +350,7 @@ def day_plan(ward, day, difficulty):
         "beds": beds,
         "chairs": chairs,
         "time": time_ms,
-        "patients": patients,
+        "patients": sum(count for _, count in kinds),
         "maxcolors": maxcolors,
         "kinds": kinds,
         "goal": goal,
@@ -311,18 +363,27 @@ def day_plan(ward, day, difficulty):
     }
 
 
-def split(total, kinds):
-    """The patients of a day shared over its kinds, the newest kind fewest (weights k+1, k, ..., 2)."""
-    weights = [len(kinds) + 1 - i for i in range(len(kinds))]
-    counts = [total * w // sum(weights) for w in weights]
-    for i in range(total - sum(counts)):
-        counts[i % len(counts)] += 1
-    return counts
+def patients_of(ward, day, difficulty):
+    """The kinds of patient of a day with how many of each come, the ward's order kept and absent kinds left
+    out: medium's table, with the difficulty's patients taken from the cheapest kinds (one of each kept) or
+    added to them."""
+    counts = list(PATIENTS[ward][day])
+    change = DIFFICULTIES[difficulty]["patients"]
+    i = 0
+    while change != 0:
+        k = i % len(counts)
+        i += 1
+        if change > 0 and counts[k] > 0:
+            counts[k] += 1
+            change -= 1
+        elif change < 0 and counts[k] > 1:
+            counts[k] -= 1
+            change += 1
+    return [(kind, n) for kind, n in zip(WARDS[ward]["kinds"], counts) if n > 0]
 
 
 def defs_xml(name, ward, day, difficulty, kinds_table):
     p = day_plan(ward, day, difficulty)
-    counts = split(p["patients"], p["kinds"])
     expert = p["expert"]
     m = 60 + 10 * (p["day"] - 1)
     e = m + 50 + 5 * (p["day"] - 1)
@@ -339,7 +400,7 @@ def defs_xml(name, ward, day, difficulty, kinds_table):
                 # With germs about, the adjuster grants one quiet spell in the middle of the day.
                 "" if p["day"] < GERMS_FROM else
                 '\n         zacatekpauzy="%d" zacatekpauzyrand="0" delkapauzy="%d"' % (p["time"] // 2, 8000))]
-    for kind, count in zip(p["kinds"], counts):
+    for kind, count in p["kinds"]:
         lines.append('  <pacient name="%s" count="%d"/>' % (kind, count))
     lines.append("</leveldef>")
     return "\n".join(lines) + "\n"
@@ -621,7 +682,7 @@ def main():
                 write(base + "_outro.txt", FIRST_OUTRO)
             elif day == DAYS_PER_WARD - 1:
                 write(base + "_outro.txt", WARD_OUTRO)
-            new = [k for k in day_plan(ward, day, difficulty)["kinds"] if k not in seen_kinds]
+            new = [k for k, _ in day_plan(ward, day, difficulty)["kinds"] if k not in seen_kinds]
             seen_kinds.update(new)
             if new:
                 # One new kind is shown, the first of the day's list; the texts have no trailing newline.
