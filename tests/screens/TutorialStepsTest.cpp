@@ -701,9 +701,6 @@ TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
         frame();
     }
 
-    for (CMapEntity* e : app.level()->entities()->entities())
-        if (!e->isDead())
-            std::cerr << "DBG " << e->name() << " " << e->kind() << " " << e->x() << "," << e->y() << "\n";
     for (const Point& at : points) {
         SCOPED_TRACE(testing::Message() << "no panel at (" << at.x << ", " << at.y << ")");
         press(at.x, at.y);
