@@ -11,6 +11,7 @@
 // is named: the furniture is whatever the files place.
 #include "LayoutBoxes.h"
 #include "app/GameWorld.h"
+#include "support/ProgramFolder.h"
 
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityBoxes.h>
@@ -27,7 +28,9 @@
 #include <KGraphic.h>
 #include <engine/SurfaceManager.h>
 
+#include <algorithm>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -103,6 +106,20 @@ struct Place {
 
 std::string where(const Box& b) {
     return testing::PrintToString(b);
+}
+
+// The rules a layout can break, each told apart so that a layout known to break one is seen to break it.
+enum class Rule { OffScreen, Covered, Unreached, OffUsePoint, OutOfTouch, OffFloor, OnCounter };
+
+struct Finding {
+    Rule rule;
+    std::string what;
+};
+
+std::ostream& operator<<(std::ostream& out, const std::vector<Finding>& findings) {
+    for (const Finding& f : findings)
+        out << "\n  " << f.what;
+    return out;
 }
 
 class PlacesInView : public GameWorld {
@@ -247,10 +264,11 @@ protected:
         for (const Place& p : places) {
             SCOPED_TRACE(p.what + " at " + where(p.picture));
             // On the screen, above the status bar.
-            EXPECT_TRUE(p.picture.left >= 0 && p.picture.top >= 0 && p.picture.right <= 800 &&
-                        p.picture.bottom <= panelTop)
-                << file << ": " << p.what << " " << where(p.picture)
-                << " is off the screen or under the bar at " << panelTop;
+            if (!(p.picture.left >= 0 && p.picture.top >= 0 && p.picture.right <= 800 &&
+                  p.picture.bottom <= panelTop))
+                fault(Rule::OffScreen, file + ": " + p.what + " " + where(p.picture) +
+                                           " is off the screen or under the bar at " +
+                                           std::to_string(int(panelTop)));
             // Drawn over by nothing the level placed.
             bool after = false;
             for (const Drawn& d : order) {
@@ -260,9 +278,10 @@ protected:
                 if (!drawnLater || !placed.count(d.entity) || d.top == doctor.entity) continue;
                 if (d.entity->alpha() == 0.0f || !drawsAnything(*d.entity)) continue;
                 const Box b = pictureOf(*d.entity);
-                EXPECT_FALSE(b.meets(p.picture))
-                    << file << ": " << p.what << " " << where(p.picture) << " lies under " << d.entity->name()
-                    << " " << where(b) << " (of " << d.top->name() << ")";
+                if (b.meets(p.picture))
+                    fault(Rule::Covered, file + ": " + p.what + " " + where(p.picture) + " lies under " +
+                                             d.entity->name() + " " + where(b) + " (of " + d.top->name() +
+                                             ")");
             }
             checkReach(file, p, doctor, *level->map());
         }
@@ -326,23 +345,28 @@ protected:
             cx = next.x;
             cy = next.y;
         }
-        EXPECT_TRUE(arrived) << file << ": the doctor cannot walk to " << p.what << " (cell " << toX << ", "
-                             << toY << ")";
-        if (!arrived) return;
+        if (!arrived) {
+            fault(Rule::Unreached, file + ": the doctor cannot walk to " + p.what + " (cell " +
+                                       std::to_string(toX) + ", " + std::to_string(toY) + ")");
+            return;
+        }
         const float feetX = static_cast<float>(toX * 32 + 16), feetY = static_cast<float>(toY * 32 + 16);
-        if (p.byUsePoint)
-            EXPECT_TRUE(std::abs(feetX - p.useX) < 16 && std::abs(feetY - p.useY) < 16)
-                << file << ": the doctor stops at (" << feetX << ", " << feetY << "), off the use point ("
-                << p.useX << ", " << p.useY << ") of " << p.what;
-        else
-            EXPECT_TRUE(doctor.actionWithFeetAt(feetX, feetY).meets(p.touch))
-                << file << ": the doctor stops at (" << feetX << ", " << feetY << ") out of touch of "
-                << p.what;
+        const std::string stops =
+            "the doctor stops at (" + std::to_string(int(feetX)) + ", " + std::to_string(int(feetY)) + ")";
+        if (p.byUsePoint) {
+            if (!(std::abs(feetX - p.useX) < 16 && std::abs(feetY - p.useY) < 16))
+                fault(Rule::OffUsePoint, file + ": " + stops + ", off the use point (" +
+                                             std::to_string(int(p.useX)) + ", " +
+                                             std::to_string(int(p.useY)) + ") of " + p.what);
+        } else if (!doctor.actionWithFeetAt(feetX, feetY).meets(p.touch)) {
+            fault(Rule::OutOfTouch, file + ": " + stops + " out of touch of " + p.what);
+        }
         if (p.onFloor) {
             const float footX = (p.picture.left + p.picture.right) / 2, footY = p.picture.bottom - 1;
-            EXPECT_TRUE(passable(map, static_cast<int>(footX / 32), static_cast<int>(footY / 32)))
-                << file << ": " << p.what << " lies on a cell nobody walks (" << footX << ", " << footY
-                << ")";
+            if (!passable(map, static_cast<int>(footX / 32), static_cast<int>(footY / 32)))
+                fault(Rule::OffFloor, file + ": " + p.what + " lies on a cell nobody walks (" +
+                                          std::to_string(int(footX)) + ", " + std::to_string(int(footY)) +
+                                          ")");
         }
     }
 
@@ -387,14 +411,19 @@ protected:
                 const bool over = doctor.entity->depth() > counter->depth() ||
                                   (doctor.entity->depth() == counter->depth() &&
                                    doctor.drawKeyWithFeetAt(feetY) > drawKey(*counter));
-                EXPECT_FALSE(over && pictureOf(*counter).holds(feetX, feetY))
-                    << file << ": the doctor can stand on " << counter->name() << " "
-                    << where(pictureOf(*counter)) << " with his feet at (" << feetX << ", " << feetY << ")";
+                if (over && pictureOf(*counter).holds(feetX, feetY))
+                    fault(Rule::OnCounter, file + ": the doctor can stand on " + counter->name() + " " +
+                                               where(pictureOf(*counter)) + " with his feet at (" +
+                                               std::to_string(int(feetX)) + ", " +
+                                               std::to_string(int(feetY)) + ")");
             }
         }
     }
 
+    void fault(Rule rule, std::string what) { findings.push_back({rule, std::move(what)}); }
+
     int levelsChecked = 0;
+    std::vector<Finding> findings;
 };
 
 } // namespace
@@ -411,10 +440,144 @@ TEST_F(PlacesInView, EverythingSetDownForThePlayerIsInViewAndInReach) {
             const std::string file = CGameOptions::getInstance()->levelFolder() + "/" + name;
             SCOPED_TRACE(file);
             goToLevel(name);
+            findings.clear();
             checkLevel(file);
             if (HasFatalFailure()) return;
+            EXPECT_TRUE(findings.empty()) << findings;
         }
     }
     // Every day of the four wards and the tutorial day, in each difficulty.
     EXPECT_EQ(levelsChecked, 3 * 33);
+}
+
+namespace {
+
+// A shipped day with a few lines of one of its files changed back to a layout that broke a rule.
+struct BrokenLayout {
+    const char* day;
+    const char* file; // "entities" or "map"
+    std::vector<std::pair<std::string, std::string>> edits;
+    Rule rule;
+    // What the finding names.
+    const char* names;
+};
+
+// Walls over the cells of that block, to go before the end of a map's layer.
+std::string walls(int fromX, int toX, int fromY, int toY) {
+    std::string tiles;
+    for (int y = fromY; y <= toY; ++y)
+        for (int x = fromX; x <= toX; ++x)
+            tiles += "<tile id=\"2\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
+    return tiles + "</layer>";
+}
+
+std::string readShipped(const std::string& name) {
+    std::ifstream in(testing_support::buildDir() + "/data/maps/medium/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+// Each rule, shown a layout that breaks it (most of them layouts the days once had), reports it and names
+// the thing it concerns.
+TEST_F(PlacesInView, EachRuleFindsALayoutThatBreaksIt) {
+    const std::vector<BrokenLayout> layouts = {
+        // The couch's right armrest over the medicines of the first beds.
+        {"day1",
+         "entities",
+         {{"\"GAUC1\" x=\"32\"", "\"GAUC1\" x=\"40\""},
+          {"\"LEKARNA\" x=\"448\"", "\"LEKARNA\" x=\"420\""},
+          {"\"SESTRALEKARNASMALL\" x=\"504\"", "\"SESTRALEKARNASMALL\" x=\"476\""}},
+         Rule::Covered,
+         "the medicine of bed 1"},
+        // The pharmacy nurse, up while medicines are made, over the hamper's bottom.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"456\" y=\"210\"", "\"VOZIK\" x=\"640\" y=\"336\""}},
+         Rule::Covered,
+         "the VOZIK"},
+        // The round window, drawn above the ward's furniture, hung over the first bed's medicine place.
+        {"day9",
+         "entities",
+         {{"\"KUKATKO\" x=\"700\" y=\"40\"", "\"KUKATKO\" x=\"330\" y=\"40\""}},
+         Rule::Covered,
+         "the medicine of bed 1"},
+        // The cells along the counter's front open to the doctor.
+        {"day1",
+         "map",
+         {{"<tile id=\"2\" x=\"14\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"15\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"16\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"17\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"18\" y=\"16\"/>", ""}},
+         Rule::OnCounter,
+         "can stand on LEKARNA"},
+        // A bed whose use point lies on the edge of a cell.
+        {"day9",
+         "entities",
+         {{"\"POSTEL3\" x=\"56\" y=\"96\"", "\"POSTEL3\" x=\"40\" y=\"96\""}},
+         Rule::OffUsePoint,
+         "bed 1"},
+        // The fifth bed shuts the corridor to the first two beds' use points.
+        {"day15",
+         "entities",
+         {{"\"POSTEL3\" x=\"56\" y=\"96\"", "\"POSTEL3\" x=\"40\" y=\"96\""},
+          {"\"POSTEL3B\" x=\"184\" y=\"96\"", "\"POSTEL3B\" x=\"180\" y=\"96\""},
+          {"\"POSTEL3\" x=\"56\" y=\"236\"", "\"POSTEL3\" x=\"40\" y=\"236\""},
+          {"\"POSTEL3B\" x=\"184\" y=\"236\"", "\"POSTEL3B\" x=\"180\" y=\"236\""},
+          {"\"POSTEL3\" x=\"312\" y=\"150\"", "\"POSTEL3\" x=\"310\" y=\"150\""}},
+         Rule::Unreached,
+         "bed 2"},
+        // A medicine set out on a cell nobody walks.
+        {"day1", "map", {{"</layer>", walls(10, 10, 14, 14)}}, Rule::OffFloor, "the medicine of bed 1"},
+        // The floor before the toy dispenser walled: the doctor stops short of it.
+        {"day1", "map", {{"</layer>", walls(16, 22, 5, 7)}}, Rule::OutOfTouch, "the TOY"},
+        // Things pushed off the screen's edges: the hamper past the left, the spray past the right, the
+        // drink machine's drink past the top.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"456\" y=\"210\"", "\"VOZIK\" x=\"-10\" y=\"210\""}},
+         Rule::OffScreen,
+         "the VOZIK"},
+        {"day2", "entities", {{"\"ANTIV\" x=\"744\"", "\"ANTIV\" x=\"790\""}}, Rule::OffScreen, "the SPREJ"},
+        {"day2",
+         "entities",
+         {{"\"MEDDRINK\" x=\"700\" y=\"96\"", "\"MEDDRINK\" x=\"700\" y=\"-90\""}},
+         Rule::OffScreen,
+         "the DRINK"},
+        // The hamper pushed down behind the status bar.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"456\" y=\"210\"", "\"VOZIK\" x=\"456\" y=\"500\""}},
+         Rule::OffScreen,
+         "the VOZIK"},
+    };
+    testing_support::TempDir program;
+    testing_support::writeDataSetProgram(program, {"mainmenu", "faulty"});
+    for (const BrokenLayout& layout : layouts) {
+        SCOPED_TRACE(std::string(layout.day) + " " + layout.file);
+        for (const char* part : {"defs", "entities", "map"}) {
+            std::string text = readShipped(std::string(layout.day) + "_" + part + ".xml");
+            ASSERT_FALSE(text.empty());
+            if (layout.file == std::string(part))
+                for (const auto& [from, to] : layout.edits) {
+                    const size_t at = text.find(from);
+                    ASSERT_NE(at, std::string::npos) << from;
+                    text.replace(at, from.size(), to);
+                }
+            program.write(std::string("data/maps/medium/faulty_") + part + ".xml", text);
+        }
+        KPaths::setModulePath(program.path());
+        app.startNewGame();
+        goTo(1);
+        findings.clear();
+        checkLevel("faulty");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.rule == layout.rule && f.what.find(layout.names) != std::string::npos;
+        })) << findings;
+    }
+    KPaths::setModulePath(testing_support::buildDir());
 }
