@@ -47,12 +47,12 @@ PLUMORA_TIP_PANEL_COPY(CMapEntity_TipShopPerk)
 
 CMapEntity_TipVirus::CMapEntity_TipVirus(const CMapEntity_TipVirus& source)
     : CMapEntity_TutorialClass(source) {
-    moveTextBox(*this, 55.0f);
+    moveTextBox(*this, kHighTextY);
 }
 
 CMapEntity_RemindPressure::CMapEntity_RemindPressure(const CMapEntity_RemindPressure& source)
     : CMapEntity_TutorialClass(source) {
-    moveTextBox(*this, 55.0f);
+    moveTextBox(*this, kHighTextY);
 }
 
 bool isFirstDayPanel(const CMapEntity& entity) {

@@ -18,6 +18,7 @@
 #include <engine/Map.h>
 #include <engine/PathFinder.h>
 #include <equipment/Automat.h>
+#include <equipment/Gauc.h>
 #include <equipment/Lekarna.h>
 #include <equipment/Postel.h>
 #include <equipment/Vozik.h>
@@ -32,6 +33,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -580,4 +582,119 @@ TEST_F(PlacesInView, EachRuleFindsALayoutThatBreaksIt) {
         })) << findings;
     }
     KPaths::setModulePath(testing_support::buildDir());
+}
+
+namespace {
+
+// Whether the board's picture, drawn as `board`, shows any pixel that is not see-through inside `region`.
+bool hidesAnyOf(const CMapEntity& panel, const Box& board, const Box& region) {
+    const TSFrameset* fs = panel.currentFrameset();
+    const TSFrame* f = panel.currentFrame();
+    if (!fs || !f || !fs->picture()) return false;
+    CSurface* surface = fs->picture();
+    surface->load();
+    std::vector<uint32_t> argb;
+    KGraphic* g = surface->picture();
+    if (!g || !g->readPixels(argb)) return false;
+    const int left = static_cast<int>(std::max(board.left, region.left)),
+              right = static_cast<int>(std::min(board.right, region.right)),
+              top = static_cast<int>(std::max(board.top, region.top)),
+              bottom = static_cast<int>(std::min(board.bottom, region.bottom));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int px = f->x() + x - static_cast<int>(board.left),
+                      py = f->y() + y - static_cast<int>(board.top);
+            if (px < 0 || py < 0 || px >= g->width() || py >= g->height()) continue;
+            if ((argb[size_t(py) * size_t(g->width()) + size_t(px)] >> 24) != 0) return true;
+        }
+    return false;
+}
+
+// A board that stands at the bottom of the ward, and the entity of a day's file that brings it up that day.
+struct BottomBoard {
+    const char* broughtBy;
+    const char* panel;
+    float y;
+};
+
+// A patient put straight onto the couch by what the day's file holds, besides the day's arrivals.
+struct BroughtPatient {
+    const char* broughtBy;
+    const char* patient;
+    float x, y;
+};
+
+} // namespace
+
+// The boards at the bottom of the ward stand over the couch where patients arrive: the tutorial's steps
+// while its first patient is in bed (the last of them brings the second patient to the couch), the first
+// day's tips after it, and the first germ day's tip. The couch, and every kind of the day's patients on
+// each of its seats with what it carries, must show beside each board that can be up that day.
+TEST_F(PlacesInView, TheCouchAndItsPatientsShowBesideTheBoardsAtTheBottom) {
+    const BottomBoard boards[] = {{"HELPTRIGGER", "TUTORIAL8", 420},
+                                  {"HELPTRIGGER", "TIPOUTBREAK", 395},
+                                  {"TIPVIRUSTRIGGER", "TIPVIRUS", 425}};
+    const BroughtPatient brought[] = {{"HELPTRIGGER", "PACIENT2", 0, 425}};
+    KPaths::setModulePath(testing_support::buildDir());
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    int boardsChecked = 0;
+    for (uint8_t difficulty = 0; difficulty < 3; ++difficulty) {
+        CGameOptions::getInstance()->setDifficulty(difficulty);
+        app.startNewGame();
+        std::vector<std::string> names;
+        for (uint16_t i = 0; i < app.levelList()->size(); ++i)
+            names.push_back(app.levelList()->name(i));
+        for (const std::string& name : names) {
+            const std::string file = CGameOptions::getInstance()->levelFolder() + "/" + name;
+            SCOPED_TRACE(file);
+            goToLevel(name);
+            CLevel* level = app.level();
+            std::set<std::string> held;
+            std::vector<const CMapEntity_GaucClass*> couches;
+            for (CMapEntity* e : level->entities()->entities()) {
+                held.insert(e->name());
+                if (auto* couch = dynamic_cast<const CMapEntity_GaucClass*>(e)) couches.push_back(couch);
+            }
+            // What shows on and around the couch.
+            std::vector<std::pair<std::string, Box>> shown;
+            const auto seat = [&](const std::string& patient, float x, float y) {
+                std::unique_ptr<CMapEntity> made = factory->createEntity(patient);
+                ASSERT_NE(made, nullptr) << patient;
+                made->setPosition(x, y);
+                for (size_t i = 0; i < made->contentCount(); ++i) {
+                    const CMapEntity* part = made->contentAt(i);
+                    // A new arrival fades in: it shows, though not yet at full strength.
+                    if (!part->isVisible() || !drawsAnything(*part)) continue;
+                    shown.push_back({patient + " (" + part->name() + ") seated at (" +
+                                         std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")",
+                                     pictureOf(*part)});
+                }
+            };
+            for (const CMapEntity_GaucClass* couch : couches) {
+                shown.push_back({couch->name(), pictureOf(*couch)});
+                for (int32_t i = 0; i < couch->seatCount(); ++i) {
+                    const CSeatTable::Offset at = couch->seatOffset(i);
+                    for (const CLevelPacientEntry& entry : level->pacients())
+                        seat(entry.name, couch->x() + static_cast<float>(at.x),
+                             couch->y() + static_cast<float>(at.y));
+                }
+            }
+            for (const BroughtPatient& b : brought)
+                if (held.count(b.broughtBy)) seat(b.patient, b.x, b.y);
+            if (HasFatalFailure()) return;
+            for (const BottomBoard& b : boards) {
+                if (!held.count(b.broughtBy)) continue;
+                ++boardsChecked;
+                const CMapEntity* panel = factory->findPrototype(b.panel);
+                ASSERT_NE(panel, nullptr) << b.panel;
+                const Box board = pictureAt(panel->currentFrame(), 0, b.y);
+                for (const auto& [what, box] : shown)
+                    EXPECT_FALSE(hidesAnyOf(*panel, board, box))
+                        << file << ": " << b.panel << " at (0, " << b.y << ") hides " << what << " "
+                        << where(box);
+            }
+        }
+    }
+    // The tutorial's two and the first germ day's one, in each difficulty.
+    EXPECT_EQ(boardsChecked, 3 * 3);
 }

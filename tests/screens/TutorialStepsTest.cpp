@@ -612,9 +612,10 @@ protected:
 
 // The first day's panels, its tutorial steps and the tips that follow them, are opaque boards over the
 // ward: a press on one is meant for the panel. The panel takes the click, the doctor does not walk under
-// it, and the counter, the drink machine, a bed or the couch it covers are neither selected nor answer with
-// an "OK" sign. A tip of the later days turns see-through under the pointer and lets the same presses
-// through, as do the first day's places once no panel is up.
+// it, and the counter, the drink machine or the chair it covers are neither selected nor answer with an
+// "OK" sign. The board leaves its left corner clear, where the couch and the first bed stay within reach.
+// A tip of the later days turns see-through under the pointer and lets the same presses through, as do the
+// first day's places once no panel is up.
 TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
     app.startNewGame();
     goToLevel("Tutorial");
@@ -656,15 +657,22 @@ TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
         return Point{(left + right) / 2, (upper + lower) / 2};
     };
     const char* const things[] = {"LEKARNA2", "MEDDRINK", "POSTEL1", "GAUC1"};
+    // Bare floor left of the chair, where a press sends the doctor walking.
+    const Point floor{560, 480};
+    auto onPanel = [](const Point& p, const CMapEntity& panel) {
+        const FrameBox cover = panel.currentFrame()->actionBox();
+        const int left = int(panel.x()) + cover.x, top = int(panel.y()) + cover.y;
+        return p.x > left && p.x < left + cover.width && p.y > top && p.y < top + cover.height;
+    };
     struct Case {
         const char* panel;
         float x, y;
         bool takesPresses;
-        int covers; // how many of the things lie under it
+        int covers; // how many of the things and the floor lie under it
     };
     const Case cases[] = {
-        {"TUTORIAL1", 0, 0, true, 3},    {"TUTORIAL5", 0, 420, true, 1},   {"TIP1", 0, 0, true, 3},
-        {"TIP2", 0, 0, true, 3},         {"TIPOUTBREAK", 0, 395, true, 1}, {"TIPOUTBREAK2", 0, 395, true, 1},
+        {"TUTORIAL1", 0, 0, true, 2},    {"TUTORIAL5", 0, 420, true, 1},   {"TIP1", 0, 0, true, 2},
+        {"TIP2", 0, 0, true, 2},         {"TIPOUTBREAK", 0, 395, true, 1}, {"TIPOUTBREAK2", 0, 395, true, 1},
         {"TIPSRDICKA", 0, 395, true, 1}, {"TIPVIRUS", 0, 425, false, 1},
     };
     std::vector<Point> points;
@@ -675,15 +683,21 @@ TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
         app.level()->entities()->addEntity(panel);
         frame();
         ASSERT_EQ(find(c.panel), panel) << "the panel went at once";
-        int covered = 0;
+        std::vector<std::pair<std::string, Point>> probes;
         for (const char* name : things) {
-            SCOPED_TRACE(name);
             const CMapEntity* thing = find(name);
-            ASSERT_NE(thing, nullptr);
-            const std::optional<Point> at = under(*thing, *panel);
-            if (!at) continue;
+            ASSERT_NE(thing, nullptr) << name;
+            if (const std::optional<Point> at = under(*thing, *panel)) probes.push_back({name, *at});
+        }
+        if (onPanel(floor, *panel)) probes.push_back({"the floor", floor});
+        int covered = 0;
+        for (const auto& [name, point] : probes) {
+            SCOPED_TRACE(name);
+            const Point* at = &point;
             ++covered;
-            points.push_back(*at);
+            // Each thing is pressed once more with no panel up (the floor lets the see-through tip show
+            // that a press there walks the doctor).
+            if (name != "the floor") points.push_back(*at);
             const int signsBefore = signs();
             EXPECT_EQ(pressTaken(at->x, at->y), c.takesPresses);
             ASSERT_EQ(find(c.panel), panel) << "the panel went before the press";
