@@ -2,6 +2,7 @@
 // the rows of hearts over them, stand clear of the pharmacy counter and of the arrival couch, and the
 // medicines the counter sets out for the beds lie clear of those patients, on every day of the ward (the
 // first is written by hand, the others by the day maker) in every difficulty.
+#include "LayoutBoxes.h"
 #include "app/GameWorld.h"
 
 #include <engine/EntitiesCollection.h>
@@ -14,34 +15,21 @@
 
 namespace {
 
-struct Box {
-    float left, top, right, bottom;
-    Box grown(float by) const { return {left - by, top - by, right + by, bottom + by}; }
-    bool meets(const Box& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-};
-
-Box pictureOf(const CMapEntity& e) {
-    const TSFrame* f = e.currentFrame();
-    const float w = f ? static_cast<float>(f->width()) : 0.0f, h = f ? static_cast<float>(f->height()) : 0.0f;
-    return {e.x(), e.y(), e.x() + w, e.y() + h};
-}
-
-void PrintTo(const Box& b, std::ostream* out) {
-    *out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
-}
+using data_check::Box;
+using data_check::pictureOf;
 
 class FirstWard : public GameWorld {};
 
 } // namespace
 
 TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterTheCouchAndTheMedicines) {
-    // The widest and tallest patient body, and the row of hearts 48 right of it and 26 down.
+    // The widest and tallest patient body, and the hearts 48 right of it and 26 down.
     const float bodyWidth = 56, bodyHeight = 100, clear = 16;
     KPaths::setModulePath(testing_support::buildDir());
-    const float heartsWidth = static_cast<float>(
-        CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame()->width());
+    const TSFrame* heartsFrame = CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame();
+    ASSERT_NE(heartsFrame, nullptr);
+    const float heartsWidth = static_cast<float>(heartsFrame->width()),
+                heartsHeight = static_cast<float>(heartsFrame->height());
     const TSFrame* medicine = CMapEntitiesFactory::getInstance()->findPrototype("LEK")->currentFrame();
     ASSERT_NE(medicine, nullptr);
     for (uint8_t difficulty = 0; difficulty < 3; ++difficulty)
@@ -80,7 +68,7 @@ TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterTheCouchAndTheMedicine
                 const float x = bench->x() + table->seatOffset(seat).x,
                             y = bench->y() + table->seatOffset(seat).y;
                 const Box body{x, y, x + bodyWidth, y + bodyHeight};
-                const Box hearts{x + 48, y + 26, x + 48 + heartsWidth, y + 36};
+                const Box hearts{x + 48, y + 26, x + 48 + heartsWidth, y + 26 + heartsHeight};
                 for (const CMapEntity* thing : furniture) {
                     EXPECT_FALSE(body.grown(clear).meets(pictureOf(*thing)))
                         << "seat " << seat << " " << testing::PrintToString(body) << " and " << thing->name()
