@@ -119,31 +119,37 @@ uint32_t* rowAt(uint32_t* pixels, int pitch, int y) {
 
 void FrameScaler::weighAcross(const uint32_t* row, int slot, int sourceRow, const SDL_Rect& part) {
     std::vector<uint16_t>& out = across_[slot];
-    // One column more than the part, so that columns can be weighed down two at a time.
-    out.resize(static_cast<size_t>(part.w + 1) * 4);
+    out.resize(static_cast<size_t>(part.w) * 4);
     acrossRow_[slot] = sourceRow;
     const int second = columns_.second;
-    for (int i = 0; i < part.w; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two columns at a time: each column's two source pixels side by side, each channel times its weight,
+    // then each pair added (at most 255 * 128 a channel).
+    for (; i + 2 <= part.w && second; i += 2) {
+        const size_t c = static_cast<size_t>(part.x + i);
+        const __m128i zero = _mm_setzero_si128();
+        const auto* weights = reinterpret_cast<const __m128i*>(columnWeights_.data() + c * 8);
+        const __m128i a = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns_.first[c])),
+                              zero),
+            _mm_loadu_si128(weights));
+        const __m128i b = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns_.first[c + 1])),
+                              zero),
+            _mm_loadu_si128(weights + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + static_cast<size_t>(i) * 4),
+                         _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)));
+    }
+#endif
+    // One column at a time: the last of an odd count, and every column where SSE2 is not at hand.
+    for (; i < part.w; ++i) {
         const size_t c = static_cast<size_t>(part.x + i);
         const int u = columns_.first[c];
-        uint16_t* to = out.data() + static_cast<size_t>(i) * 4;
-#if defined(__SSE2__)
-        if (second) {
-            // The column's two source pixels side by side, each channel times its weight, then the pairs
-            // added: at most 255 * 128 a channel.
-            const __m128i pixels = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + u)), _mm_setzero_si128());
-            const __m128i weighed = _mm_mullo_epi16(
-                pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(columnWeights_.data() + c * 8)));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
-                             _mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)));
-            continue;
-        }
-#endif
         const uint32_t right = columns_.weight[c], left = 128 - right;
         for (int k = 0; k < 4; ++k)
-            to[k] = static_cast<uint16_t>(((row[u] >> (8 * k)) & 0xFF) * left +
-                                          ((row[u + second] >> (8 * k)) & 0xFF) * right);
+            out[static_cast<size_t>(i) * 4 + static_cast<size_t>(k)] = static_cast<uint16_t>(
+                ((row[u] >> (8 * k)) & 0xFF) * left + ((row[u + second] >> (8 * k)) & 0xFF) * right);
     }
 }
 
