@@ -4,6 +4,7 @@
 #include "KFrameRecorder.h"
 #include "KFrameScaler.h"
 #include "KGraphic.h"
+#include "KMouse.h"
 #include "KPaths.h"
 #include "KPictureCodecs.h"
 #include "KRenderContext.h"
@@ -342,6 +343,7 @@ void KWindow::setMessageHook(KMessageHook hook) {
 
 void KWindow::processEvents() {
     if (!impl_->created) return;
+    KMouse::pumpStarting();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         impl_->dispatch(event);
@@ -387,6 +389,7 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
             w.shownAny = true;
         }
     }
+    KMouse::framePresented();
     if (clear) w.clearBackBuffer();
     // The loaders present many times between two frames of the loop; pumping here keeps the window alive.
     processEvents();
