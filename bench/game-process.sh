@@ -118,7 +118,7 @@ measure() {
         menu=$(median_share "$pid")
         menuLoad=$(load)
         click 160 275; sleep 1; click 160 275; sleep 3
-        click 462 330; sleep 1; click 462 330; sleep 8
+        click 429 330; sleep 1; click 429 330; sleep 8
         click 400 300; sleep 2; click 400 300; sleep 4
         # The world map comes before the day: its play button (bottom right) takes a press held a while.
         hold 738 562; sleep 1; hold 738 562; sleep 8
