@@ -446,6 +446,44 @@ TEST_F(PatientLife, MedicineQuickAndSlowThenRestingPaysWhenCollected) {
     }
 }
 
+TEST_F(PatientLife, WhileTheMedicineIsTakenTheHeadsCrossFullyAtAHighFrameRate) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    // Long in the ward: no longer fading in.
+    p->setAlpha(1.0f, true);
+    p->illness = P::AwaitingMedicine;
+    p->setMeter(0.9f);
+    // Too late for the quick medicine's joy: the medicine is taken at once.
+    p->quickMedicineTimer->restart();
+    CFakeTime::getInstance()->ms += 8000;
+    frame();
+    CMapEntity* medicine = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+    medicine->setTypeId(46);
+    p->addEntity(medicine, true, true);
+    frame();
+    ASSERT_EQ(p->illness, P::TakingMedicine);
+    CMapEntity* head = p->head();
+    auto copyOf = [&]() -> CMapEntity* {
+        for (size_t i = 1; i < head->contentCount(); ++i)
+            if (head->contentAt(i)->kind() == CMapEntity_PacientClass::kHeadKind) return head->contentAt(i);
+        return nullptr;
+    };
+    // 144 frames a second: 7 ms a frame, each step scaled by 0.35.
+    CGlobals::getInstance()->speedFactor = 0.35f;
+    float copyAlpha = 1.0f, headAlpha = 0.0f;
+    for (int i = 0; i < 1000 && p->illness == P::TakingMedicine; ++i) {
+        app.level()->update();
+        CFakeTime::getInstance()->ms += 7;
+        if (p->illness != P::TakingMedicine) break;
+        ASSERT_NE(copyOf(), nullptr);
+        copyAlpha = copyOf()->alpha();
+        headAlpha = head->alpha();
+    }
+    EXPECT_EQ(p->illness, P::Resting);
+    EXPECT_LT(copyAlpha, 0.05f);
+    EXPECT_GT(headAlpha, 0.95f);
+}
+
 TEST_F(PatientLife, CuredPatientPaysMoneyTimes150TimesMoodAndLeavesTheBedUnclean) {
     loadTestWard();
     CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
