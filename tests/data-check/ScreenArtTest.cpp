@@ -332,3 +332,52 @@ TEST(ScreenArt, EveryNewPatientDescriptionLiesOnItsSidePage) {
     }
     EXPECT_GE(descriptions, 3);
 }
+
+// The menu panels ("MENUBG") lay their buttons on the panel's light page: the main menu's four (or five, with
+// a saved game) from y 86, the options' from y 99 and the in-game menu's from y 89, 50 apart, the hero
+// choice's BACK at (45, 320). No button hangs over the page's edge onto the board around it.
+TEST(ScreenArt, TheMenuPanelsPageHoldsEveryButtonTheyPlace) {
+    const Picture page = load("spr_menubg.png"), button = load("spr_menubutton.png");
+    ASSERT_EQ(page.width, 320);
+    ASSERT_EQ(page.height, 400);
+    const Colour paper{0.98, 0.95, 0.85};
+    struct Placed {
+        int x, y;
+    };
+    const std::vector<Placed> buttons = {{50, 86},  {50, 286}, {50, 265}, {50, 99},
+                                         {50, 299}, {50, 89},  {50, 289}, {45, 320}};
+    for (const Placed& b : buttons)
+        for (int y = b.y; y < b.y + button.height; ++y)
+            for (int x = b.x; x < b.x + button.width; ++x) {
+                if (alphaOf(button.at(x - b.x, y - b.y)) <= 0.5) continue;
+                ASSERT_LT(distance(opaque(page.at(x, y)), paper), 0.1)
+                    << "the button at (" << b.x << ", " << b.y << ") off the page at (" << x << ", " << y
+                    << ")";
+            }
+}
+
+// The shop window ("UPGRADESESIT2") holds its four upgrade rows at (30, 140), 50 apart; each row carries its
+// BUY button at (230, 10) with magnets at (-5, 15) and (75, 10) of the button. All of it lies on the
+// window's page, nothing hangs over its right edge.
+TEST(ScreenArt, TheShopPageHoldsItsRowsAndTheirBuyButtons) {
+    const Picture page = load("spr_upgradesesit2.png"), row = load("spr_upgrademeds1.png"),
+                  buy = load("spr_buybutton.png"), magnet = load("spr_magnet.png");
+    ASSERT_EQ(page.width, 360);
+    const auto onPage = [&](const Picture& part, int left, int top) {
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x) {
+                if (alphaOf(part.at(x, y)) <= 0.5) continue;
+                const int px = left + x, py = top + y;
+                ASSERT_TRUE(px < page.width && py < page.height && alphaOf(page.at(px, py)) > 0.5)
+                    << "off the page at (" << px << ", " << py << ")";
+            }
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int top = 140 + 50 * i;
+        SCOPED_TRACE("row " + std::to_string(i));
+        onPage(row, 30, top);
+        onPage(buy, 260, top + 10);
+        onPage(magnet, 255, top + 25);
+        onPage(magnet, 335, top + 20);
+    }
+}

@@ -207,10 +207,14 @@ void paintPanel(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const double w = c.w, h = c.h, L = c.line;
     const std::string& s = c.style.shape;
-    if (s == "notebook") {
+    if (s == "notebook" || s == "shopnotebook") {
         // The page runs to the foot of the picture: the profiles panel sets its reset button 450 down, a
-        // button's height from the bottom.
-        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
+        // button's height from the bottom. The shop's page runs to its sides too: its rows reach x 350 and
+        // their BUY buttons' magnets x 355.
+        if (s == "shopnotebook")
+            roundedRect(cr, 2, h * 0.04, w - 4, h * 0.96 - 2, 8);
+        else
+            roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
         fillOutline(cr, Rgb{0.99, 0.98, 0.92}, L);
         cairo_set_line_width(cr, 1);
         setColour(cr, Rgb{0.55, 0.7, 0.9}, 0.7);
@@ -226,12 +230,13 @@ void paintPanel(const FrameContext& c) {
             ellipsePath(cr, x, h * 0.04, 4, 6);
             fillOutline(cr, Rgb{0.75, 0.75, 0.8}, 1);
         }
-    } else if (s == "board") {
+    } else if (s == "board" || s == "menuboard") {
         roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
         verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
         cairo_fill_preserve(cr);
         strokePath(cr, L * 1.5, kInk);
-        roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * 0.8, 8);
+        // The menu panels' page runs lower: the hero choice sets its BACK button 320 down a 400-pixel panel.
+        roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * (s == "menuboard" ? 0.84 : 0.8), 8);
         fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
     } else if (s == "title") { // a board whose caption the game writes in white: a dark plate under it
         roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
