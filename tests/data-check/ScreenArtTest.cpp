@@ -381,3 +381,20 @@ TEST(ScreenArt, TheShopPageHoldsItsRowsAndTheirBuyButtons) {
         onPage(magnet, 335, top + 20);
     }
 }
+
+// A lab dish writes its value at (80, 10) of its picture, in the bonus font: the dish keeps to the left of
+// it, so the number stands beside the rim instead of across it; the piece a dish receives is shown at
+// (27, 17), three quarters of its 48 pixels, and lies on the dish.
+TEST(ScreenArt, TheLabDishLeavesRoomForItsValue) {
+    const Picture dish = load("spr_miska.png");
+    ASSERT_GE(dish.width, 80);
+    int right = -1;
+    for (int y = 0; y < dish.height; ++y)
+        for (int x = 0; x < dish.width; ++x)
+            if (alphaOf(dish.at(x, y)) > 0.1) right = std::max(right, x);
+    EXPECT_LT(right, 78) << "the dish reaches under its value";
+    for (int y = 17 + 6; y < 17 + 30; ++y)
+        for (int x = 27 + 6; x < 27 + 30; ++x)
+            ASSERT_GT(alphaOf(dish.at(x, y)), 0.5)
+                << "the received piece off the dish at (" << x << ", " << y << ")";
+}
