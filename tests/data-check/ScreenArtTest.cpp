@@ -398,3 +398,39 @@ TEST(ScreenArt, TheLabDishLeavesRoomForItsValue) {
             ASSERT_GT(alphaOf(dish.at(x, y)), 0.5)
                 << "the received piece off the dish at (" << x << ", " << y << ")";
 }
+
+// The world map sets its lit window ("MAPWINDOW", four frames 34 pixels apart in its picture) over the
+// fourth clinic: it shows only a window of the building where the building has one, dark as the building's
+// own in the first frame and lit in a later one, instead of a patch laid over the facade.
+TEST(ScreenArt, TheMapsLitWindowIsOneOfTheClinicsOwnWindows) {
+    const std::string entities = readFile(testing_support::buildDir() + "/data/maps/easy/map0_entities.xml");
+    const auto where = [&](const std::string& name) {
+        std::smatch m;
+        const std::regex at("<entity name=\"" + name + "\" x=\"(-?[0-9]+)\" y=\"(-?[0-9]+)\"");
+        EXPECT_TRUE(std::regex_search(entities, m, at)) << name;
+        return m.empty() ? std::pair<int, int>{0, 0} : std::pair<int, int>{std::stoi(m[1]), std::stoi(m[2])};
+    };
+    const auto [wx, wy] = where("MAPWINDOW");
+    const auto [cx, cy] = where("MAPCLINIC4");
+    const Picture window = load("spr_mapwindow.png"), clinic = load("spr_mapclinic4.png");
+    ASSERT_GE(window.width, 3 * 34 + 32);
+    bool lit = false;
+    for (int frame = 0; frame < 4; ++frame)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t top = window.at(34 * frame + x, y);
+                if (alphaOf(top) <= 0.05) continue;
+                const int px = wx - cx + x, py = wy - cy + y;
+                ASSERT_TRUE(px >= 0 && py >= 0 && px < clinic.width && py < clinic.height &&
+                            alphaOf(clinic.at(px, py)) > 0.9)
+                    << "frame " << frame << " off the clinic at (" << x << ", " << y << ")";
+                const double change =
+                    distance(over(top, opaque(clinic.at(px, py))), opaque(clinic.at(px, py)));
+                if (frame == 0)
+                    ASSERT_LT(change, 0.08)
+                        << "the dark window differs from the building's at (" << x << ", " << y << ")";
+                else if (change > 0.3)
+                    lit = true;
+            }
+    EXPECT_TRUE(lit) << "the window never lights up";
+}

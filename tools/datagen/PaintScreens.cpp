@@ -621,10 +621,14 @@ void paintMapThing(const FrameContext& c) {
         setColour(cr, Rgb{0.85, 0.85, 0.88}, 0.9);
         cairo_fill(cr);
     } else if (s == "window") {
-        roundedRect(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 3);
-        fillOutline(cr, c.base, L);
-        roundedRect(cr, w * 0.18, h * 0.18, w * 0.64, h * 0.64, 2);
-        fillOutline(cr, (k % 2) ? Rgb{1, 0.95, 0.5} : Rgb{0.3, 0.35, 0.5}, L);
+        // The maps set this 40 right of and 50 below the fourth clinic, over the first of the building's
+        // own windows (8 by 12 pixels, 62 below its top): in the second half of the loop the glass inside
+        // that window's frame is lit, in the first nothing is painted, so the clinic's light goes on and off.
+        if (k >= c.frame.count / 2) {
+            cairo_rectangle(cr, 1.8, 13.4, 6, 10);
+            setColour(cr, Rgb{1, 0.92, 0.45});
+            cairo_fill(cr);
+        }
     } else {
         roundedRect(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, std::min(w, h) * 0.2);
         fillOutline(cr, c.base, L);
