@@ -2,6 +2,7 @@
 // generated data set lies), fatal exits as exceptions, and for every test a fresh per-user folder, the
 // process's state as a fresh process has it and a fixed seed for rand().
 #include "support/Harness.h"
+#include "support/Watchdog.h"
 
 #include <gmock/gmock.h>
 
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
     static testing_support::TempUserFolder userFolder;
     setFatalHandler(&throwFatal);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStateEachTest);
+    testing_support::watchTestTimes();
     return RUN_ALL_TESTS();
 }
