@@ -2,10 +2,15 @@
 # loop run for ever fails that test in minutes, under its name, instead of running into CI's limit.
 include(GoogleTest)
 
-# The limit of a test: under the sanitizers the slowest takes two minutes on a machine running five times as
-# much work as it has cores. Tests that play whole days or replay whole sessions ask for more.
+# The limit of a test. Under the sanitizers the slowest took five minutes on a shared machine running seven
+# times as much work as it has cores, where a limit that is too tight fails tests that are only slow;
+# optimised, they take a tenth of that. Tests that play whole days or replay whole sessions ask for more.
 if(NOT DEFINED PLUMORA_TEST_TIMEOUT)
-    set(PLUMORA_TEST_TIMEOUT 300)
+    if(PLUMORA_SANITIZE)
+        set(PLUMORA_TEST_TIMEOUT 600)
+    else()
+        set(PLUMORA_TEST_TIMEOUT 300)
+    endif()
 endif()
 
 # plumora_add_gtests(TARGET [FILTER gtest-filter] [TIMEOUT seconds] [LABEL label])
@@ -35,7 +40,7 @@ endfunction()
 # anew each run (the seed is printed), as a CTest test named whole_TARGET: a test that leans on what an
 # earlier one left behind, or breaks what a later one needs, fails here though it passes alone. The harness
 # stops a test that runs past TEST_TIMEOUT (the limit of a single test) and names it; TIMEOUT, for the
-# whole run, is only a last resort. A program whose run would take much longer than any other is split
+# whole run (an hour unless given), is only a last resort. A program whose run would take much longer than any other is split
 # into SHARDS runs of a part of its tests each (whole_TARGET_1ofN ...), so that CTest can run them side by
 # side.
 function(plumora_add_whole_run target)
@@ -44,7 +49,7 @@ function(plumora_add_whole_run target)
         set(ARG_TEST_TIMEOUT ${PLUMORA_TEST_TIMEOUT})
     endif()
     if(NOT ARG_TIMEOUT)
-        math(EXPR ARG_TIMEOUT "${PLUMORA_TEST_TIMEOUT} * 12")
+        set(ARG_TIMEOUT 3600)
     endif()
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 1)
