@@ -27,9 +27,12 @@ function(plumora_add_gtests target)
     if(ARG_LABEL)
         list(APPEND properties LABELS ${ARG_LABEL})
     endif()
+    # Listing the tests runs the program, which reads the shipped level lists: on a loaded machine that
+    # takes longer than CMake's five seconds, and the whole CTest run would stop there.
     gtest_discover_tests(${target}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
         TEST_FILTER "${ARG_FILTER}"
         PROPERTIES ${properties})
 endfunction()
