@@ -1,6 +1,7 @@
 #pragma once
 // The headless harness: every test executable runs with SDL's dummy drivers, a temporary per-user folder,
-// the fatal exit turned into an exception and a seeded rand().
+// the fatal exit turned into an exception and a seeded rand(), and every test starts from the state of a
+// fresh process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,6 +66,12 @@ public:
     // Writes that failed so far.
     int failures() const;
 };
+
+// Puts back what a test may have left behind in the process (the scripted mouse, the fake clock, the
+// recorders and faults tests install, the settings, the frame timing and the shared flags) as a fresh
+// process has it. CTest runs every test in a process of its own, but a whole test program runs its tests in
+// one, in any order: each must start as it would alone. Called before and after every test.
+void resetProcessState();
 
 // Where the generated data set lies (the build tree) and where the test fixtures lie.
 std::string buildDir();
