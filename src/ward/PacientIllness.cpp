@@ -546,7 +546,7 @@ void CPacientController::leavingStep() {
     CLevel_Game* l = level();
     if (p->mood() > 0.0f) {
         const int32_t paid = static_cast<int32_t>(p->money * 150.0f * p->mood());
-        if (l) l->addMoney(paid);
+        if (l) l->addMoney(paid, MoneySource::Payment);
         spawn("NAPISCURED", p->x() - 65, p->y() - 30);
         play("EXIT");
         spawnBonusText(p->x() - 20, p->y(), "CASH +" + signedIntToString(paid), false);

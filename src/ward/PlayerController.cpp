@@ -25,6 +25,8 @@ constexpr uint16_t kPropadlinaTypeId = 159;
 constexpr int32_t kCell = 32;
 constexpr uint16_t kCounterKind = 19;
 constexpr uint16_t kPrescriptionTypeId = 44;
+// The chain of linen emptied into a hamper: it pays from its first action on.
+constexpr int16_t kLinenChainKind = 3;
 
 // Patient phases in which a click on the patient sends the doctor to it.
 constexpr uint8_t kInBed = 3, kLeaving = 4, kGettingUp = 5, kMonkeyOn = 17;
@@ -389,9 +391,10 @@ int32_t CPlayerController::chainBonus(int16_t kind) {
         if (chainCount == 3) sounds->playSound("CHAIN3");
         if (chainCount == 4 || chainCount == 5) sounds->playSound("CHAIN4");
     }
-    if (chainCount <= 1 && kind != 3) return 0;
+    if (chainCount <= 1 && kind != kLinenChainKind) return 0;
     const int32_t levelIndex = game() ? game()->levelIndex() : 0;
     const int32_t amount = chainCount * ((levelIndex / 2) * 3 + 25);
-    if (auto* level = dynamic_cast<CLevel_Game*>(CLevel::current())) level->addMoney(amount);
+    if (auto* level = dynamic_cast<CLevel_Game*>(CLevel::current()))
+        level->addMoney(amount, kind == kLinenChainKind ? MoneySource::Cleanup : MoneySource::Chain);
     return amount;
 }
