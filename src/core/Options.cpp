@@ -92,7 +92,8 @@ std::string profileFilePath(const std::string& name) {
 void removeLeftoverPlayerTemporaries() {
     // Every file the game writes by replacing it: the per-user folder's own and each profile folder's.
     const std::string folder = userFolderPath();
-    KFile::removeLeftoverTemporaries(folder, {"profiles.txt", "lastprofile.txt", "top10.bin"});
+    KFile::removeLeftoverTemporaries(
+        folder, {"profiles.txt", "lastprofile.txt", CProfileManager::kPendingFileName, "top10.bin"});
     for (size_t i = 0; i < CProfileManager::kMaxProfiles; ++i)
         KFile::removeLeftoverTemporaries(folder + "\\" + std::to_string(i),
                                          {"audio.cfg", "video.cfg", "save.dat"});

@@ -59,9 +59,9 @@ protected:
 
 TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
     // Temporaries of the game's own files that killed writes left, and files of the same shapes that are not.
-    const std::vector<std::string> leftovers = {"profiles.txt.Ab12Cd", "lastprofile.txt.000000",
-                                                "top10.bin.zzzzzz",    "3/save.dat.XyZ789",
-                                                "5/video.cfg.Q1w2E3",  "0/audio.cfg.aaaaaa"};
+    const std::vector<std::string> leftovers = {
+        "profiles.txt.Ab12Cd", "lastprofile.txt.000000", "top10.bin.zzzzzz",  "profiles.pending.a1b2c3",
+        "3/save.dat.XyZ789",   "5/video.cfg.Q1w2E3",     "0/audio.cfg.aaaaaa"};
     const std::vector<std::string> playersFiles = {"3/save.dat.bak", "notes.txt.Ab12Cd", "3/save.dat"};
     std::vector<std::string> steps;
     std::vector<std::string> problems;
