@@ -2,6 +2,7 @@
 // the rows of hearts over them, stand clear of the pharmacy counter and of the arrival couch, and the
 // medicines the counter sets out for the beds lie clear of those patients, on every day of the ward (the
 // first is written by hand, the others by the day maker) in every difficulty.
+#include "LayoutBoxes.h"
 #include "app/GameWorld.h"
 
 #include <engine/EntitiesCollection.h>
@@ -14,23 +15,8 @@
 
 namespace {
 
-struct Box {
-    float left, top, right, bottom;
-    Box grown(float by) const { return {left - by, top - by, right + by, bottom + by}; }
-    bool meets(const Box& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-};
-
-Box pictureOf(const CMapEntity& e) {
-    const TSFrame* f = e.currentFrame();
-    const float w = f ? static_cast<float>(f->width()) : 0.0f, h = f ? static_cast<float>(f->height()) : 0.0f;
-    return {e.x(), e.y(), e.x() + w, e.y() + h};
-}
-
-void PrintTo(const Box& b, std::ostream* out) {
-    *out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
-}
+using data_check::Box;
+using data_check::pictureOf;
 
 class FirstWard : public GameWorld {};
 

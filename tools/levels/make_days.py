@@ -106,7 +106,8 @@ LAYOUT_FRONT = {
     "pharmacist": (656, 384),
     "desk": (560, 176),
     "doctor": (480, 420),
-    "hamper": (640, 336),
+    # The hamper stands clear of the pharmacy nurse, who shows over the counter while medicines are made.
+    "hamper": (456, 210),
     "spray": (744, 330),
     "dispensers": [(700, 96), (580, 96)],
     "notes": (600, 0),
@@ -114,10 +115,15 @@ LAYOUT_FRONT = {
     "perch": (190, 12),
     "adjuster": (20, 300),
     "windows": (3, 9, 15, 21),
+    # The cells along the counter's front edge are walled off, so the doctor never stands on its top.
+    "counter_front": [(col, 16) for col in range(19, 24)],
 }
 # The back wall carries the announcer, two decorations and a round window, so it has one plain window.
 LAYOUT_BACK = {
-    "beds": [(40, 96), (180, 96), (40, 236), (180, 236), (310, 150), (450, 150)],
+    # The doctor works a bed from the cell of its use point (120, 100 right and down of it), which must be
+    # free and reachable and hold the use point near its middle: the beds leave a free column right of each
+    # other and a free row between their rows, and the fifth and sixth stand clear of the second's cell.
+    "beds": [(56, 96), (184, 96), (56, 236), (184, 236), (312, 150), (440, 150)],
     "chairs": [(620, 250), (700, 250)],
     "couch": (40, 400),
     "bench": (360, 400),
@@ -424,7 +430,7 @@ def entities_xml(ward, day, difficulty):
     if p["day"] >= MONKEY_FROM:
         entity("OPICKAGENERATOR", (0, 0))
     if p["day"] >= BUTTERFLY_FROM:
-        entity("MOTYL", (250, 85))
+        entity("MOTYL", (250, 80))
     if p["day"] >= CLOWN_FROM:
         entity("SASEK", (800, 200))
     if p["day"] == CLOWN_FROM:
@@ -434,7 +440,7 @@ def entities_xml(ward, day, difficulty):
     if p["day"] == first_day_of_kind(SLOW_PRESSURE_KIND, difficulty):
         entity("REMINDPRESSURETRIGGER", (0, 0))
     if p["day"] >= STROLLER_FROM:
-        entity("DOKTORKA", (0, 330))
+        entity("DOKTORKA", (0, 344))
     if p["index"] >= PARENTS_FROM_INDEX:
         entity("RODICEGENERATOR", (0, 0))
         entity("OPRAVAR", lay["repairman"])
@@ -449,19 +455,23 @@ def entities_xml(ward, day, difficulty):
 
 
 def map_xml(ward):
-    """The room: back wall with windows (rows 0 to 2), side walls, a door in the front wall."""
+    """The room: back wall with windows (rows 0 to 2), side walls, a door in the front wall, and the cells
+    along a counter's front edge where it stands out in the room."""
+    layout = LAYOUT_FRONT if ward == 0 else LAYOUT_BACK
     out = ['<?xml version="1.0"?>',
            "<!-- Made by tools/levels/make_days.py: the room of ward %d. -->" % (ward + 1),
            '<map name="Ward %d" background="%s">' % (ward + 1, WARDS[ward]["background"]),
            '  <layer name="floor" bgtiles="1">']
     for row in range(3):
         for col in range(25):
-            window = row == 1 and col in (LAYOUT_FRONT if ward == 0 else LAYOUT_BACK)["windows"]
+            window = row == 1 and col in layout["windows"]
             out.append('    <tile id="%d" x="%d" y="%d"/>' % (3 if window else 2, col, row))
     for row in range(3, 19):
         for col in (0, 24):
             out.append('    <tile id="2" x="%d" y="%d"/>' % (col, row))
     out.append('    <tile id="4" x="12" y="18"/>')
+    for col, row in layout.get("counter_front", ()):
+        out.append('    <tile id="2" x="%d" y="%d"/>' % (col, row))
     out.append("  </layer>")
     out.append("</map>")
     return "\n".join(out) + "\n"
