@@ -127,9 +127,11 @@ void CMapEntity_SummarySesit::drawOverlay(KGraphic*) {
         font->drawStringRight(values[row], px + 250, py + 150 + 20 * row, 0);
     }
     font->setColor(0, 0, 0, 1);
+    // The expert line stands under the title, in the free band above the figures: lower down it would fall
+    // on the outro's second line, 22 below its first at y + 250.
     if (expert) {
         font->setColor(0.53f, 0, 0, a);
-        font->drawString("EXPERT SCORE!", px + 80, py + 270, 0);
+        font->drawString("EXPERT SCORE!", px + 80, py + 120, 0);
         font->setColor(0, 0, 0, 1);
     }
 }

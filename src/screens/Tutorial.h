@@ -56,3 +56,9 @@ PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9c, 1020, "TUTORIAL9C")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9d, 1021, "TUTORIAL9D")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9e, 1022, "TUTORIAL9E")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial10, 1014, "TUTORIAL10")
+
+// The steps' panels are opaque boards over the ward (the tips that lie over it turn see-through under the
+// pointer instead), so a press on one is meant for the panel and must not reach what lies under it.
+bool isTutorialStepPanel(const CMapEntity& entity);
+// Whether the cursor rests on a step's panel: a press there is the panel's.
+bool touchesTutorialStepPanel(const CMapEntity* cursor);

@@ -13,6 +13,7 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/PathFinder.h>
 #include <engine/Sprite.h>
+#include <screens/Tutorial.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -146,6 +147,9 @@ void CPlayerController::handleEvent(const InputEventRecord& event) {
         if (e->kind() == 17) return;
         if (ignoredByWalkClick(e->typeId())) return;
         if (e->kind() == 23 || e->kind() == 28 || e->kind() == 36) return;
+        // A step of the first day's tutorial covers the ward like the status panel: a press on it is the
+        // panel's, not a walk to the floor under it.
+        if (isTutorialStepPanel(*e)) return;
         if (e->kind() == 15)
             if (auto* p = dynamic_cast<const CMapEntity_PacientClass*>(e)) patient = p;
         if (const CMapEntity* holder = e->container()) {

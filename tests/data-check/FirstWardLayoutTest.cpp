@@ -23,11 +23,13 @@ class FirstWard : public GameWorld {};
 } // namespace
 
 TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterTheCouchAndTheMedicines) {
-    // The widest and tallest patient body, and the row of hearts 48 right of it and 26 down.
+    // The widest and tallest patient body, and the hearts 48 right of it and 26 down.
     const float bodyWidth = 56, bodyHeight = 100, clear = 16;
     KPaths::setModulePath(testing_support::buildDir());
-    const float heartsWidth = static_cast<float>(
-        CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame()->width());
+    const TSFrame* heartsFrame = CMapEntitiesFactory::getInstance()->findPrototype("SRDICKA")->currentFrame();
+    ASSERT_NE(heartsFrame, nullptr);
+    const float heartsWidth = static_cast<float>(heartsFrame->width()),
+                heartsHeight = static_cast<float>(heartsFrame->height());
     const TSFrame* medicine = CMapEntitiesFactory::getInstance()->findPrototype("LEK")->currentFrame();
     ASSERT_NE(medicine, nullptr);
     for (uint8_t difficulty = 0; difficulty < 3; ++difficulty)
@@ -66,7 +68,7 @@ TEST_F(FirstWard, PatientsOnTheBenchStandClearOfTheCounterTheCouchAndTheMedicine
                 const float x = bench->x() + table->seatOffset(seat).x,
                             y = bench->y() + table->seatOffset(seat).y;
                 const Box body{x, y, x + bodyWidth, y + bodyHeight};
-                const Box hearts{x + 48, y + 26, x + 48 + heartsWidth, y + 36};
+                const Box hearts{x + 48, y + 26, x + 48 + heartsWidth, y + 26 + heartsHeight};
                 for (const CMapEntity* thing : furniture) {
                     EXPECT_FALSE(body.grown(clear).meets(pictureOf(*thing)))
                         << "seat " << seat << " " << testing::PrintToString(body) << " and " << thing->name()

@@ -1,9 +1,10 @@
 // The shipped pictures as a player sees them: the status bar's figures can be read against what lies
-// behind them, each ward's room looks like a place of its own, the title board shows the game's name, and
-// the alarm's tip points at the alarm.
+// behind them, each ward's room looks like a place of its own, the title board shows the game's name, the
+// alarm's tip points at the alarm, and the floating captions can be read on any floor.
 #include "support/Harness.h"
 
 #include <KGraphic.h>
+#include <core/GlyphTables.h>
 #include <engine/LevelList.h>
 
 #include <algorithm>
@@ -219,4 +220,50 @@ TEST(WardLook, AlarmTipArrowEndsOnTheHornAndTheLampIsOnTheScreen) {
                 << "the horn under the arrow's shaft, " << ox << " px right of its point";
     }
     EXPECT_GT(levels, 0);
+}
+
+// The floating captions (the disease named when a patient leaves the chair, the money earned, the bonuses)
+// are white or coloured letters over whatever floor lies there, pale ones included. Every glyph of their
+// font is ringed dark: starting from its white core and stepping to neighbouring pixels, one meets a pixel
+// dark enough to stand out against white (3 : 1, laid over white) before any see-through pixel or the edge
+// of the glyph's rectangle, where the floor or the next letter begins.
+TEST(WardLook, CaptionLettersAreRingedDarkSoTheyReadOnAnyFloor) {
+    const Picture font = load("bonusFont.png");
+    ASSERT_GT(font.width, 0);
+    const Colour white{1, 1, 1};
+    for (const GlyphRecord* g = bonusFont; g->character; ++g) {
+        if (g->character == ' ') continue;
+        SCOPED_TRACE(std::string("glyph '") + char(g->character) + "'");
+        const int w = g->x2 - g->x1 + 1, h = g->y2 - g->y1 + 1;
+        const auto pixel = [&](int x, int y) { return font.at(g->x1 + x, g->y1 + y); };
+        const auto dark = [&](int x, int y) { return contrast(over(pixel(x, y), white), white) >= 3.0; };
+        std::vector<char> reached(size_t(w) * h, 0);
+        std::vector<std::pair<int, int>> open;
+        int core = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (channel(pixel(x, y), 24) > 0.98 && luminance(over(pixel(x, y), white)) > 0.8) {
+                    reached[size_t(y) * w + x] = 1;
+                    open.push_back({x, y});
+                    ++core;
+                }
+        ASSERT_GT(core, 0);
+        int leaks = 0;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || channel(pixel(x, y), 24) < 0.5) {
+                ++leaks;
+                continue;
+            }
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                char& seen = reached[size_t(ny) * w + nx];
+                if (seen || dark(nx, ny)) continue;
+                seen = 1;
+                open.push_back({nx, ny});
+            }
+        }
+        EXPECT_EQ(leaks, 0);
+    }
 }

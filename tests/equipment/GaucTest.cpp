@@ -1,13 +1,16 @@
 // Couches and the bed-waiting bench: seating by index, freeing, the free-seat count and the seat offsets, and
 // room for the rows of hearts of the patients seated side by side.
+#include "app/GameWorld.h"
 #include "support/Harness.h"
 
+#include <KGraphic.h>
 #include <KPaths.h>
 #include <core/Timing.h>
 #include <engine/MapEntityGame.h>
 #include <engine/Sprite.h>
 #include <equipment/Captions.h>
 #include <equipment/Gauc.h>
+#include <ward/PacientClass.h>
 
 #include <algorithm>
 #include <memory>
@@ -181,7 +184,8 @@ TEST_F(Couches, RowsOfHeartsOfNeighboursNeverOverlapEvenBouncing) {
     CMapEntity_Srdicka hearts(0, 0, false);
     ASSERT_NE(hearts.currentFrame(), nullptr);
     const float width = static_cast<float>(hearts.currentFrame()->width());
-    ASSERT_GT(width, 20.0f); // five hearts that can be told apart
+    // Five hearts that can be told apart, side by side or one above the other.
+    ASSERT_GT(std::max(width, static_cast<float>(hearts.currentFrame()->height())), 20.0f);
     const std::unique_ptr<CMapEntity> couches[] = {
         placed<CMapEntity_Gauc1>(), placed<CMapEntity_Gauc1b>(), placed<CMapEntity_Gauc2>(),
         placed<CMapEntity_Gauc3>(), placed<CMapEntity_Gauc4>(),  placed<CMapEntity_GaucColors>(),
@@ -197,4 +201,82 @@ TEST_F(Couches, RowsOfHeartsOfNeighboursNeverOverlapEvenBouncing) {
         }
     }
     CGlobals::getInstance()->speedFactor = 0.0f;
+}
+
+namespace {
+
+// Patients of every kind seated side by side, drawn as the ward draws them.
+class SeatedPatients : public GameWorld {
+protected:
+    std::unique_ptr<CMapEntity_PacientClass> seated(const std::string& kind, bool pyjamas) {
+        std::unique_ptr<CMapEntity> made = CMapEntitiesFactory::getInstance()->createEntity(kind);
+        std::unique_ptr<CMapEntity_PacientClass> p(dynamic_cast<CMapEntity_PacientClass*>(made.release()));
+        if (!p) return p;
+        if (pyjamas) p->changeIntoPyjamas();
+        p->setAlpha(1.0f, true);
+        p->setMood(1.0f);
+        p->updateHearts();
+        return p;
+    }
+};
+
+} // namespace
+
+// Each patient's hearts hang 48 pixels right of it and 26 down, and the next seat is 55 pixels on, where
+// the next patient is drawn after it. On the couch in their own clothes and on the bench in pyjamas (where
+// a child sits 40 lower), whoever sits next, every heart of the row stays in sight. The row is drawn over
+// its own patient, so only whether that patient is a child, and sits lower on the bench, matters.
+TEST_F(SeatedPatients, EveryHeartShowsBesideAnyNeighbour) {
+    const char* owners[] = {"PACIENT1", "DITEPACIENT1"};
+    const char* kinds[] = {
+        "NEMOCNEJ1",    "PACIENT1",     "PACIENT2",     "PACIENT3",     "PACIENT4",  "PACIENT5",
+        "PACIENT9",     "PACIENT10",    "PACIENT11",    "PACIENT12",    "PACIENT13", "PACIENTSTAROSTA",
+        "PACIENTSAMAN", "BLAZEN1",      "BLAZEN2",      "BLAZEN3",      "BLAZEN4",   "BLAZENCELEBRITA",
+        "DITEPACIENT1", "DITEPACIENT2", "DITEPACIENT3", "DITEPACIENT4", "DITEHELMUT"};
+    const CMapEntity_Gauc1 couch(0, 0, false);
+    const std::unique_ptr<CMapEntity> bench = CMapEntity_GaucColors(0, 0, false).clone();
+    KGraphic hearts;
+    ASSERT_TRUE(hearts.loadPicture(KPaths::makeFilePath("data\\gfx\\spr_srdicka.png")));
+    std::vector<uint32_t> heartPixels;
+    ASSERT_TRUE(hearts.readPixels(heartPixels));
+    const int left = 100, top = 100;
+    for (bool onBench : {false, true}) {
+        const CSeatTable& seats = onBench ? *dynamic_cast<const CSeatTable*>(bench.get()) : couch;
+        const int apart = seats.seatOffset(1).x - seats.seatOffset(0).x;
+        ASSERT_EQ(apart, 55);
+        for (const char* own : owners)
+            for (const char* next : kinds) {
+                SCOPED_TRACE(std::string(own) + " beside " + next +
+                             (onBench ? " on the bench" : " on the couch"));
+                auto first = seated(own, onBench);
+                auto second = seated(next, onBench);
+                ASSERT_TRUE(first && second);
+                const auto lift = [&](const CMapEntity_PacientClass& p) {
+                    return onBench && p.bodyKind == 4 ? 40 : 0;
+                };
+                first->setPosition(left, float(top + lift(*first)));
+                second->setPosition(float(left + apart), float(top + lift(*second)));
+                graphic->fillRect(-0.5f, -0.5f, 800, 600, 0, 0, 0, 1);
+                first->draw(sharedGraphic);
+                second->draw(sharedGraphic);
+                const CMapEntity* row = first->findChildByTypeId(92);
+                ASSERT_NE(row, nullptr);
+                ASSERT_EQ(row->x(), first->x() + 48);
+                const TSFrame* frame = row->currentFrame();
+                std::vector<uint32_t> screen;
+                ASSERT_TRUE(window->readPixels(screen));
+                int opaque = 0, shown = 0;
+                for (int y = 0; y < frame->height(); ++y)
+                    for (int x = 0; x < frame->width(); ++x) {
+                        const uint32_t want =
+                            heartPixels[size_t(frame->y() + y) * hearts.width() + frame->x() + x];
+                        if ((want >> 24) < 255) continue;
+                        ++opaque;
+                        const uint32_t got = screen[size_t(int(row->y()) + y) * 800 + int(row->x()) + x];
+                        shown += (got & 0xFFFFFF) == (want & 0xFFFFFF);
+                    }
+                ASSERT_GT(opaque, 20);
+                EXPECT_EQ(shown, opaque);
+            }
+    }
 }

@@ -14,6 +14,7 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -576,6 +577,86 @@ TEST_F(TutorialSteps, StepsWaitWithoutAPatientOrADoctor) {
     step(300);
     for (const char* name : {"TUTORIAL1", "TUTORIAL1B", "TUTORIAL4", "TUTORIAL9", "TUTORIAL9D", "TUTORIAL9E"})
         EXPECT_NE(find(name), nullptr) << name;
+}
+
+// The first day as shipped, its ward live under the steps' panels.
+class TutorialDay : public TestWard {
+protected:
+    CMapEntity* find(const std::string& name) const {
+        for (CMapEntity* e : app.level()->entities()->entities())
+            if (e->name() == name && !e->isDead()) return e;
+        return nullptr;
+    }
+    size_t queued(int16_t code) const {
+        return std::count_if(queue()->queued().begin(), queue()->queued().end(),
+                             [&](const auto& a) { return a->code == code; });
+    }
+    int signs() const {
+        int n = 0;
+        for (CMapEntity* e : app.level()->entities()->entities())
+            n += e->name() == "OK" && !e->isDead();
+        return n;
+    }
+};
+
+// The steps' panels are opaque boards over the ward: a press on one is meant for the panel. The doctor
+// does not walk under it, and the counter, the drink machine, a bed or the couch it covers are neither
+// selected nor answer with an "OK" sign. The same presses with the panels gone reach them.
+TEST_F(TutorialDay, APressOnAStepsPanelStaysOnThePanel) {
+    app.startNewGame();
+    goToLevel("Tutorial");
+    press(400, 300); // the intro window goes
+    for (int i = 0; i < 200 && !find("TUTORIAL1"); ++i)
+        frame();
+    CMapEntity* top = find("TUTORIAL1");
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->y(), 0.0f);
+    // A step that waits for a medicine holds the bottom of the screen meanwhile.
+    CMapEntity* bottom = CMapEntitiesFactory::getInstance()->createEntity("TUTORIAL5").release();
+    bottom->setPosition(0, 420);
+    app.level()->entities()->addEntity(bottom);
+    frame();
+
+    struct Case {
+        const char* thing;
+        const CMapEntity* panel;
+        int x = 0, y = 0; // a point of the thing's action box that the panel covers
+    };
+    Case cases[] = {{"LEKARNA2", top}, {"MEDDRINK", top}, {"POSTEL1", top}, {"GAUC1", bottom}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.thing);
+        const CMapEntity* thing = find(c.thing);
+        ASSERT_NE(thing, nullptr);
+        const FrameBox box = thing->currentFrame()->actionBox();
+        const FrameBox cover = c.panel->currentFrame()->actionBox();
+        const int left = std::max(int(thing->x()) + box.x, int(c.panel->x()) + cover.x);
+        const int right =
+            std::min(int(thing->x()) + box.x + box.width, int(c.panel->x()) + cover.x + cover.width);
+        const int upper = std::max(int(thing->y()) + box.y, int(c.panel->y()) + cover.y);
+        const int lower =
+            std::min(int(thing->y()) + box.y + box.height, int(c.panel->y()) + cover.y + cover.height);
+        ASSERT_LT(left + 4, right);
+        ASSERT_LT(upper + 4, lower);
+        c.x = (left + right) / 2;
+        c.y = (upper + lower) / 2;
+        const int signsBefore = signs();
+        press(c.x, c.y);
+        EXPECT_EQ(queued(ACTION_WALK), 0u);
+        EXPECT_EQ(queued(ACTION_SELECT), 0u);
+        EXPECT_EQ(signs(), signsBefore);
+        queue()->clearAll();
+    }
+
+    top->setDead();
+    bottom->setDead();
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.thing) + " uncovered");
+        press(c.x, c.y);
+        EXPECT_GE(queued(ACTION_WALK) + queued(ACTION_SELECT), 1u);
+        queue()->clearAll();
+        frame();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The first working day of the data set read back in pixels from the software target: the money and goal
 // figures over the status bar, the scores label, the day's hand, the clock, a bonus text, the "CLOSED"
-// sign and the dark screen behind the intro window.
+// sign, the dark screen behind the intro window, and the texts of the day's summary page.
 #include "equipment/TestWard.h"
 
 #include <KGraphic.h>
@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -126,6 +128,43 @@ protected:
 
     CLevel_Game* day = nullptr;
 };
+
+// One text as a player reads it: the glyphs of one draw in one colour on one line, and the rectangle
+// their pictures cover.
+struct DrawnText {
+    std::string text;
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+    bool meets(const DrawnText& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+void PrintTo(const DrawnText& t, std::ostream* out) {
+    *out << "\"" << t.text << "\" (" << t.left << ", " << t.top << ") to (" << t.right << ", " << t.bottom
+         << ")";
+}
+
+// Glyphs drawn one after the other on the same line in the same colour belong to one text; a blank draws
+// nothing a player sees, so it takes no room.
+std::vector<DrawnText> textsOf(const std::vector<CBitmapFont::GlyphDraw>& glyphs) {
+    std::vector<DrawnText> texts;
+    const CBitmapFont::GlyphDraw* previous = nullptr;
+    for (const CBitmapFont::GlyphDraw& g : glyphs) {
+        const bool sameText = previous && previous->font == g.font && previous->y == g.y &&
+                              previous->r == g.r && previous->g == g.g && previous->b == g.b;
+        if (!sameText) texts.push_back({"", 1 << 20, 1 << 20, -(1 << 20), -(1 << 20)});
+        previous = &g;
+        DrawnText& t = texts.back();
+        t.text += static_cast<char>(g.character);
+        if (g.character == ' ') continue;
+        const GlyphRecord& r = g.font->glyphTable()[g.font->findGlyph(g.character)];
+        t.left = std::min(t.left, g.x);
+        t.top = std::min(t.top, g.y);
+        t.right = std::max(t.right, g.x + r.x2 - r.x1 + 1);
+        t.bottom = std::max(t.bottom, g.y + r.y2 - r.y1 + 1);
+    }
+    std::erase_if(texts, [](const DrawnText& t) { return t.right < t.left; });
+    return texts;
+}
 
 } // namespace
 
@@ -295,7 +334,8 @@ TEST_F(DayDisplay, BonusTextRisesFadesAndRemovesItself) {
     EXPECT_EQ(day->entities()->findByTypeId(173), nullptr);
 }
 
-// The sign goes up when the time is up, transparent, and fades in over about 100 frames.
+// The sign goes up when the time is up, transparent, fades in over about 100 frames, and stays in front of
+// whatever stands on the ward's floor.
 TEST_F(DayDisplay, ClosedSignFadesIn) {
     closeIntro();
     advanceDay(120001);
@@ -314,6 +354,18 @@ TEST_F(DayDisplay, ClosedSignFadesIn) {
     EXPECT_EQ(sign->alpha(), 1.0f);
     EXPECT_GT(shown(), 0.9);
     EXPECT_GT(shown(), half);
+    // It hangs in front of the ward: the counter and the doctor standing before it, their feet below its
+    // own, hide none of it.
+    CMapEntity* counter = nullptr;
+    for (CMapEntity* e : day->entities()->entities())
+        if (e->name() == "LEKARNA") counter = e;
+    CMapEntity* doctor = day->entities()->findByTypeId(7);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(doctor, nullptr);
+    counter->setPosition(400, 410);
+    doctor->setPosition(380, 350);
+    play(2);
+    EXPECT_GT(shown(), 0.99);
 }
 
 // Behind the intro window the whole ward is drawn at 65 % of its brightness.
@@ -330,5 +382,75 @@ TEST_F(DayDisplay, IntroWindowDimsTheWardBehindIt) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         const Rgb o = rgbOf(open[size_t(y) * 800 + x]);
         EXPECT_TRUE(near(dimmed[size_t(y) * 800 + x], {o.r * 65 / 100, o.g * 65 / 100, o.b * 65 / 100}, 3));
+    }
+}
+
+// The summary page of every kind of day: a missed goal, the goal, the expert goal, and the expert goal on
+// each day that says goodbye with an outro (the first day's two lines among them). Read back from the
+// glyphs the window draws, no two of its texts share a pixel and every one stands on the page.
+TEST_F(DayDisplay, SummaryTextsStayApartAndOnThePageOnEveryKindOfDay) {
+    enum Grade { Missed, Goal, Expert };
+    struct Case {
+        std::string level;
+        Grade grade;
+    };
+    std::vector<Case> cases = {{"day1", Missed}, {"day1", Goal}};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(KPaths::makeFilePath("data\\maps\\medium"))) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = "_outro.txt";
+        if (file.size() > suffix.size() && file.ends_with(suffix))
+            cases.push_back({file.substr(0, file.size() - suffix.size()), Expert});
+    }
+    ASSERT_GE(cases.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level + (c.grade == Missed ? ", goal missed"
+                                : c.grade == Goal ? ", goal"
+                                                  : ", expert"));
+        goToLevel(c.level);
+        day = app.level();
+        play(2);
+        if (CMapEntity* intro = day->entities()->findByTypeId(1002)) intro->setDead(true);
+        CGlobals::getInstance()->paused = false;
+        day->entities()->activateAll();
+        const int32_t money[] = {day->moneyGoal() - 1, day->moneyGoal(), day->expertMoneyGoal()};
+        day->addMoney(money[c.grade] - day->money());
+        advanceDay(static_cast<uint32_t>(day->timeLimit()) + 1);
+        CMapEntity* window = nullptr;
+        // Patients the scheduler still sends in leave at once, as if they had been treated.
+        for (int i = 0; i < 600 && !window; ++i) {
+            for (CMapEntity* e : day->entities()->entities())
+                if (e->kind() == 15) e->setDead(true);
+            play(1);
+            window = day->entities()->findByTypeId(1017);
+        }
+        ASSERT_NE(window, nullptr);
+        // The page has popped in once the game stands still.
+        for (int i = 0; i < 40 && !CGlobals::getInstance()->paused; ++i)
+            play(1);
+        ASSERT_TRUE(CGlobals::getInstance()->paused);
+        const CMapEntity* page = window->findChildByTypeId(184);
+        ASSERT_NE(page, nullptr);
+
+        std::vector<CBitmapFont::GlyphDraw> glyphs;
+        CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { glyphs.push_back(g); });
+        window->draw(sharedGraphic);
+        CBitmapFont::setDrawRecorder(nullptr);
+        const std::vector<DrawnText> texts = textsOf(glyphs);
+        // Title, four labels with their figures, the expert line, and the outro's lines.
+        const size_t outroLines = day->outroText().empty() ? 0 : 2;
+        EXPECT_GE(texts.size(), (c.grade == Missed ? 9u : 9u + outroLines) + (c.grade == Expert ? 1 : 0));
+        const DrawnText sheet{"page", int(page->x()), int(page->y()),
+                              int(page->x()) + page->currentFrame()->width(),
+                              int(page->y()) + page->currentFrame()->height()};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(texts[i].left >= sheet.left && texts[i].right <= sheet.right &&
+                        texts[i].top >= sheet.top && texts[i].bottom <= sheet.bottom)
+                << testing::PrintToString(texts[i]) << " off " << testing::PrintToString(sheet);
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].meets(texts[j]))
+                    << testing::PrintToString(texts[i]) << " and " << testing::PrintToString(texts[j]);
+        }
+        CGlobals::getInstance()->paused = false;
     }
 }

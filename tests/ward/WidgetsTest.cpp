@@ -203,8 +203,8 @@ TEST_F(Widgets, StatusMenuButtonClosesAnOpenPanel) {
 }
 
 // The summary page: its title centred between x + 15 and x + 280 at y + 90, four labels at x + 40 and
-// their values ending at x + 250, 20 pixels apart from y + 150, and "EXPERT SCORE!" only for an expert
-// result.
+// their values ending at x + 250, 20 pixels apart from y + 150, and "EXPERT SCORE!" at (x + 80, y + 120)
+// only for an expert result.
 TEST_F(Widgets, SummaryPageDrawsTitleFiguresAndTheExpertLine) {
     app.startNewGame();
     CMapEntity_SummarySesit prototype(0, 0, false);
@@ -252,6 +252,6 @@ TEST_F(Widgets, SummaryPageDrawsTitleFiguresAndTheExpertLine) {
     got = lines(drawn(*page));
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got.count(140), 0u);
-    EXPECT_EQ(inked(got.at(320).text), "EXPERTSCORE!");
-    EXPECT_EQ(got.at(320).x, 340);
+    EXPECT_EQ(inked(got.at(170).text), "EXPERTSCORE!");
+    EXPECT_EQ(got.at(170).x, 340);
 }

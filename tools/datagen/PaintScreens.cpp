@@ -353,15 +353,22 @@ void paintStar(const FrameContext& c) {
         fillOutline(cr, Rgb{1, 0.82, 0.15}, c.line);
 }
 
-// The hearts row: FRAMESETn shows n of five hearts full.
+// The hearts row: FRAMESETn shows n of five hearts full. A frame taller than wide stacks them in a column
+// that fills from the bottom, as a gauge does; a wide one lines them up from the left.
 void paintHearts(const FrameContext& c) {
     cairo_t* cr = c.cr;
     int full = 5;
     if (c.framesetStarts("FRAMESET") && c.frame.frameset.size() > 8)
         full = std::atoi(c.frame.frameset.c_str() + 8);
-    const double step = c.w / 5, s = std::min(step, c.h) * 0.9;
+    const bool column = c.h > c.w;
+    const double length = column ? c.h : c.w, across = column ? c.w : c.h;
+    const double step = length / 5, s = std::min(step, across) * 0.9;
     for (int i = 0; i < 5; ++i) {
-        heartPath(cr, step * (i + 0.5), c.h * 0.52, s);
+        const double along = step * (i + 0.5);
+        if (column)
+            heartPath(cr, c.w / 2, c.h - along + s * 0.05, s);
+        else
+            heartPath(cr, along, c.h * 0.52, s);
         fillOutline(cr, i < full ? Rgb{0.95, 0.2, 0.35} : Rgb{0.8, 0.8, 0.8}, std::max(1.0, s / 12));
     }
 }

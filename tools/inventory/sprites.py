@@ -141,13 +141,14 @@ for sprite_name, kind in STREET.items():
         [F(n, w, h, count=2, delay=400, base=NO_BOX, action=NO_BOX, sort=0) for n in HEAD_FRAMESETS],
         comment="patient head, drawn at the patient's position over the body")
 
-# Hearts row: FRAMESETk shows k of five hearts. It hangs 48 pixels right of its patient, and patients sit
-# 55 pixels apart on a couch, so the rows of neighbours lie 55 pixels apart; a row bounces about its centre
-# up to 1.4 times its size while the mood is low (1.65 times just after a drop). At 34 pixels wide two
-# bouncing neighbours never overlap (34 x 1.4 + 34 x 1.65 < 2 x 55).
+# Hearts row: FRAMESETk shows k of five hearts full. It hangs 48 pixels right of its patient and 26 down,
+# and patients sit 55 pixels apart on couches and the bench, the next one drawn over it: only the 7 columns
+# before the next seat stay clear of every patient's picture, so the five hearts stand in a column there,
+# the full ones at the bottom. Bouncing about its centre (up to 1.65 times) the column stays clear of its
+# neighbours' columns.
 # Meter bar: exactly 21 pixels high (clipped from the top).
-flat("SRDICKA", 34, 10, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
-                                   "FRAMESET5"], hold=True)
+flat("SRDICKA", 7, 36, framesets=["FRAMESET0", "FRAMESET1", "FRAMESET2", "FRAMESET3", "FRAMESET4",
+                                  "FRAMESET5"], hold=True)
 flat("BAR", 8, 21, hold=True)
 flat("BAROUTLINE", 12, 25)
 
@@ -401,7 +402,10 @@ flat("MAGNET", 20, 20, hold=True)
 flat("MENUBUTTON", 224, 44, action=True, hold=True, comment="menu button plate and input box")
 flat("MENUQUESTIONWINDOW", 320, 220, action=True, hold=True)
 flat("MENUCLOSE", 32, 32, action=True, hold=True)
-flat("SLIDERTOP", 16, 24, action=True, hold=True)
+flat("SLIDERTOP", 16, 24, action=(-20, -15, 56, 39), hold=True,
+     comment="slider knob, 15 pixels below its track's line. A drag pulls the one-pixel cursor onto that line and\n"
+             "       places the knob a frame after the mouse, stretched 209 to 200 and 10 pixels left of it: the action box\n"
+             "       reaches up to the line and 20 pixels to either side, so the knob stays grabbed while it is dragged")
 flat("MENUSLIDER", 230, 40, action=True, hold=True, comment="slider track, 209 pixels of travel")
 # UNCHECKED first: a panel that takes the box in passes its own frameset down, and a box then shows
 # its first frameset until its state is applied again.
@@ -433,7 +437,11 @@ flat("BARRUCICKA", 40, 40, hold=True, comment="day-progress hand: the needle run
 flat("STATUSMENU", 76, 20, action=True, hold=True)
 flat("HODINY", 40, 44, hold=True, comment="clock face; the hand at (12, 14) turns about the face centre (20, 22)")
 flat("HODINYRUCICKA", 16, 16, hold=True, comment="clock hand: runs up from the frame centre")
-add("CLOSED", [F("FRAMESET1", 120, 60, base=(0, 44, 120, 12), action=(0, 0, 120, 60), sort=44)])
+# The closed sign hangs in front of the ward at the end of the day: it keeps its footprint, which the doctor
+# walks around, but its sort line lies below the playfield, so the counter, the doctor and whatever else
+# stands on the floor are drawn before it and never over it.
+add("CLOSED", [F("FRAMESET1", 120, 60, base=(0, 44, 120, 12), action=(0, 0, 120, 60), sort=600)],
+    comment="closed sign: drawn after everything on the floor")
 
 # World map.
 flat("MAPSTAR", 48, 48, count=4, delay=150, action=True)
