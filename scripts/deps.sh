@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the data generator and the tests need.
+# Installs the Debian packages the build, the data generator and the tests need (clang and its runtime
+# libraries for the fuzz targets).
 # Only what is missing is installed, so a machine that has everything needs no network. As root it runs
 # apt-get itself, otherwise through sudo; with neither it stops and names the packages to install.
 set -euo pipefail
@@ -10,6 +11,7 @@ packages=(
     libcairo2-dev fonts-dejavu-core espeak-ng
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps ccache clang-format
+    clang libclang-rt-14-dev
 )
 # A package removed but not purged still has a status ("deinstall ok config-files"): only "installed" counts.
 installed() {

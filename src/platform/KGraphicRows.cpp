@@ -105,8 +105,10 @@ bool KGraphicImpl::blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool fl
     auto sourceX = [&](int x) { return flipX ? src.x + (dst.x + dst.w - 1 - x) : src.x + (x - dst.x); };
     const int sx1 = std::min(sourceX(x1), sourceX(x2 - 1)), sx2 = std::max(sourceX(x1), sourceX(x2 - 1)) + 1;
     // Opaque runs are copied where `copyOpaque`, every other pixel is laid on by `edge`.
+    // Plain copies for the lambda: clang 14 cannot capture structured bindings.
+    const int rowsFrom = y1, rowsTo = y2;
     auto drawRows = [&](const uint32_t* pixelsFrom, bool copyOpaque, auto edge) {
-        for (int y = y1; y < y2; ++y) {
+        for (int y = rowsFrom; y < rowsTo; ++y) {
             const int sy = flipY ? src.y + (dst.y + dst.h - 1 - y) : src.y + (y - dst.y);
             const uint32_t* from = pixelsFrom + static_cast<size_t>(sy) * width;
             auto* row =

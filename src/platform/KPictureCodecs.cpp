@@ -436,7 +436,27 @@ bool decodeTga(const std::string& bytes, DecodedPicture& out) {
     return true;
 }
 
+namespace {
+// SDL makes the surface a BMP header asks for before it reads a pixel, so a header that lies about the size
+// must be refused before SDL sees it. Sizes as SDL reads them: 16-bit in the old 12-byte header, 32-bit and
+// signed in the others (a negative height stores the rows from the top).
+bool bmpSizeAcceptable(const std::string& bytes) {
+    if (bytes.size() < 26) return false;
+    const unsigned char* b = bytesOf(bytes);
+    const auto le = [b](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+        return v;
+    };
+    if (le(14, 4) == 12) return sizeAcceptable(le(18, 2), le(20, 2));
+    const int64_t w = static_cast<int32_t>(le(18, 4)), h = static_cast<int32_t>(le(22, 4));
+    return sizeAcceptable(w, h < 0 ? -h : h);
+}
+} // namespace
+
 bool decodeBmp(const std::string& bytes, DecodedPicture& out) {
+    if (!bmpSizeAcceptable(bytes)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);

@@ -28,7 +28,6 @@
 namespace {
 constexpr uint16_t kCursorTypeId = 0;
 constexpr uint16_t kNurseTypeId = 60;
-constexpr uint16_t kQueueTypeId = 73;
 constexpr uint16_t kBedKind = 13;
 constexpr uint16_t kBlanketKind = 14;
 constexpr uint16_t kPatientKind = 15;

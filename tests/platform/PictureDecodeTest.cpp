@@ -3,9 +3,15 @@
 
 #include <KPaths.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+// The sanitizers' allocation hooks: present in the sanitized test build, absent (null) elsewhere.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*))
+    __attribute__((weak));
 
 namespace {
 
@@ -249,6 +255,58 @@ TEST(PictureDecode, DamagedOrMissingFilesFailAndDrawNothing) {
     EXPECT_FALSE(reloaded.loadPicture(dir.file("garbage.png")));
     EXPECT_FALSE(reloaded.isLoaded());
     EXPECT_EQ(reloaded.width(), 0);
+}
+
+// The largest single allocation since the watch began; the hooks stay installed for the process.
+std::atomic<size_t> largestAllocation{0};
+void noteAllocation(const volatile void*, size_t size) {
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+void noteFree(const volatile void*) {}
+
+TEST(PictureDecode, AHeaderClaimingAHugePictureIsRefusedBeforeItsPixelsAreAllocated) {
+    if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "needs the sanitized build";
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+    ASSERT_TRUE(installed);
+    testing_support::TempDir dir;
+    // A few bytes each, with sizes past what a picture of the game may have (a side of 16384 pixels, 64 Mi
+    // pixels), yet small enough that a decoder that does allocate them fails here rather than exhausts the
+    // machine.
+    const std::string bmp = bmpOf(kPattern);
+    const auto bmpSized = [&](uint32_t width, uint32_t height) {
+        std::string s = bmp;
+        putLe32(s, 18, width);
+        putLe32(s, 22, height);
+        putLe16(s, 28, 32);
+        return s;
+    };
+    // The old 12-byte header, 16-bit sizes.
+    std::string core = bmp.substr(0, 26);
+    putLe32(core, 14, 12);
+    putLe16(core, 18, 16400);
+    putLe16(core, 20, 64);
+    putLe16(core, 22, 1);
+    putLe16(core, 24, 24);
+    std::string tga = tgaOf(kPattern, 32, false, true).substr(0, 18);
+    putLe16(tga, 12, 60000);
+    putLe16(tga, 14, 60000);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"pixels.bmp", bmpSized(8192, 8193)},
+                 {"wide.bmp", bmpSized(16385, 64)},
+                 {"top-down.bmp", bmpSized(64, static_cast<uint32_t>(-16385))},
+                 {"core.bmp", core},
+                 {"huge.tga", tga}};
+    for (const auto& c : cases) {
+        dir.write(c.name, c.bytes);
+        largestAllocation = 0;
+        KGraphic picture;
+        EXPECT_FALSE(picture.loadPicture(dir.file(c.name))) << c.name;
+        EXPECT_LT(largestAllocation.load(), size_t{1} << 20) << c.name;
+    }
 }
 
 TEST(PictureDecode, LowQualityReducesTo4444WithAlphaAnd565Without) {
