@@ -34,6 +34,7 @@ bool KOggDecoder::open(const std::string& path) {
     if (!info || info->channels < 1 || info->rate <= 0) return false;
     sourceRate_ = static_cast<int>(info->rate);
     file_ = std::move(file);
+    path_ = path;
     atEnd_ = false;
     pending_.clear();
     pendingStart_ = 0;
@@ -55,8 +56,17 @@ bool KOggDecoder::rewind(bool resetInterpolation) {
         pendingStart_ = 0;
         position_ = 0.0;
     }
-    atEnd_ = ov_pcm_seek(&file_->vf, 0) != 0;
-    return !atEnd_;
+    // Opened again rather than seeked: libvorbisfile's seek can go round without end on a damaged file, and
+    // a fresh open stands on the first frame having done no more than the first open of this file did.
+    auto file = std::make_unique<File>();
+    if (ov_fopen(path_.c_str(), &file->vf) != 0) {
+        atEnd_ = true;
+        return false;
+    }
+    file->open = true;
+    file_ = std::move(file);
+    atEnd_ = false;
+    return true;
 }
 
 bool KOggDecoder::decodeMore() {

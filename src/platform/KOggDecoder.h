@@ -34,6 +34,7 @@ private:
 
     struct File;
     std::unique_ptr<File> file_;
+    std::string path_;
     int outputRate_;
     int sourceRate_ = 0;
     bool atEnd_ = false;

@@ -1,11 +1,14 @@
 #include "support/Harness.h"
 
 #include <KAudioClip.h>
+#include <KOggDecoder.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -299,6 +302,31 @@ TEST(AudioStream, ThreadsAreJoinedOnStopReplaceAndDestroy) {
 
     level.reset(); // destroying a playing clip joins its thread
     EXPECT_EQ(KAudioClip::liveStreamThreads(), 0);
+}
+
+// A damaged track (made by the fuzzer from a track of ours) on which libvorbisfile's seek to the start goes
+// round without end while the file lies on a memory file system, as files in /dev/shm or a tmpfs /tmp do:
+// the loop starts the track over all the same, on its first frames.
+TEST(AudioStream, ADamagedTrackStartsOverWithoutSeekingIntoItsDamage) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "needs /dev/shm";
+    const fs::path folder = fs::path("/dev/shm") / ("plumora-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "damaged.ogg").string();
+    fs::copy_file(testing_support::testDataDir() + "/sounds/damaged_seek.ogg", path,
+                  fs::copy_options::overwrite_existing);
+
+    KOggDecoder decoder(44100);
+    ASSERT_TRUE(decoder.open(path));
+    std::vector<int16_t> first(2 * 4096), again(2 * 4096), rest(2 * 4096);
+    const int got = decoder.read(first.data(), 4096);
+    ASSERT_GT(got, 0);
+    while (decoder.read(rest.data(), 4096) > 0) {
+    }
+    EXPECT_TRUE(decoder.rewind(true));
+    EXPECT_EQ(decoder.read(again.data(), 4096), got);
+    EXPECT_EQ(again, first);
+    fs::remove_all(folder);
 }
 
 } // namespace
