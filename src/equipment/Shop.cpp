@@ -201,6 +201,24 @@ bool CShopController::touchedByCursor(const CMapEntity* target) {
     return target && target->findContactByTypeId(kCursorTypeId) != nullptr;
 }
 
+bool CShopController::coveredAtCursor(const CMapEntity* target) const {
+    const CMapEntity* pointer = cursor();
+    if (!pointer || !target) return false;
+    const auto topLevel = [](const CMapEntity* e) {
+        while (e->container())
+            e = e->container();
+        return e;
+    };
+    const CMapEntity* window = topLevel(target);
+    for (const EntityRef<CMapEntity>& contact : pointer->contacts()) {
+        const CMapEntity* other = contact.get();
+        if (!other || other == pointer) continue;
+        const CMapEntity* top = topLevel(other);
+        if (top != window && top->isVisible() && top->depth() > window->depth()) return true;
+    }
+    return false;
+}
+
 bool CShopController::isLeftClick(const InputEventRecord& event) {
     return event.type == K_EVENT_MOUSEDOWN && event.button == K_BUTTON_LEFT;
 }
@@ -334,7 +352,7 @@ void CUpgradeFen1Controller::init() {
 void CUpgradeFen1Controller::handleEvent(const InputEventRecord& event) {
     auto* row = dynamic_cast<CMapEntity_UpgradeClass*>(entity());
     const CPlayerProgress* record = progressRecord();
-    if (!row || !record || !isLeftClick(event) || !touchedByCursor(row)) return;
+    if (!row || !record || !isLeftClick(event) || !touchedByCursor(row) || coveredAtCursor(row)) return;
     if (static_cast<uint16_t>(row->typeId()) == kPerksAreaTypeId || !row->isPerk()) return;
     if (record->perkChosen() || record->perkOwned()) return;
     CMapEntity* holder = row->container();
@@ -353,7 +371,9 @@ void CUpgradeFen1Controller::update() {
     if (!row) return;
     if (row->isPerk()) hoverPulse(*row, cursorHovers(row), false);
     CMapEntity* help = row->findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId);
-    if (help && help != row) help->setVisible(touchedByCursor(row));
+    // Not while the shop tip's panel lies over the row where the cursor is: the help of a hidden row would
+    // pop up over the rows above for no reason the player can see.
+    if (help && help != row) help->setVisible(touchedByCursor(row) && !coveredAtCursor(row));
     if (const CMapEntity_UpgradeClass* owned = ownedEntry(*row)) {
         row->setLevel(owned->level() + 1);
         if (lastStepBought(*owned)) {

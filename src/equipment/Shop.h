@@ -80,6 +80,9 @@ protected:
     bool cursorHovers(const CMapEntity* target) const;
     // The entity's contacts hold the cursor (the click test).
     static bool touchedByCursor(const CMapEntity* target);
+    // The cursor also lies on something drawn over the entity's window (the shop tip's panel or arrows),
+    // which hides the entity there.
+    bool coveredAtCursor(const CMapEntity* target) const;
     static bool isLeftClick(const InputEventRecord& event);
     // The highlight restarts while the cursor rests on the entity and runs on, up to 0.35, from the first
     // touch on.

@@ -1,6 +1,10 @@
 #pragma once
 
 // Polled mouse state in playfield pixels (800 x 600), as the last pumped events left it.
+// The left button reads down while it is held, and also through the frame after a press that was already
+// let go when it was pumped: screens that poll the button instead of reading events would otherwise miss
+// a quick tap. Such a press reads down until the next present, or until a pump after it was read, so it is
+// seen by every poller of one frame and by none of the next; events are delivered once, as they came.
 class KMouse {
 public:
     static int getX();
@@ -19,4 +23,7 @@ public:
 
     // Called by the window's event pump to keep the polled state current.
     static void updateFromEvents(int x, int y, bool leftDown);
+    // Called by the window at the start of each pump and after each present (shown or skipped).
+    static void pumpStarting();
+    static void framePresented();
 };

@@ -3,6 +3,7 @@
 #include "KClock.h"
 #include "KFrameRecorder.h"
 #include "KGraphic.h"
+#include "KMouse.h"
 #include "KPaths.h"
 #include "KPictureCodecs.h"
 #include "KRenderContext.h"
@@ -222,6 +223,7 @@ void KWindow::setMessageHook(KMessageHook hook) {
 
 void KWindow::processEvents() {
     if (!impl_->created) return;
+    KMouse::pumpStarting();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         impl_->dispatch(event);
@@ -267,6 +269,7 @@ void KWindow::flipBackBuffer(bool waitWhileBackground, bool clear) {
             w.shownAny = true;
         }
     }
+    KMouse::framePresented();
     if (clear) w.clearBackBuffer();
     // The loaders present many times between two frames of the loop; pumping here keeps the window alive.
     processEvents();

@@ -1,6 +1,8 @@
 #include "Comic.h"
 
 #include <KMouse.h>
+#include <core/BitmapFont.h>
+#include <core/FontManager.h>
 #include <core/GameContext.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Fader.h>
@@ -12,6 +14,23 @@ CMapEntity_Comic::CMapEntity_Comic(uint16_t x, uint16_t y, bool blocksPath)
 
 std::unique_ptr<CMapEntity> CMapEntity_Comic::clone() const {
     return std::make_unique<CMapEntity_Comic>(*this);
+}
+
+// Only while a click would go on: not during the fades, when the button does nothing. The victory level's
+// comic stands off the screen, and so does its hint.
+void CMapEntity_Comic::drawOverlay(KGraphic*) {
+    auto* control = dynamic_cast<CComicController*>(controller());
+    CMapEntity_Fader* fader = control ? control->fader() : nullptr;
+    if (!fader || !fader->isDone() || fader->direction() != CMapEntity_Fader::FadeIn) return;
+    CFontManager* fonts = gameContext ? gameContext->fontManager() : nullptr;
+    if (!fonts) return;
+    fonts->selectFont("gamefont");
+    CBitmapFont* font = fonts->currentFont();
+    if (!font) return;
+    const int left = static_cast<int>(x());
+    font->setColor(0.25f, 0.2f, 0.15f, 1.0f);
+    font->drawStringCentered(kHint, left, left + 800, static_cast<int>(y()) + kHintY, 0);
+    font->setColor(0, 0, 0, 1);
 }
 
 std::unique_ptr<CEntityController> CComicController::clone() const {

@@ -13,9 +13,14 @@ class CMapEntity_Fader;
 class CMapEntity_Comic : public CMapEntity_Game {
 public:
     static constexpr uint16_t kTypeId = 325;
+    // Written along the strip the picture leaves free at its bottom, once a click goes on.
+    static constexpr const char* kHint = "Click to continue";
+    static constexpr int kHintY = 578;
     CMapEntity_Comic(uint16_t x, uint16_t y, bool blocksPath);
     CMapEntity_Comic(const CMapEntity_Comic& source) = default;
     std::unique_ptr<CMapEntity> clone() const override;
+    // The hint, relative to the picture's place, while the picture stands fully shown.
+    void drawOverlay(KGraphic* graphic) override;
 };
 
 // Fades the screen in from black over 1000 ms; a left button that is down once the picture is fully shown

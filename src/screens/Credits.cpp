@@ -13,6 +13,7 @@
 #include <engine/Fader.h>
 #include <engine/MapEntitiesFactory.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -24,7 +25,8 @@ struct Row {
     const char* text;
 };
 
-// The roll from top to bottom: headers in red or green, the credited in white, and blank lines.
+// The roll from top to bottom: headers in red or green, the credited in white, and blank lines. No line is
+// wider than the longest header, so the roll keeps to the dark band the credits pictures leave for it.
 constexpr Row kRoll[] = {
     {Style::Red, "GAME DEVELOPED BY"},
     {Style::Entry, "Bright Ward Games"},
@@ -89,14 +91,14 @@ constexpr Row kRoll[] = {
     {Style::Empty, ""},
     {Style::Empty, ""},
     {Style::Red, "SPECIAL THANKS TO"},
-    {Style::Entry, "Every nurse who told us how a ward really runs"},
-    {Style::Entry, "The night shift of the testing lab"},
-    {Style::Entry, "Our families, for their patience"},
-    {Style::Entry, "The coffee machine on the second floor"},
+    {Style::Entry, "The nurses who advised us"},
+    {Style::Entry, "The night shift of the lab"},
+    {Style::Entry, "Our ever-patient families"},
+    {Style::Entry, "The coffee machine upstairs"},
     {Style::Entry, "Dr. Fenna Goodbody"},
-    {Style::Entry, "Everyone who played the early versions"},
+    {Style::Entry, "Everyone who played early"},
     {Style::Red, "&"},
-    {Style::Entry, "All our beta testers: thank you for every report!"},
+    {Style::Entry, "Thank you, beta testers!"},
     {Style::Empty, ""},
     {Style::Red, "VERY SPECIAL THANKS TO"},
     {Style::Entry, "You, Doctor, for playing"},
@@ -130,9 +132,10 @@ void CCreditLines::draw(float x, float y, float alpha) const {
     const int left = static_cast<int>(x);
     for (size_t i = 0; i < lines.size(); ++i) {
         const CCreditLine& line = lines[i];
-        font->setColor(line.r, line.g, line.b, alpha);
-        font->drawStringCentered(line.text, left, left + 800, static_cast<int>(y + float(kLineHeight * i)),
-                                 0);
+        const int top = static_cast<int>(y + float(kLineHeight * i));
+        const float belowTitle = std::clamp(float(top - kTitleBottom) / float(kTitleFade), 0.0f, 1.0f);
+        font->setColor(line.r, line.g, line.b, alpha * belowTitle);
+        font->drawStringCentered(line.text, left, left + 800, top, 0);
     }
     font->setColor(0, 0, 0, 1);
 }

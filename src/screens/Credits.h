@@ -15,10 +15,13 @@ struct CCreditLine {
 };
 
 // A list of credit lines drawn in the "bonus" font, centred over 800 pixels from x, 20 pixels apart, at the
-// entity's alpha.
+// entity's alpha. The credits pictures carry their title above kTitleBottom: a line fades out over the
+// kTitleFade pixels before it would reach it, so the roll never runs across the title's letters.
 class CCreditLines {
 public:
     static constexpr int kLineHeight = 20;
+    static constexpr int kTitleBottom = 80;
+    static constexpr int kTitleFade = 60;
     void addLine(const CCreditLine& line) { lines.push_back(line); }
     const std::vector<CCreditLine>& list() const { return lines; }
     void clear() { lines.clear(); }

@@ -127,7 +127,8 @@ void CMapEntity_MenuButtonHero::drawOverlay(KGraphic*) {
 
 CMapEntity_MenuButtonMale::CMapEntity_MenuButtonMale(uint16_t x, uint16_t y, bool blocksPath)
     : CMapEntity_MenuButtonHero(x, y, blocksPath,
-                                {.typeId = kTypeId, .name = "MENUBUTTONMALE", .sprite = "HERO_M"}, 53) {}
+                                {.typeId = kTypeId, .name = "MENUBUTTONMALE", .sprite = "HERO_M"},
+                                kCaptionWidth) {}
 
 CMapEntity_MenuButtonMale::CMapEntity_MenuButtonMale(const CMapEntity_MenuButtonMale& source)
     : CMapEntity_MenuButtonHero(source) {
@@ -140,7 +141,8 @@ std::unique_ptr<CMapEntity> CMapEntity_MenuButtonMale::clone() const {
 
 CMapEntity_MenuButtonFemale::CMapEntity_MenuButtonFemale(uint16_t x, uint16_t y, bool blocksPath)
     : CMapEntity_MenuButtonHero(x, y, blocksPath,
-                                {.typeId = kTypeId, .name = "MENUBUTTONFEMALE", .sprite = "HERO_F"}, 65) {}
+                                {.typeId = kTypeId, .name = "MENUBUTTONFEMALE", .sprite = "HERO_F"},
+                                kCaptionWidth) {}
 
 CMapEntity_MenuButtonFemale::CMapEntity_MenuButtonFemale(const CMapEntity_MenuButtonFemale& source)
     : CMapEntity_MenuButtonHero(source) {

@@ -83,6 +83,8 @@ private:
 class CMapEntity_MenuButtonMale : public CMapEntity_MenuButtonHero {
 public:
     static constexpr uint16_t kTypeId = 301;
+    // The caption is centred over this width from the picture's left edge, below it.
+    static constexpr int32_t kCaptionWidth = 53;
     CMapEntity_MenuButtonMale(uint16_t x, uint16_t y, bool blocksPath);
     CMapEntity_MenuButtonMale(const CMapEntity_MenuButtonMale& source);
     std::unique_ptr<CMapEntity> clone() const override;
@@ -91,6 +93,7 @@ public:
 class CMapEntity_MenuButtonFemale : public CMapEntity_MenuButtonHero {
 public:
     static constexpr uint16_t kTypeId = 302;
+    static constexpr int32_t kCaptionWidth = 65;
     CMapEntity_MenuButtonFemale(uint16_t x, uint16_t y, bool blocksPath);
     CMapEntity_MenuButtonFemale(const CMapEntity_MenuButtonFemale& source);
     std::unique_ptr<CMapEntity> clone() const override;

@@ -116,6 +116,50 @@ TEST_F(WindowEvents, PolledMouseFollowsTheLeftButton) {
     EXPECT_EQ(KMouse::getY(), 71);
 }
 
+// A tap whose press and release come in one pump: the pollers of the next frame all read the button down,
+// those of the frame after read it up, and the events still say one press and one release.
+TEST_F(WindowEvents, AQuickTapReadsDownForEveryPollerOfOneFrame) {
+    KMouse::setScripted(false);
+    const auto tap = [this] {
+        window.injectMouseButton(K_BUTTON_LEFT, true, 40, 50);
+        window.injectMouseButton(K_BUTTON_LEFT, false, 40, 50);
+    };
+    tap();
+    auto r = pump();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].type, K_EVENT_MOUSEDOWN);
+    EXPECT_EQ(r[1].type, K_EVENT_MOUSEUP);
+    EXPECT_TRUE(KMouse::isLeftButtonDown());
+    EXPECT_TRUE(KMouse::isLeftButtonDown()) << "a second poller of the same frame";
+    window.flipBackBuffer(false);
+    EXPECT_FALSE(KMouse::isLeftButtonDown()) << "the frame after";
+    pump();
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+
+    // Pumped by the present itself (after the frame was shown): the next frame's pollers see it.
+    tap();
+    window.flipBackBuffer(false);
+    pump();
+    EXPECT_TRUE(KMouse::isLeftButtonDown());
+    window.flipBackBuffer(false);
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+
+    // A tap that no poller read in its frame is not kept for a poller that looks later.
+    tap();
+    pump();
+    window.flipBackBuffer(false);
+    pump();
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+
+    // Read once, then let go before the next pump: up, as the events say.
+    window.injectMouseButton(K_BUTTON_LEFT, true, 40, 50);
+    pump();
+    EXPECT_TRUE(KMouse::isLeftButtonDown());
+    window.injectMouseButton(K_BUTTON_LEFT, false, 40, 50);
+    pump();
+    EXPECT_FALSE(KMouse::isLeftButtonDown());
+}
+
 // What one test leaves of the mouse, pumped or scripted, the next one's reset clears.
 TEST_F(WindowEvents, TheMouseResetForgetsPumpedAndScriptedState) {
     KMouse::setScripted(false);

@@ -3,6 +3,8 @@
 #include "MenuWorld.h"
 
 #include <KMovie.h>
+#include <KWindow.h>
+#include <core/BitmapFont.h>
 #include <core/SharedFlags.h>
 #include <engine/Fader.h>
 #include <screens/Comic.h>
@@ -22,6 +24,7 @@ protected:
             CGlobals::getInstance()->addFrameTime(20);
     }
     void TearDown() override {
+        CBitmapFont::setDrawRecorder(nullptr);
         KMouse::setScriptedLeftButton(false);
         MenuWorld::TearDown();
     }
@@ -95,6 +98,57 @@ TEST_F(ScreenLevels, APressOnTheShownComicFadesToBlackAndTheNextLevelFollows) {
     switchLevels();
     EXPECT_EQ(app.levelIndex(), 2);
     EXPECT_EQ(levelName(), "next");
+}
+
+// A player's quick tap: pressed and let go between two frames, as the window pumps it. Once the picture
+// stands the comic says a click goes on, and the tap does go on.
+TEST_F(ScreenLevels, AQuickTapOnTheShownComicGoesOnAndTheHintSaysSoMeanwhile) {
+    startOn(kComic);
+    std::vector<CBitmapFont::GlyphDraw> hint;
+    CBitmapFont::setDrawRecorder([&hint](const CBitmapFont::GlyphDraw& d) { hint.push_back(d); });
+    frame();
+    frame();
+    EXPECT_TRUE(hint.empty()) << "no hint while the picture fades in";
+    untilFaderDone();
+    hint.clear();
+    frame();
+    ASSERT_FALSE(hint.empty()) << "the hint once the picture stands";
+    for (const CBitmapFont::GlyphDraw& d : hint) {
+        EXPECT_EQ(d.y, CMapEntity_Comic::kHintY);
+        EXPECT_GE(d.x, 0);
+        EXPECT_LT(d.x, 800);
+    }
+    EXPECT_EQ(hint.front().character, 'C');
+
+    KMouse::setScripted(false);
+    gameWindow->injectMouseButton(K_BUTTON_LEFT, true, 400, 300);
+    gameWindow->injectMouseButton(K_BUTTON_LEFT, false, 400, 300);
+    gameWindow->processEvents();
+    hint.clear();
+    frame();
+    KMouse::setScripted(true);
+    EXPECT_EQ(fader()->direction(), CMapEntity_Fader::FadeOut);
+    frame();
+    EXPECT_TRUE(hint.empty()) << "no hint once the comic goes";
+    untilFaderDone();
+    EXPECT_TRUE(finished());
+    frame();
+    CBitmapFont::setDrawRecorder(nullptr);
+    EXPECT_TRUE(hint.empty()) << "nor on the black it ends in";
+}
+
+// The victory level keeps its comic off the screen for the fader alone: its hint stays off the screen too.
+TEST_F(ScreenLevels, AComicOffTheScreenWritesNoHintOnIt) {
+    startOn("<entity name=\"COMIC\" x=\"-900\" y=\"0\"/>");
+    frame();
+    untilFaderDone();
+    int onScreen = 0;
+    CBitmapFont::setDrawRecorder([&onScreen](const CBitmapFont::GlyphDraw& d) {
+        if (d.x >= 0 && d.x < 800) ++onScreen;
+    });
+    frame();
+    CBitmapFont::setDrawRecorder(nullptr);
+    EXPECT_EQ(onScreen, 0);
 }
 
 TEST_F(ScreenLevels, AButtonHeldThroughTheFadeInStartsTheFadeOutOnceThePictureIsShown) {

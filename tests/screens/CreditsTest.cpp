@@ -1,6 +1,7 @@
 // The victory level (the hero's pictures, the confetti) and the credits roll, in the victory level and
 // opened from the main menu's options panel.
 #include "MenuWorld.h"
+#include "data-check/PictureLook.h"
 #include "support/ProgramFolder.h"
 
 #include <core/BitmapFont.h>
@@ -17,6 +18,7 @@
 #include <screens/OptionsMenus.h>
 #include <screens/Victory.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -211,6 +213,61 @@ TEST_F(Victory, LinesAreDrawnCentredTwentyPixelsApartAtTheRollsAlpha) {
     EXPECT_TRUE(rows.count(top + 73 * 20));
     // Centred on the 800 pixels: "&" (line 3) starts near the middle.
     EXPECT_NEAR(rows[top + 40].x, 400, 12);
+}
+
+// The pictures' titles stand above y 80: a line fades out over the 60 pixels before it gets there, so the
+// title is never written over.
+TEST_F(Victory, LinesFadeOutBeforeTheyReachTheTitle) {
+    startOn(kVictoryScene);
+    while (credits() && credits()->alpha() < 1.0f && frames < 100)
+        step();
+    ASSERT_EQ(credits()->alpha(), 1.0f);
+    // Lines 1 to 7 at 40, 60, ... 160 (line 5 is empty).
+    credits()->scrollOffset = 40.6f;
+    std::map<int, float> rowAlpha;
+    CBitmapFont::setDrawRecorder([&rowAlpha](const CBitmapFont::GlyphDraw& d) { rowAlpha[d.y] = d.a; });
+    frame();
+    CBitmapFont::setDrawRecorder(nullptr);
+    const int top = static_cast<int>(credits()->scrollOffset);
+    ASSERT_EQ(top, 40);
+    struct Row {
+        int y;
+        float alpha;
+    };
+    for (const Row& r :
+         {Row{40, 0.0f}, Row{60, 0.0f}, Row{80, 0.0f}, Row{100, 1.0f / 3}, Row{140, 1.0f}, Row{160, 1.0f}}) {
+        ASSERT_TRUE(rowAlpha.count(r.y)) << "no line drawn at " << r.y;
+        EXPECT_NEAR(rowAlpha[r.y], r.alpha, 1e-5) << "the line at " << r.y;
+    }
+}
+
+// Wherever a line of the roll can be written below the title, the credits pictures lie dark and plain
+// enough for its white, red and green letters (some 19 pixels high) to be read: nobody's white coat, no
+// title letters.
+TEST_F(Victory, EveryLineRunsOverADarkBandOfTheCreditsPictures) {
+    startOn(kVictoryScene);
+    step();
+    ASSERT_NE(credits(), nullptr);
+    fonts()->selectFont("bonus");
+    const CBitmapFont* bonus = fonts()->currentFont();
+    ASSERT_NE(bonus, nullptr);
+    int widest = 0;
+    for (const CCreditLine& line : credits()->lineList())
+        widest = std::max(widest, bonus->getStringWidth(line.text, 0));
+    ASSERT_GT(widest, 300);
+    using namespace picture_look;
+    const Colour inks[] = {{1, 1, 1}, {1, 0.3, 0.3}, {0.3, 1, 0.3}};
+    for (const char* file : {"spr_victorybgbwm.png", "spr_victorybgbwf.png", "spr_menubw.png"}) {
+        SCOPED_TRACE(file);
+        const Picture picture = load(file);
+        ASSERT_EQ(picture.width, 800);
+        ASSERT_EQ(picture.height, 600);
+        for (int y = CCreditLines::kTitleBottom; y < 600; ++y)
+            for (int x = 400 - widest / 2; x < 400 + (widest + 1) / 2; ++x)
+                for (const Colour& ink : inks)
+                    ASSERT_GE(contrast(ink, opaque(picture.at(x, y))), 3.0)
+                        << "at (" << x << ", " << y << ")";
+    }
 }
 
 TEST_F(Victory, TheShippedVictoryLevelShowsTheSceneThenTheRollAndEndsTheGame) {

@@ -167,6 +167,63 @@ TEST_F(ShopTips, ClosingTheShopEarlyTakesTheTipAndItsStandingArrowsAlong) {
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 0);
 }
 
+// The tip's panel lies over the bottom of the window, where the perks are: pointing at the panel neither pops
+// up a hidden perk's help over the rows above nor takes that perk. A row above the panel shows its help as
+// ever, and once the tip is over the perk does both.
+TEST_F(ShopTips, WhileThePanelLiesOverThePerksTheyNeitherShowTheirHelpNorAreTaken) {
+    clickShopButton();
+    step(2);
+    ASSERT_TRUE(tip());
+    CMapEntity* perk = find("PERKBURST");
+    CMapEntity* medicine = find("UPGRADEMEDS1");
+    ASSERT_TRUE(perk && medicine);
+    int px = 0, py = 0, mx = 0, my = 0;
+    centreOf(perk, px, py);
+    centreOf(medicine, mx, my);
+    ASSERT_GT(py, 425) << "the perk is not under the panel";
+    const auto helpOf = [](CMapEntity* row) {
+        return row->findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId);
+    };
+
+    mouseTo(px, py);
+    EXPECT_FALSE(helpOf(perk)->isVisible());
+    press(px, py);
+    step(2);
+    EXPECT_EQ(app.playerProgress()->perkOwned(), 0);
+    mouseTo(mx, my);
+    EXPECT_TRUE(helpOf(medicine)->isVisible());
+
+    int frames = 0;
+    while (find("TIPSHOP") && frames < 2000) {
+        step();
+        ++frames;
+    }
+    ASSERT_FALSE(find("TIPSHOP"));
+    perk = find("PERKBURST");
+    ASSERT_TRUE(perk) << "the perk went, taken through the panel";
+    mouseTo(px, py);
+    EXPECT_TRUE(helpOf(perk)->isVisible());
+    press(px, py);
+    step(2);
+    EXPECT_EQ(app.playerProgress()->perkOwned(), 1);
+}
+
+// The perk tip stands at the top of the screen, over the window's head but not over its perks: pointing at
+// a perk shows its help while the tip is up.
+TEST_F(ShopTips, ThePerkTipLeavesThePerksHelpAlone) {
+    app.playerProgress()->setShopTipShown(1);
+    place("UPGRADEMENU", 240, 60);
+    place("TIPSHOPPERK", 0, 10);
+    step(3);
+    CMapEntity* perk = find("PERKCURETOUCH");
+    ASSERT_TRUE(perk);
+    int px = 0, py = 0;
+    centreOf(perk, px, py);
+    mouseTo(px, py);
+    ASSERT_TRUE(find("TIPSHOPPERK"));
+    EXPECT_TRUE(perk->findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId)->isVisible());
+}
+
 TEST_F(ShopTips, TheTipRunsOnWhenTheWindowGoesWithoutIt) {
     clickShopButton();
     step(2);

@@ -3,6 +3,8 @@
 // that fail; then its illness in bed, payment and loss.
 #include "equipment/TestWard.h"
 
+#include <KWindow.h>
+
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
@@ -595,16 +597,18 @@ TEST_F(PatientLife, ACallerWithAMonkeyOnItStillHoldsAThirdPatientBack) {
 
 TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBenchHasASeat) {
     loadTestWard();
+    enum class Hand { Click, Tap, None };
     struct Case {
         const char* what;
-        bool clicked;
+        Hand hand;
         size_t good, bad;
     };
     CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
     app.level()->entities()->addEntity(stand);
     auto* bench = first<CMapEntity_GaucColorsClass>();
-    for (const Case& k :
-         {Case{"clicked at full pressure", true, 2, 0}, Case{"left to the gauge", false, 0, 1}}) {
+    for (const Case& k : {Case{"clicked at full pressure", Hand::Click, 2, 0},
+                          Case{"tapped at full pressure, down and up between two frames", Hand::Tap, 2, 0},
+                          Case{"left to the gauge", Hand::None, 0, 1}}) {
         SCOPED_TRACE(k.what);
         CMapEntity_PacientClass* p = arrive();
         grabAndCarry(p, 445, 290);
@@ -619,12 +623,23 @@ TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBench
         ASSERT_TRUE(gauge->full);
         frame();
         sounds.clear();
-        if (k.clicked) {
+        if (k.hand != Hand::None) {
             int px, py;
             centreOf(p, px, py);
             mouseTo(px, py);
-            button(true);
-            button(false);
+            if (k.hand == Hand::Click) {
+                button(true);
+                button(false);
+            } else {
+                // As the window pumps a quick tap: the polled button has already come up again.
+                KMouse::setScripted(false);
+                gameWindow->injectMouseMove(px, py);
+                gameWindow->injectMouseButton(K_BUTTON_LEFT, true, px, py);
+                gameWindow->injectMouseButton(K_BUTTON_LEFT, false, px, py);
+                gameWindow->processEvents();
+                frame();
+                KMouse::setScripted(true);
+            }
             EXPECT_EQ(count("CUSTOMER_CUFF_GOOD"), 1u);
         } else {
             mouseTo(600, 520);

@@ -429,7 +429,8 @@ DoctorGeometry doctorGeometry(const FrameContext& c) {
     DoctorGeometry g{};
     g.cx = c.w / 2;
     g.headR = std::min(c.h * 0.15, c.w * 0.24);
-    g.headCy = g.headR + 1;
+    // The hair rises a tenth of the head above it: it must stay inside the frame.
+    g.headCy = g.headR * 1.1 + 1;
     g.coatTop = g.headCy + g.headR * 0.95;
     g.coatBottom = c.h * 0.78;
     g.coatHalf = std::min(c.w * 0.3, c.h * 0.2);

@@ -208,7 +208,9 @@ void paintPanel(const FrameContext& c) {
     const double w = c.w, h = c.h, L = c.line;
     const std::string& s = c.style.shape;
     if (s == "notebook") {
-        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.93, 8);
+        // The page runs to the foot of the picture: the profiles panel sets its reset button 450 down, a
+        // button's height from the bottom.
+        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
         fillOutline(cr, Rgb{0.99, 0.98, 0.92}, L);
         cairo_set_line_width(cr, 1);
         setColour(cr, Rgb{0.55, 0.7, 0.9}, 0.7);
@@ -264,6 +266,20 @@ void paintPanel(const FrameContext& c) {
             roundedRect(cr, x, h * 0.2, 88, h * 0.6, 6);
             fillOutline(cr, darker(c.base, 0.35), 1);
         }
+    } else if (s == "bubble") {
+        // The shop's help: its text is centred on x 72 of the picture, lines up to some 72 pixels wide, and
+        // the bubble keeps close around it, since it pops up beside the rows of the shop (85 left of its
+        // row) and must leave their icons in sight.
+        roundedRect(cr, 30, 4, 84, h - 8, 10);
+        fillOutline(cr, c.base, L * 1.5);
+        return;
+    } else if (s == "notice") { // a plain panel whose words are the message itself, written large
+        roundedRect(cr, w * 0.02, h * 0.04, w * 0.96, h * 0.92, std::min(w, h) * 0.15);
+        verticalGradient(cr, 0, h, lighter(c.base, 0.5), lighter(c.base, 0.15));
+        cairo_fill_preserve(cr);
+        strokePath(cr, L * 1.5, kInk);
+        drawText(cr, c.text(), w / 2, h / 2, w * 0.8, std::min(h * 0.36, 24.0), c.accent);
+        return;
     } else if (s == "tray") {
         roundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.3);
         fillOutline(cr, darker(c.base, 0.3), L);
@@ -332,13 +348,14 @@ void paintShopRow(const FrameContext& c) {
     cairo_t* cr = c.cr;
     roundedRect(cr, 1, 1, c.w - 2, c.h - 2, 8);
     fillOutline(cr, lighter(c.base, 0.7), c.line);
-    const double r = std::min(c.h * 0.4, 28.0);
-    ellipsePath(cr, r + 6, c.h / 2, r, r);
+    // The icon keeps clear of the left edge: the help bubbles of the rows below pop up over it.
+    const double r = std::min(c.h * 0.3, 12.0), cx = 52;
+    ellipsePath(cr, cx, c.h / 2, r, r);
     fillOutline(cr, c.base, c.line);
-    drawText(cr, c.style.icon, r + 6, c.h / 2, r * 1.4, r * 1.2, kWhite, true, &kInk);
+    drawText(cr, c.style.icon, cx, c.h / 2, r * 1.4, r * 1.2, kWhite, true, &kInk);
     // The name sits in the corner between the stars (x 65 to 157), the price the game writes at (169, 25)
     // and the buy button at x 230: above the price.
-    if (c.w > 240) drawTextLeft(cr, c.text(), 166, c.h * 0.28, 60, std::min(c.h * 0.3, 13.0), kInk);
+    if (c.w > 240) drawTextLeft(cr, c.text(), 162, c.h * 0.28, 66, std::min(c.h * 0.3, 13.0), kInk);
 }
 
 void paintStar(const FrameContext& c) {
@@ -613,13 +630,14 @@ namespace {
 
 // A row of simple people for the big pictures: the doctor in white and patients in colours. Legs and
 // arms first, so the bodies and faces stay in front of them.
-void drawCrowd(cairo_t* cr, double x0, double y0, double w, double h, int count, uint32_t seed, int frame) {
+void drawCrowd(cairo_t* cr, double x0, double y0, double w, double h, int count, uint32_t seed, int frame,
+               bool withDoctor = true) {
     for (int i = 0; i < count; ++i) {
         const double cx = x0 + w * (i + 0.5) / count;
-        const double size = std::min(h, w / count * 2.4) * (i == count / 2 ? 1.0 : 0.8);
+        const bool doctor = withDoctor && i == count / 2;
+        const double size = std::min(h, w / count * 2.4) * (doctor ? 1.0 : 0.8);
         const double hop = ((frame + i) % 2) * size * 0.05;
         const double top = y0 + h - size - hop;
-        const bool doctor = i == count / 2;
         const Rgb cloth = doctor ? Rgb{0.97, 0.98, 1.0} : hueColour(seed + i * 73, 0.55, 0.9);
         const double line = std::max(1.0, size / 60);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -682,9 +700,11 @@ void paintScreen(const FrameContext& c) {
         sky(cr, w, h, Rgb{0.98, 0.96, 0.9}, Rgb{0.95, 0.92, 0.85});
         const char* captions[4] = {"A new clinic opens...", "...the wards fill up...",
                                    "...the doctor is called!", "Ready to heal everyone?"};
+        // The strip along the bottom stays free: the game writes its "click to continue" there.
+        const double panels = h - 30;
         for (int i = 0; i < 4; ++i) {
-            const double px = (i % 2) * w / 2 + 12, py = (i / 2) * h / 2 + 12, pw = w / 2 - 24,
-                         ph = h / 2 - 24;
+            const double px = (i % 2) * w / 2 + 12, py = (i / 2) * panels / 2 + 12, pw = w / 2 - 24,
+                         ph = panels / 2 - 24;
             roundedRect(cr, px, py, pw, ph, 6);
             verticalGradient(cr, py, py + ph, hueColour(seed + i * 50, 0.3, 0.95), kWhite);
             cairo_fill_preserve(cr);
@@ -715,7 +735,20 @@ void paintScreen(const FrameContext& c) {
     }
     setColour(cr, kWhite, 0.08);
     cairo_fill(cr);
-    if (s == "victory" || s == "credits") {
+    if (s == "credits") {
+        // The roll runs up the middle in white, red and green, its widest line some 410 pixels: a dark
+        // band keeps it readable there, and the doctor and the patients stand beside it. The title stays
+        // above the line the roll fades out at (80).
+        roundedRect(cr, w / 2 - 220, 74, 440, h + 40, 14);
+        setColour(cr, Rgb{0.13, 0.13, 0.15}, 0.92);
+        cairo_fill(cr);
+        drawCrowd(cr, 12, h * 0.38, 150, h * 0.6, 2, seed, 0);
+        drawCrowd(cr, w - 162, h * 0.38, 150, h * 0.6, 2, seed + 11, 0, false);
+        const std::string t = c.text();
+        if (!t.empty()) drawText(cr, t, w / 2, 44, w * 0.85, 48, kWhite, true, &kInk);
+        return;
+    }
+    if (s == "victory") {
         drawCrowd(cr, w * 0.1, h * 0.35, w * 0.8, h * 0.55, 5, seed, 0);
     } else if (s == "portrait") {
         drawCrowd(cr, w * 0.3, h * 0.1, w * 0.4, h * 0.85, 1, seed, 0);
@@ -773,7 +806,14 @@ void paintLoading(const FrameContext& c) {
         }
         roundedRect(cr, 320, 225, 200, h * 0.75 - 225, 8);
         fillOutline(cr, Rgb{0.45, 0.35, 0.3}, 3);
-        roundedRect(cr, 150, 505, 500, 50, 14); // the caption's band
+        // Behind the logo (at 260, 1, 334 x 180): dark, so the letters the fill has not reached yet read
+        // as empty ones and the progress shows as they light up from the left.
+        roundedRect(cr, 262, 3, 330, 176, 40);
+        setColour(cr, Rgb{0.1, 0.13, 0.2});
+        cairo_fill(cr);
+        // A small plate just under the caption: a long empty band there would be taken for a progress bar
+        // that never fills.
+        roundedRect(cr, 330, 512, 140, 36, 10);
         fillOutline(cr, Rgb{0.2, 0.35, 0.5}, 3, kInk, 0.75);
     } else if (s == "characters") {
         drawCrowd(cr, w * 0.12, h * 0.12, w * 0.76, h * 0.82, 3, 4242, c.frame.index);
@@ -800,51 +840,60 @@ void paintLoading(const FrameContext& c) {
     }
 }
 
-// The two logo screens shown at start-up: our publisher name, then our studio's.
+// The two logo screens shown at start-up: our publisher name, then our studio's. The start-up cross-fades
+// from one to the other, so each keeps to its own part of the screen (the publisher's above y 360, the
+// studio's below y 380): nothing of one is ever written over the other.
 void paintLogoScreen(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const double w = c.w, h = c.h;
     sky(cr, w, h, lighter(c.base, 0.15), darker(c.base, 0.55));
-    const double cx = w / 2, cy = h * 0.42;
+    const Rgb outline = kInk;
     if (c.style.shape == "publisher") {
+        const double cx = w / 2, cy = 160;
         for (int i = 0; i < 5; ++i) { // a plum-like mark
-            ellipsePath(cr, cx, cy, 90 - i * 14, 100 - i * 14);
+            ellipsePath(cr, cx, cy, 80 - i * 12, 90 - i * 12);
             setColour(cr, mix(Rgb{0.45, 0.15, 0.5}, Rgb{0.8, 0.5, 0.9}, i / 5.0));
             cairo_fill(cr);
         }
-        ellipsePath(cr, cx + 20, cy - 110, 30, 14);
+        ellipsePath(cr, cx + 18, cy - 100, 28, 12);
         fillOutline(cr, Rgb{0.3, 0.7, 0.3}, 3);
-    } else { // a mossy teapot
-        const Rgb moss{0.45, 0.65, 0.3};
-        cairo_move_to(cr, cx + 70, cy);
-        cairo_curve_to(cr, cx + 130, cy - 10, cx + 120, cy - 60, cx + 150, cy - 70);
-        cairo_set_line_width(cr, 22);
-        setColour(cr, kInk);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 16);
-        setColour(cr, moss);
-        cairo_stroke(cr);
-        ellipsePath(cr, cx - 95, cy, 40, 45);
-        cairo_set_line_width(cr, 18);
-        setColour(cr, kInk);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 12);
-        setColour(cr, moss);
-        cairo_stroke(cr);
-        ellipsePath(cr, cx, cy + 10, 100, 80);
-        fillOutline(cr, moss, 5);
-        ellipsePath(cr, cx, cy - 70, 55, 16);
-        fillOutline(cr, darker(moss, 0.2), 5);
-        ellipsePath(cr, cx, cy - 92, 14, 12);
-        fillOutline(cr, darker(moss, 0.2), 5);
-        for (int i = 0; i < 7; ++i) { // moss tufts
-            ellipsePath(cr, cx - 70 + i * 23, cy - 30 + (i % 2) * 10, 14, 9);
-            fillOutline(cr, Rgb{0.3, 0.5, 0.2}, 0);
-        }
+        drawText(cr, c.text(), cx, 292, w * 0.8, 64, kWhite, true, &outline);
+        drawText(cr, c.style.icon, cx, 342, w * 0.6, 26, lighter(c.base, 0.6), false);
+        return;
     }
-    const Rgb outline = kInk;
-    drawText(cr, c.text(), cx, h * 0.78, w * 0.8, 70, kWhite, true, &outline);
-    drawText(cr, c.style.icon, cx, h * 0.88, w * 0.6, 28, lighter(c.base, 0.6), false);
+    // A mossy teapot, beside the studio's name.
+    cairo_save(cr);
+    cairo_translate(cr, 190, 448);
+    cairo_scale(cr, 0.6, 0.6);
+    const Rgb moss{0.45, 0.65, 0.3};
+    cairo_move_to(cr, 70, 0);
+    cairo_curve_to(cr, 130, -10, 120, -60, 150, -70);
+    cairo_set_line_width(cr, 22);
+    setColour(cr, kInk);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 16);
+    setColour(cr, moss);
+    cairo_stroke(cr);
+    ellipsePath(cr, -95, 0, 40, 45);
+    cairo_set_line_width(cr, 18);
+    setColour(cr, kInk);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 12);
+    setColour(cr, moss);
+    cairo_stroke(cr);
+    ellipsePath(cr, 0, 10, 100, 80);
+    fillOutline(cr, moss, 5);
+    ellipsePath(cr, 0, -70, 55, 16);
+    fillOutline(cr, darker(moss, 0.2), 5);
+    ellipsePath(cr, 0, -92, 14, 12);
+    fillOutline(cr, darker(moss, 0.2), 5);
+    for (int i = 0; i < 7; ++i) { // moss tufts
+        ellipsePath(cr, -70 + i * 23, -30 + (i % 2) * 10, 14, 9);
+        fillOutline(cr, Rgb{0.3, 0.5, 0.2}, 0);
+    }
+    cairo_restore(cr);
+    drawText(cr, c.text(), 535, 430, 400, 46, kWhite, true, &outline);
+    drawText(cr, c.style.icon, 535, 478, 300, 24, lighter(c.base, 0.6), false);
 }
 
 // Sea, islands, roads and trees, for the world map between days.

@@ -190,11 +190,14 @@ void paintSanatorium(cairo_t* cr, double w, double h) {
 }
 
 // A round puff that thins out towards its rim, so that a trail of overlapping puffs reads as one plume.
+// The plane's smoke: two puffs every 50 ms that grow to 3.4 times their size while they fade, so they
+// overlap many deep. A small, faint puff keeps the trail a thin line that the map shows through, not a
+// white band over the wards it crosses.
 void paintSoftPuff(cairo_t* cr, double w, double h) {
     const double r = std::min(w, h) / 2;
     cairo_pattern_t* soft = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, r);
-    cairo_pattern_add_color_stop_rgba(soft, 0.0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(soft, 0.6, 0.97, 0.97, 0.98, 0.45);
+    cairo_pattern_add_color_stop_rgba(soft, 0.0, 1, 1, 1, 0.3);
+    cairo_pattern_add_color_stop_rgba(soft, 0.5, 0.97, 0.97, 0.98, 0.18);
     cairo_pattern_add_color_stop_rgba(soft, 1.0, 0.95, 0.95, 0.97, 0.0);
     cairo_set_source(cr, soft);
     cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);

@@ -587,14 +587,21 @@ COMIC_ENTITIES = """<?xml version="1.0"?>
 """
 
 
-# What the day that brings a new kind says of it; kinds not named here get a plain line.
+# What the day that brings a new kind says of it; kinds not named here get a plain line. The new-patient page
+# writes it centred in a box 110 pixels wide that breaks a line only once it has grown past the box, so a
+# line could run well off the page: the lines are broken here ("|"), a long name over two.
 DESCRIPTIONS = {
-    "PACIENT2": "Swimmer's ear: water in the ear and a lot of complaining.",
+    "PACIENT2": "Swimmer's ear:|water in the ear|and a lot of|complaining.",
 }
 
 
 def description(kind, kinds_table):
-    return DESCRIPTIONS.get(kind, "%s: rest in bed and the right medicine put it right." % kinds_table[kind][1])
+    if kind in DESCRIPTIONS:
+        return DESCRIPTIONS[kind]
+    name = kinds_table[kind][1]
+    if len(name) > 16 and " " in name:
+        name = "|".join(name.rsplit(" ", 1))
+    return "%s:|rest in bed and|the right medicine|put it right." % name
 
 
 def write(path, text):
