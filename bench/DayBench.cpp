@@ -189,6 +189,8 @@ void BM_BusiestDayFrame(benchmark::State& state) {
         if (!day) return nullptr;
         std::srand(7);
         DayPlayer player(day);
+        // The kit's clock is the machine's here: the hand keeps the game's time, so every run plays alike.
+        player.setClock([] { return CFakeTime::getInstance()->ms; });
         const int dayFrames = day->time() / 20;
         int most = -1;
         for (int played = 0; played < std::min(stop, dayFrames) && !day->summaryShown(); ++played) {

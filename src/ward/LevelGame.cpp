@@ -81,9 +81,11 @@ void CLevel_Game::setWindowText(CMapEntity* window, const std::string& text) {
         box->setText(text);
 }
 
-void CLevel_Game::addMoney(int32_t delta) {
+void CLevel_Game::addMoney(int32_t delta, MoneySource source) {
+    const int32_t before = moneyValue;
     moneyValue += delta;
     if (moneyValue < 0) moneyValue = 0;
+    moneyBySource[static_cast<size_t>(source)] += moneyValue - before;
     if (CEventLog::enabled()) CEventLog::record("money " + std::to_string(moneyValue));
 }
 

@@ -3,12 +3,17 @@
 #include <core/Timing.h>
 #include <engine/Level.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class CMapEntity;
 class CPatientScheduler;
+
+// Where money earned on a day came from: a cured patient's payment, a chain of like actions, the linen
+// emptied into a hamper, or any other bonus. Kept for the campaign's tuning; nothing in the game reads it.
+enum class MoneySource : uint8_t { Payment, Chain, Cleanup, Other };
 
 // The level in play: every screen of the level list is one. On a working day (a level length above 0) it
 // is the day's referee: it shows the intro window, releases the patients through the scheduler, keeps the
@@ -38,7 +43,9 @@ public:
 
     int32_t money() const { return moneyValue; }
     // Never below 0.
-    void addMoney(int32_t delta);
+    void addMoney(int32_t delta, MoneySource source = MoneySource::Other);
+    // What the money of the day gained (or lost) from that source.
+    int32_t moneyFrom(MoneySource source) const { return moneyBySource[static_cast<size_t>(source)]; }
     void addCured() {
         ++curedCountValue;
         if (CEventLog::enabled()) CEventLog::record("cured " + std::to_string(curedCountValue));
@@ -89,6 +96,7 @@ private:
     void playSound(const std::string& key) const;
 
     int32_t moneyValue = 0;
+    std::array<int32_t, 4> moneyBySource{};
     std::unique_ptr<CPatientScheduler> patientScheduler;
     bool introShownFlag = false;
     bool summaryShownFlag = false;

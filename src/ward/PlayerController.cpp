@@ -13,7 +13,7 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/PathFinder.h>
 #include <engine/Sprite.h>
-#include <screens/Tutorial.h>
+#include <screens/Tips.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +25,8 @@ constexpr uint16_t kPropadlinaTypeId = 159;
 constexpr int32_t kCell = 32;
 constexpr uint16_t kCounterKind = 19;
 constexpr uint16_t kPrescriptionTypeId = 44;
+// The chain of linen emptied into a hamper: it pays from its first action on.
+constexpr int16_t kLinenChainKind = 3;
 
 // Patient phases in which a click on the patient sends the doctor to it.
 constexpr uint8_t kInBed = 3, kLeaving = 4, kGettingUp = 5, kMonkeyOn = 17;
@@ -147,9 +149,9 @@ void CPlayerController::handleEvent(const InputEventRecord& event) {
         if (e->kind() == 17) return;
         if (ignoredByWalkClick(e->typeId())) return;
         if (e->kind() == 23 || e->kind() == 28 || e->kind() == 36) return;
-        // A step of the first day's tutorial covers the ward like the status panel: a press on it is the
-        // panel's, not a walk to the floor under it.
-        if (isTutorialStepPanel(*e)) return;
+        // A panel of the first day (a tutorial step or a tip after it) covers the ward like the status
+        // panel: a press on it is the panel's, not a walk to the floor under it.
+        if (isFirstDayPanel(*e)) return;
         if (e->kind() == 15)
             if (auto* p = dynamic_cast<const CMapEntity_PacientClass*>(e)) patient = p;
         if (const CMapEntity* holder = e->container()) {
@@ -389,9 +391,10 @@ int32_t CPlayerController::chainBonus(int16_t kind) {
         if (chainCount == 3) sounds->playSound("CHAIN3");
         if (chainCount == 4 || chainCount == 5) sounds->playSound("CHAIN4");
     }
-    if (chainCount <= 1 && kind != 3) return 0;
+    if (chainCount <= 1 && kind != kLinenChainKind) return 0;
     const int32_t levelIndex = game() ? game()->levelIndex() : 0;
     const int32_t amount = chainCount * ((levelIndex / 2) * 3 + 25);
-    if (auto* level = dynamic_cast<CLevel_Game*>(CLevel::current())) level->addMoney(amount);
+    if (auto* level = dynamic_cast<CLevel_Game*>(CLevel::current()))
+        level->addMoney(amount, kind == kLinenChainKind ? MoneySource::Cleanup : MoneySource::Chain);
     return amount;
 }

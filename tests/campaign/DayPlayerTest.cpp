@@ -1,12 +1,14 @@
 // The test player's care beyond the queue, each on a small ward that shows it: it sprays an outbreak away
 // and puts the spray back, drags visiting parents onto their patients' beds, carries items from the
-// dispensers to patients in bed, plays the band when it is ready and chases the monkey off.
+// dispensers to patients in bed, plays the band when it is ready and chases the monkey off. And the pace of a
+// person: a moment's look before every action, and one order for the doctor at a time.
 #include "support/DayPlayer.h"
 #include "equipment/TestWard.h"
 
 #include <KClock.h>
 #include <core/EventLog.h>
 #include <core/SoundManager.h>
+#include <engine/ActionQueue.h>
 #include <equipment/Vozik.h>
 #include <ward/Bacily.h>
 #include <ward/Doctor.h>
@@ -15,7 +17,9 @@
 #include <ward/Rodice.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -158,5 +162,56 @@ TEST_F(PlayerCare, PlaysTheBandWhenReadyAndChasesTheMonkeyOff) {
     for (int frames : rides)
         EXPECT_LT(frames, 400) << whatThePlayerDid();
 }
+
+// A person takes in what wants doing before doing it, and gives the doctor his next order when he has done
+// the last: between two gestures lies at least the shortest reaction, and the doctor's queue never holds a
+// second walk while he is on his way (the test player, as fast as its hand goes, piles them up: at a high
+// frame rate it buried him under thousands). Still, the doctor gets to work: patients are cured.
+class PersonPace : public PlayerCare, public testing::WithParamInterface<bool> {};
+
+TEST_P(PersonPace, APersonLooksBeforeEachActionAndGivesOneOrderAtATime) {
+    const bool person = GetParam();
+    const DayPlayer::Manner manner = person ? DayPlayer::personPaced(3) : DayPlayer::winning();
+    start(lateList({"visitday"}), 25, 5);
+    player->setManner(manner);
+    size_t seen = 0;
+    int gestures = 0;
+    uint64_t shortestGap = UINT64_MAX;
+    size_t mostWalks = 0;
+    std::optional<uint64_t> last;
+    for (int i = 0; i < 6000 && !day->summaryShown(); ++i) {
+        play();
+        if (player->gestures().size() > seen) {
+            seen = player->gestures().size();
+            ++gestures;
+            const uint64_t at = KClock::getMilliseconds();
+            if (last) shortestGap = std::min(shortestGap, at - *last);
+            last = at;
+        }
+        size_t walks = 0;
+        if (auto* queue = dynamic_cast<CMapEntity_FrontaAkci*>(
+                day->entities()->findByTypeId(CMapEntity_FrontaAkci::kTypeId)))
+            for (const auto* list : {&queue->queued(), &queue->pendingActions()})
+                for (const auto& action : *list)
+                    walks += action->code == ACTION_WALK;
+        mostWalks = std::max(mostWalks, walks);
+    }
+    std::cout << (person ? "person" : "test player") << ": " << gestures << " gestures, " << shortestGap
+              << " ms apart at least, " << mostWalks << " walks queued at most, " << day->curedCount()
+              << " cured\n";
+    const uint64_t shortestReaction =
+        DayPlayer::personPaced(3).reactionMs - DayPlayer::personPaced(3).reactionSpreadMs;
+    ASSERT_GE(gestures, 10) << whatThePlayerDid();
+    EXPECT_GT(day->curedCount(), 0) << whatThePlayerDid();
+    if (person) {
+        EXPECT_GE(shortestGap, shortestReaction) << whatThePlayerDid();
+        EXPECT_LE(mostWalks, 1u) << whatThePlayerDid();
+    } else {
+        EXPECT_LT(shortestGap, shortestReaction);
+        EXPECT_GT(mostWalks, 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PersonAndTestPlayer, PersonPace, testing::Bool());
 
 } // namespace

@@ -1,147 +1,68 @@
-// Every working day of every difficulty's list is played to its end by the test player, through the mouse
-// alone, on the fake clock with a seeded rand(), and reaches its money goal. The player comes to the day
-// from the world map before it, as a player does: the play button, and a perk from the shop where the map
-// offers one. One test per day, found in the list files when the tests are listed.
-#include "equipment/TestWard.h"
-#include "support/DayPlayer.h"
+// Every working day of every difficulty's list is played to its end by three players, through the mouse
+// alone, on the fake clock with a seeded rand(): the test player, as fast as its hand goes, the proof that
+// the day can be won; a person at a person's pace; and a player who treats nobody, who only seats the
+// patients, puts them to bed, makes the beds and empties the linen. Each comes to the day from the world
+// map before it, as a player does: the play button, and a perk from the shop where the map offers one. One
+// test per day and player, found in the list files when the tests are listed; each prints what it earned
+// from what (tools/levels/campaign_table.py makes the table of them, the figures the goals are set from).
+#include "campaign/CampaignWorld.h"
 
-#include <KClock.h>
-#include <core/Options.h>
-#include <core/SharedFlags.h>
-#include <core/Timing.h>
-#include <engine/LevelList.h>
+#include <core/PlayerProgress.h>
 #include <equipment/Perks.h>
 #include <equipment/Upgrades.h>
 #include <screens/StatusBar.h>
 
-#include <tinyxml.h>
-
-#include <filesystem>
 #include <iostream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDifficulties[] = {"easy", "medium", "hard"};
+using namespace campaign;
 
-struct ShippedDay {
-    uint8_t difficulty;
-    uint16_t index;
-    std::string name;
-    // Its place among the working days, from 1 (0 for the tutorial day): rand() is seeded with it, so that
-    // a day plays the same wherever the screens between the days put it in the list.
-    unsigned number;
-};
-
-void PrintTo(const ShippedDay& day, std::ostream* out) {
-    *out << kDifficulties[day.difficulty] << " level " << day.index << " " << day.name;
-}
-
-std::string mapsFolder(uint8_t difficulty) {
-    return testing_support::buildDir() + "/data/maps/" + kDifficulties[difficulty] + "/";
-}
-
-// The levels of the lists whose definition gives the day a length: the working days.
-std::vector<ShippedDay> shippedDays() {
-    std::vector<ShippedDay> days;
-    for (uint8_t d = 0; d < 3; ++d) {
-        if (!fs::exists(mapsFolder(d) + "levellist.xml")) continue;
-        CLevelList list;
-        list.load(mapsFolder(d) + "levellist.xml");
-        unsigned number = 0;
-        for (uint16_t i = 0; i < list.size(); ++i) {
-            TiXmlDocument defs((mapsFolder(d) + list.name(i) + "_defs.xml").c_str());
-            if (!defs.LoadFile()) continue;
-            const TiXmlElement* root = defs.FirstChildElement("leveldef");
-            const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
-            int time = 0;
-            if (!level || level->QueryIntAttribute("time", &time) != TIXML_SUCCESS || time <= 0) continue;
-            const char* name = level->Attribute("name");
-            const bool tutorial = name && std::string(name) == "Tutorial";
-            days.push_back({d, i, list.name(i), tutorial ? 0u : ++number});
-        }
-    }
-    return days;
-}
-
-class CampaignWorld : public TestWard {
+class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {
 protected:
-    // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a
-    // day plays the same every time.
-    void SetUp() override {
-        TestWard::SetUp();
-        KClock::useFakeClock(true);
-        KClock::setFakeMilliseconds(0);
-        // A steady 20 ms frame: the screens' fades go by the measured frame time.
-        for (int i = 0; i < CGlobals::kMaxSamples; ++i)
-            CGlobals::getInstance()->addFrameTime(20);
-    }
-    void TearDown() override {
-        KClock::useFakeClock(false);
-        TestWard::TearDown();
-    }
-    // One frame of the play state on the fake game clock: 20 ms unless the game is paused.
-    void playFrame() {
-        CGlobals* globals = CGlobals::getInstance();
-        globals->speedFactor = globals->paused ? 0.0f : 1.0f;
-        app.level()->update();
-        if (++drawn % 10 == 0) app.level()->draw(true, sharedGraphic);
-        if (!globals->paused) CFakeTime::getInstance()->ms += 20;
-        KClock::advanceFake(20);
-    }
-    // Frames played, with the level switch served after each, until a level of that name is in play (at
-    // most `limit` frames); the names of the levels played on the way, one each, that one included.
-    std::vector<std::string> playUntil(DayPlayer& player, const std::string& name, int limit) {
-        std::vector<std::string> seen{levelName()};
-        for (int i = 0; i < limit && levelName() != name; ++i) {
-            player.act();
-            playFrame();
-            app.checkLevelChange();
-            app.applyPendingLevel();
-            if (levelName() != seen.back()) seen.push_back(levelName());
+    // The day played to its summary (or for that long past closing time) by a player of that manner, rand()
+    // seeded with the day's number; the line printed tells who played, what was earned from what, and why
+    // the day did not end if it did not.
+    DayResult play(const std::string& who, const DayPlayer::Manner& manner, int afterClosingMs) {
+        const ShippedDay& shipped = GetParam();
+        player = std::make_unique<DayPlayer>([this] { return app.level(); });
+        player->setManner(manner);
+        if (!reachDay(shipped, *player)) {
+            ADD_FAILURE() << "the map before the day did not lead to it; the player did:\n" << gestures();
+            return {};
         }
-        return seen;
+        const DayResult result = playDay(player.get(), shipped.number, afterClosingMs);
+        std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << " " << who
+                  << ": " << result << std::endl;
+        if (!result.summary) std::cout << "the day did not end:" << whatKeepsTheDayOpen() << std::endl;
+        return result;
     }
-    int drawn = 0;
-};
+    std::string gestures() const { return testing::PrintToString(player->gestures()); }
 
-class PlayedDays : public CampaignWorld, public testing::WithParamInterface<ShippedDay> {};
+    // Patients still in bed at closing time are seen to, and pay, or leave, until the ward is empty and
+    // tidy: a person finishes within a minute. The test player's goal is reached by closing time, and its
+    // day is cut short soon after.
+    static constexpr int kAfterClosingMs = 60000;
+    static constexpr int kWinningAfterClosingMs = 10000;
+    std::unique_ptr<DayPlayer> player;
+};
 
 TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
-    const ShippedDay& shipped = GetParam();
-    CGameOptions::getInstance()->setDifficulty(shipped.difficulty);
-    app.startNewGame();
-    // The screen before the day (the world map; the comic before the tutorial), left as a player leaves
-    // it: the level switch builds the day.
-    goTo(static_cast<int16_t>(shipped.index - 1));
-    DayPlayer player([this] { return app.level(); });
-    for (int i = 0; i < 1000 && app.levelIndex() != shipped.index; ++i) {
-        player.act();
-        playFrame();
-        app.checkLevelChange();
-        app.applyPendingLevel();
-    }
-    ASSERT_EQ(app.levelIndex(), shipped.index)
-        << "the map before the day did not lead to it; the player did:\n"
-        << testing::PrintToString(player.gestures());
-    CLevel_Game* day = app.level();
-    std::srand(shipped.number);
-    // The day's length and a little more: the intro and what comes in at closing time.
-    const int frames = (day->time() + 10000) / 20;
-    for (int i = 0; i < frames && !day->summaryShown(); ++i) {
-        player.act();
-        playFrame();
-    }
-    // The figures the goals are tuned from: what the player earned against the goal, per day.
-    RecordProperty("earned", day->money());
-    RecordProperty("goal", day->moneyGoal());
-    std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << ": earned "
-              << day->money() << " of goal " << day->moneyGoal() << ", cured " << day->curedCount()
-              << ", lost " << day->lostCount() << std::endl;
-    EXPECT_GE(day->money(), day->moneyGoal())
-        << "cured " << day->curedCount() << ", lost " << day->lostCount() << "; what the player did:\n"
-        << testing::PrintToString(player.gestures());
+    const DayResult r = play("winning", DayPlayer::winning(), kWinningAfterClosingMs);
+    EXPECT_GE(r.money, r.goal) << r << "; what the player did:\n" << gestures();
+}
+
+// What a person earns at a person's pace: the figure the goals are to be set from.
+TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatients) {
+    const DayResult r = play("person", DayPlayer::personPaced(GetParam().number), kAfterClosingMs);
+    EXPECT_GT(r.cured, 0) << r << "; what the player did:\n" << gestures();
+}
+
+// Who treats nobody makes no chain of care: whatever it earns comes from the linen it empties and the
+// bonuses for seating patients and filling beds (and from a patient the ward lets go paid, see the table).
+TEST_P(PlayedDays, APlayerWhoTreatsNobodyMakesNoChainOfCare) {
+    const DayResult r = play("lazy", DayPlayer::lazy(GetParam().number), kAfterClosingMs);
+    EXPECT_EQ(r.chains, 0) << r << "; what the player did:\n" << gestures();
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),

@@ -59,12 +59,13 @@ struct PanelCase {
     float textY;
 };
 
-TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOf700Pixels) {
+// The text box stands on the board, right of the see-through corner: 380 pixels wide from x 375.
+TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOnTheBoard) {
     const PanelCase cases[] = {
-        {"TUTORIAL1", 1004, 3, 68},     {"TUTORIAL9E", 1022, 3, 68}, {"TUTORIAL10", 1014, 3, 68},
-        {"TIP1", 304, 3, 68},           {"TIPSRDICKA", 362, 3, 68},  {"TIPVIRUS", 307, 3, 55},
-        {"REMINDPRESSURE", 395, 3, 55}, {"TIPPERK", 377, 3, 68},     {"TIPSHOP", 365, 8, 68},
-        {"TIPSHOPPERK", 379, 8, 68},
+        {"TUTORIAL1", 1004, 3, 28},     {"TUTORIAL9E", 1022, 3, 28}, {"TUTORIAL10", 1014, 3, 28},
+        {"TIP1", 304, 3, 28},           {"TIPSRDICKA", 362, 3, 28},  {"TIPVIRUS", 307, 3, 15},
+        {"REMINDPRESSURE", 395, 3, 15}, {"TIPPERK", 377, 3, 28},     {"TIPSHOP", 365, 8, 28},
+        {"TIPSHOPPERK", 379, 8, 28},
     };
     CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
     for (const PanelCase& c : cases) {
@@ -79,9 +80,9 @@ TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOf700Pixels) {
         EXPECT_EQ(panel->sprite()->name(), "TUTORIALBG");
         auto* box = dynamic_cast<CMapEntity_TextBox*>(panel->findChildByTypeId(CMapEntity_TextBox::kTypeId));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(Point(box->relativeX(), box->relativeY()), Point(72, c.textY));
+        EXPECT_EQ(Point(box->relativeX(), box->relativeY()), Point(375, c.textY));
         EXPECT_EQ(box->fontName(), "gamefont");
-        EXPECT_EQ(box->width, 700);
+        EXPECT_EQ(box->width, 380);
         EXPECT_FALSE(panel->text().empty());
         EXPECT_EQ(box->text(), panel->text());
     }

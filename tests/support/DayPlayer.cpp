@@ -1,9 +1,11 @@
 #include "support/DayPlayer.h"
 
+#include <KClock.h>
 #include <KInput.h>
 #include <KMouse.h>
 #include <algorithm>
 #include <core/SharedFlags.h>
+#include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
 #include <equipment/Automat.h>
@@ -30,18 +32,20 @@ using P = CPacientController;
 
 constexpr uint16_t kBedKind = 13;
 constexpr uint16_t kChairKind = 17;
-// Frames a target is left alone after three gestures on it did not take.
-constexpr uint32_t kRestFrames = 150;
-// Frames between two looks at an idle ward.
-constexpr uint32_t kLookFrames = 5;
-// Frames before the same thing is clicked again while the doctor walks and works.
-constexpr uint32_t kClickAgainFrames = 200;
+// Milliseconds a target is left alone after three gestures on it did not take.
+constexpr uint64_t kRestMs = 3000;
+// Milliseconds between two looks at an idle ward.
+constexpr uint64_t kLookMs = 100;
+// Milliseconds before the same thing is clicked again while the doctor walks and works.
+constexpr uint64_t kClickAgainMs = 4000;
+// Milliseconds a player who gives one order at a time waits for the doctor before it sends him again.
+constexpr uint64_t kOrderGivesUpMs = 8000;
 constexpr uint16_t kDoctorTypeId = 7;
 constexpr uint16_t kDirtySheetsTypeId = 47;
 constexpr uint16_t kItemKind = 18;
 constexpr uint16_t kParentKind = 23;
-// Frames before the doctor is sent again to the bed a germ heads for: germs move on after four seconds.
-constexpr uint32_t kGermClickAgainFrames = 100;
+// Milliseconds before the doctor is sent again to the bed a germ heads for: germs move on after four seconds.
+constexpr uint64_t kGermClickAgainMs = 2000;
 // A patient in bed below this mood gets an item from a dispenser when the doctor has nothing else to do.
 constexpr float kItemMood = 0.75f;
 // Screens between the days: the comic, the world map's play button, the shop window and its perk rows.
@@ -52,11 +56,20 @@ constexpr uint16_t kPerkTypeIds[] = {270, 274, 296, 308};
 // The DNA lab's dish set and the summary that opens when its clock has run out.
 constexpr uint16_t kDishSetTypeId = 355;
 constexpr uint16_t kLabSummaryTypeId = 323;
-// Frames the player reads the lab's summary before clicking it away: a click while it still pops in
+// Milliseconds the player reads the lab's summary before clicking it away: a click while it still pops in
 // would close it without ending the lab.
-constexpr uint32_t kSummaryReadFrames = 100;
-// Frames between two clicks on a screen: a fade-in forgets a press, a fade-out takes a second.
-constexpr uint32_t kScreenClickFrames = 40;
+constexpr uint64_t kSummaryReadMs = 2000;
+// Milliseconds between two clicks on a screen: a fade-in forgets a press, a fade-out takes a second.
+constexpr uint64_t kScreenClickMs = 800;
+// The hand's pace: a glide to a target in three steps, a rest while the cursor settles on it (its
+// contacts follow the mouse a frame late), a press held, the steps of a drag, and a rest after letting go.
+constexpr uint64_t kGlideStepMs = 20;
+constexpr uint64_t kSettleMs = 60;
+constexpr uint64_t kHoldMs = 40;
+constexpr uint64_t kDragStepMs = 20;
+constexpr uint64_t kAfterMs = 40;
+// A moment more after the intro's click, while the window goes.
+constexpr uint64_t kIntroFadeMs = 20;
 
 // The middle of what the mouse can touch of the entity.
 void centreOf(const CMapEntity* e, int& x, int& y) {
@@ -197,7 +210,10 @@ void send(CLevel_Game* level, uint32_t type, int x, int y) {
 
 DayPlayer::DayPlayer(CLevel_Game* day) : DayPlayer(LevelLookup([day] { return day; })) {}
 
-DayPlayer::DayPlayer(LevelLookup level) : lookup(std::move(level)) {
+DayPlayer::DayPlayer(LevelLookup level, Hand hand)
+    : lookup(std::move(level)), hand(std::move(hand)), clock([] { return KClock::getMilliseconds(); }) {}
+
+DayPlayer::DayPlayer(LevelLookup level) : DayPlayer(std::move(level), Hand{}) {
     hand.move = [this](int mx, int my) {
         KMouse::setScriptedPosition(mx, my);
         if (CLevel_Game* now = lookup()) send(now, K_EVENT_MOUSEMOVE, mx, my);
@@ -209,43 +225,122 @@ DayPlayer::DayPlayer(LevelLookup level) : lookup(std::move(level)) {
 }
 
 void DayPlayer::act() {
-    ++frame;
+    now = clock();
     forgetDeleted();
-    CLevel_Game* now = lookup();
-    if (now != level) {
+    CLevel_Game* current = lookup();
+    if (current != level) {
         plan.clear();
         perkTaken = false;
-        screenClickAt = 0;
-        summarySince = 0;
+        screenClickAt.reset();
+        summarySince.reset();
+        reactAt.reset();
+        freeAt = lookAgain = now;
     }
-    level = now;
+    level = current;
     if (!level) return;
-    // With nothing to do, the player looks again a few frames later.
-    if (plan.empty() && frame >= lookAgain) {
-        decide();
-        if (plan.empty()) lookAgain = frame + kLookFrames;
+    movedNow = pressedNow = false;
+    handOn();
+    if (!plan.empty() || now < lookAgain) return;
+    // A person sees what wants doing, and starts on what it sees then a moment later.
+    if (manner.reactionMs > 0 && !reactAt) {
+        if (wouldAct()) {
+            reactAt = now + reaction();
+            lookAgain = *reactAt;
+        } else {
+            lookAgain = now + kLookMs;
+        }
+        return;
     }
-    if (plan.empty()) return;
-    const Input in = plan.front();
-    plan.pop_front();
-    switch (in.kind) {
-    case Input::Move:
-        x = in.x;
-        y = in.y;
-        hand.move(x, y);
-        break;
-    case Input::Down:
-    case Input::Up:
-        hand.button(in.kind == Input::Down, x, y);
-        break;
-    case Input::Wait:
-        break;
+    // With nothing to do, the player looks again a little later. A gesture follows the one before when its
+    // rest is over, not when the next frame happens to come, so the hand keeps its pace at any frame rate.
+    planned = reactAt ? now : std::max(freeAt, lookAgain);
+    reactAt.reset();
+    decide();
+    if (plan.empty()) lookAgain = now + kLookMs;
+    handOn();
+}
+
+bool DayPlayer::wouldAct() {
+    const auto keptClicks = clickedAt;
+    const auto keptAttempts = attempts;
+    const EntityRef<const CMapEntity> keptGermBed = germBed;
+    const uint64_t keptGermClick = germClickAt, keptOrder = orderedAt;
+    const auto keptScreenClick = screenClickAt, keptSummary = summarySince;
+    const bool keptPerk = perkTaken;
+    const size_t gestureCount = done.size();
+    const uint64_t keptPlanned = planned;
+    planned = now;
+    decide();
+    const bool found = !plan.empty();
+    plan.clear();
+    done.resize(gestureCount);
+    planned = keptPlanned;
+    clickedAt = keptClicks;
+    attempts = keptAttempts;
+    germBed = keptGermBed;
+    germClickAt = keptGermClick;
+    orderedAt = keptOrder;
+    screenClickAt = keptScreenClick;
+    summarySince = keptSummary;
+    perkTaken = keptPerk;
+    return found;
+}
+
+uint64_t DayPlayer::reaction() {
+    const int spread = static_cast<int>(manner.reactionSpreadMs);
+    int64_t ms = manner.reactionMs + std::uniform_int_distribution<int>(-spread, spread)(chances);
+    if (std::bernoulli_distribution(manner.missChance)(chances)) ms += manner.missMs;
+    return static_cast<uint64_t>(std::max<int64_t>(ms, 0));
+}
+
+bool DayPlayer::doctorBusy() const {
+    if (!manner.oneOrderAtATime) return false;
+    // A doctor who has not done what he was sent to do in this long will not: a person clicks again.
+    if (now - orderedAt > kOrderGivesUpMs) return false;
+    auto* d = dynamic_cast<CMapEntity_Player*>(doctor());
+    if (d && d->doctorState != CMapEntity_Player::DoctorIdle) return true;
+    auto* queue =
+        dynamic_cast<CMapEntity_FrontaAkci*>(level->entities()->findByTypeId(CMapEntity_FrontaAkci::kTypeId));
+    return queue && (!queue->queued().empty() || !queue->pendingActions().empty());
+}
+
+void DayPlayer::handOn() {
+    // Every step that is due, but a press or a release only in a frame of its own after the last move: the
+    // cursor finds what lies under the mouse once a frame.
+    while (!plan.empty() && plan.front().at <= now) {
+        const Input in = plan.front();
+        const bool button = in.kind == Input::Down || in.kind == Input::Up;
+        if (button && (movedNow || pressedNow)) break;
+        plan.pop_front();
+        freeAt = in.at;
+        switch (in.kind) {
+        case Input::Move:
+            x = in.x;
+            y = in.y;
+            hand.move(x, y);
+            movedNow = true;
+            break;
+        case Input::Down:
+        case Input::Up:
+            hand.button(in.kind == Input::Down, x, y);
+            pressedNow = true;
+            break;
+        case Input::Rest:
+            break;
+        }
     }
 }
 
 void DayPlayer::decide() {
-    if (playScreen()) return;
-    if (closeIntro() || takePressure() || putToBed() || seatArrival() || visitParent() || playBand()) return;
+    if (playScreen() || closeIntro() || manner.care == Manner::HandsOff) return;
+    if (takePressure() || putToBed() || seatArrival()) return;
+    // Who treats nobody only makes the beds and empties the linen besides: the doctor never goes to a
+    // patient, whom he would examine or collect from if the patient called or wanted to pay meanwhile.
+    if (manner.care == Manner::NoTreatment) {
+        emptySheets() || makeBed();
+        return;
+    }
+    if (visitParent() || playBand()) return;
     // A carried item goes first: on arrival at a patient it would be handed over instead of a medicine.
     if (deliverItem() || collectPayment() || giveMedicine() || chaseMonkey() || fetchSpray() || sprayGerms())
         return;
@@ -260,32 +355,32 @@ bool DayPlayer::playScreen() {
     // In the lab the player lets the clock run out, then reads the summary and clicks it away.
     if (entities->findByTypeId(kDishSetTypeId)) {
         if (!entities->findByTypeId(kLabSummaryTypeId)) {
-            summarySince = 0;
+            summarySince.reset();
             return true;
         }
-        if (!summarySince) summarySince = frame;
-        if (frame - summarySince < kSummaryReadFrames) return true;
-        if (screenClickAt && frame - screenClickAt < kScreenClickFrames) return true;
-        screenClickAt = frame;
+        if (!summarySince) summarySince = now;
+        if (now - *summarySince < kSummaryReadMs) return true;
+        if (screenClickAt && now - *screenClickAt < kScreenClickMs) return true;
+        screenClickAt = now;
         click(400, 300, "lab summary");
         return true;
     }
     if (!comic && !play) return false;
-    if (screenClickAt && frame - screenClickAt < kScreenClickFrames) return true;
+    if (screenClickAt && now - *screenClickAt < kScreenClickMs) return true;
     // A perk offered in the shop is taken first: until then the play button opens the shop again.
     if (CMapEntity* shop = play && !perkTaken ? entities->findByTypeId(kShopWindowTypeId) : nullptr) {
         for (uint16_t perk : kPerkTypeIds) {
             CMapEntity* row = shop->findChildByTypeId(perk);
             if (!row || row == shop) continue;
             perkTaken = true;
-            screenClickAt = frame;
+            screenClickAt = now;
             int px, py;
             centreOf(row, px, py);
             click(px, py, "take " + row->name());
             return true;
         }
     }
-    screenClickAt = frame;
+    screenClickAt = now;
     if (play) {
         int px, py;
         centreOf(play, px, py);
@@ -302,8 +397,10 @@ CMapEntity* DayPlayer::doctor() const {
 
 bool DayPlayer::clickOnce(CMapEntity* target, const std::string& what) {
     auto last = clickedAt.find(remembered(target));
-    if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) return false;
-    clickedAt[remembered(target)] = frame;
+    if (last != clickedAt.end() && now - last->second < kClickAgainMs) return false;
+    if (doctorBusy()) return false;
+    clickedAt[remembered(target)] = now;
+    orderedAt = now;
     int cx, cy;
     aimAt(level, target, cx, cy);
     click(cx, cy, what);
@@ -382,7 +479,7 @@ void DayPlayer::forgetDeleted() {
 
 bool DayPlayer::mayTry(const CMapEntity* target) {
     Attempts& a = attempts[remembered(target)];
-    if (a.count >= 3 && frame - a.since < kRestFrames) return false;
+    if (a.count >= 3 && now - a.since < kRestMs) return false;
     if (a.count >= 3) a.count = 0;
     return true;
 }
@@ -390,40 +487,42 @@ bool DayPlayer::mayTry(const CMapEntity* target) {
 void DayPlayer::tried(const CMapEntity* target) {
     Attempts& a = attempts[remembered(target)];
     ++a.count;
-    a.since = frame;
+    a.since = now;
 }
 
-// The mouse glides there over some frames; the cursor's contacts follow it a frame late, so the hand
-// rests a frame more before it presses.
-void DayPlayer::moveTo(int tx, int ty, int frames) {
+void DayPlayer::then(Input::Kind kind, uint64_t afterMs, int px, int py) {
+    planned += afterMs;
+    plan.push_back({kind, px, py, planned});
+}
+
+// The mouse glides there in a few steps, the first of them at once.
+void DayPlayer::moveTo(int tx, int ty) {
     const int fx = x, fy = y;
-    for (int i = 1; i <= frames; ++i)
-        plan.push_back({Input::Move, fx + (tx - fx) * i / frames, fy + (ty - fy) * i / frames});
-    plan.push_back({Input::Wait});
-    plan.push_back({Input::Wait});
+    constexpr int kSteps = 3;
+    for (int i = 1; i <= kSteps; ++i)
+        then(Input::Move, i == 1 ? 0 : kGlideStepMs, fx + (tx - fx) * i / kSteps,
+             fy + (ty - fy) * i / kSteps);
 }
 
 void DayPlayer::click(int cx, int cy, const std::string& what) {
     done.push_back("click " + std::to_string(cx) + " " + std::to_string(cy) + " " + what);
-    moveTo(cx, cy, 3);
-    plan.push_back({Input::Down});
-    plan.push_back({Input::Wait});
-    plan.push_back({Input::Up});
-    plan.push_back({Input::Wait});
+    moveTo(cx, cy);
+    then(Input::Down, kSettleMs);
+    then(Input::Up, kHoldMs);
+    then(Input::Rest, kAfterMs);
 }
 
 void DayPlayer::drag(int x1, int y1, int x2, int y2, const std::string& what) {
     done.push_back("drag " + std::to_string(x1) + " " + std::to_string(y1) + " -> " + std::to_string(x2) +
                    " " + std::to_string(y2) + " " + what);
-    moveTo(x1, y1, 3);
-    plan.push_back({Input::Down});
-    plan.push_back({Input::Wait});
-    for (int i = 1; i <= 6; ++i)
-        plan.push_back({Input::Move, x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6});
-    plan.push_back({Input::Wait});
-    plan.push_back({Input::Wait});
-    plan.push_back({Input::Up});
-    plan.push_back({Input::Wait});
+    moveTo(x1, y1);
+    then(Input::Down, kSettleMs);
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i)
+        then(Input::Move, i == 1 ? kHoldMs : kDragStepMs, x1 + (x2 - x1) * i / kSteps,
+             y1 + (y2 - y1) * i / kSteps);
+    then(Input::Up, kSettleMs);
+    then(Input::Rest, kAfterMs);
 }
 
 bool DayPlayer::closeIntro() {
@@ -431,7 +530,7 @@ bool DayPlayer::closeIntro() {
         if (!mayTry(w)) continue;
         tried(w);
         click(400, 300, "intro");
-        plan.push_back({Input::Wait});
+        then(Input::Rest, kIntroFadeMs);
         return true;
     }
     return false;
@@ -549,8 +648,10 @@ bool DayPlayer::chaseMonkey() {
         CMapEntity* bed = p->bed.get();
         if (!monkey || !bed) continue;
         auto last = clickedAt.find(remembered(monkey));
-        if (last != clickedAt.end() && frame - last->second < kClickAgainFrames) continue;
-        clickedAt[remembered(monkey)] = frame;
+        if (last != clickedAt.end() && now - last->second < kClickAgainMs) continue;
+        if (doctorBusy()) return false;
+        clickedAt[remembered(monkey)] = now;
+        orderedAt = now;
         int px, py;
         aimAt(level, bed, px, py);
         click(px, py, "monkey off " + p->name());
@@ -605,9 +706,10 @@ bool DayPlayer::sprayGerms() {
         target = bed;
         if (g->state == CMapEntity_Bacily::AtBed) break;
     }
-    if (!target || (germBed == target && frame - germClickAt < kGermClickAgainFrames)) return false;
+    if (!target || (germBed == target && now - germClickAt < kGermClickAgainMs) || doctorBusy()) return false;
     germBed = target;
-    germClickAt = frame;
+    germClickAt = now;
+    orderedAt = now;
     int bx, by;
     aimAt(level, target, bx, by);
     click(bx, by, "spray at the bed of a germ");

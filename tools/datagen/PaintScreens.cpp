@@ -233,6 +233,16 @@ void paintPanel(const FrameContext& c) {
         strokePath(cr, L * 1.5, kInk);
         roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * 0.8, 8);
         fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
+    } else if (s == "tipboard") {
+        // The tutorial's and the tips' board keeps to the right and leaves the left corner see-through: at
+        // the bottom of the ward the couch and the patients waiting on it (seats up to x 320) show beside it.
+        const double left = w * 0.42;
+        roundedRect(cr, left, h * 0.02, w * 0.995 - left, h * 0.96, 12);
+        verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
+        cairo_fill_preserve(cr);
+        strokePath(cr, L * 1.5, kInk);
+        roundedRect(cr, left + 14, h * 0.1, w * 0.975 - left - 14, h * 0.8, 8);
+        fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
     } else if (s == "title") { // a board whose caption the game writes in white: a dark plate under it
         roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
         verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
