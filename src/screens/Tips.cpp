@@ -162,7 +162,15 @@ std::unique_ptr<CEntityController> CRemindPressureTriggerController::clone() con
 }
 
 void CRemindPressureTriggerController::update() {
-    CMapEntity* patient = collection() ? collection()->findByTypeId(kSlowPressurePatientTypeId) : nullptr;
+    if (!collection()) return;
+    // The day's first frame holds a copy of every patient kind it brings, drawn off screen to load its
+    // pictures and already flagged dead: the reminder waits for a patient who really came.
+    CMapEntity* patient = nullptr;
+    for (CMapEntity* e : collection()->entities())
+        if (e->typeId() == kSlowPressurePatientTypeId && !e->isDead()) {
+            patient = e;
+            break;
+        }
     if (!patient) return;
     CMapEntity* panel = spawn("REMINDPRESSURE", 0, 10);
     addArrowTo(*panel, patient->x() + 10.0f, patient->y() - 50.0f);

@@ -218,7 +218,8 @@ void CTutorial6Controller::update() {
                 arrow && arrow != panel)
                 arrow->setDead();
     CMapEntity_PacientClass* patient = newestPatient();
-    if (!patient || patient->illness != Care::Resting) return;
+    if (!patient || (patient->illness != Care::Resting && patient->illness != Care::MedicineHandedOver))
+        return;
     advance("TUTORIAL7", 0, 420);
 }
 

@@ -296,8 +296,13 @@ TEST_F(Perks, CureTouchStaysArmedUntilTheDoctorUsesIt) {
     EXPECT_FALSE(doctorsView.isCureTouchReady());
     click(perk);
     frames(3 * kDuration);
-    // The data set allows three touches a day: one click arms them all, each diagnosis spends one.
+    // The data set allows three touches a day: one click arms them all, each diagnosis spends one. The
+    // shop's help promises as many.
     ASSERT_EQ(perk->maxuses, 3);
+    auto* offer = dynamic_cast<CMapEntity_UpgradeClass*>(
+        CMapEntitiesFactory::getInstance()->findPrototype("PERKCURETOUCH"));
+    ASSERT_TRUE(offer);
+    EXPECT_NE(offer->upgradeText().find("three|diagnoses"), std::string::npos) << offer->upgradeText();
     for (int touch = 1; touch < 3; ++touch) {
         EXPECT_TRUE(doctorsView.isCureTouchReady());
         doctorsView.countCureTouchUse();

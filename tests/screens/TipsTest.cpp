@@ -364,6 +364,10 @@ TEST_F(Tips, PressureReminderPointsAtTheSlowPatientAndTheGaugeForSevenAndAHalfSe
     inert("PACIENT1", 100, 200);
     step(3);
     EXPECT_EQ(find("REMINDPRESSURE"), nullptr);
+    // The copy a day draws off screen in its first frame, to load the kind's pictures, is no arrival.
+    inert("PACIENT5", -500, -500)->setDead(true);
+    step(1);
+    EXPECT_EQ(find("REMINDPRESSURE"), nullptr);
     inert("PACIENT5", 250, 300);
     step(2);
     CMapEntity* panel = find("REMINDPRESSURE");

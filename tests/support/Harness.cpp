@@ -110,6 +110,30 @@ int FailingWrites::failures() const {
     return failedWrites;
 }
 
+namespace {
+int killAt = -1;
+int stepsReached = 0;
+
+void countStep(const std::string&, KFile::FileStep) {
+    if (stepsReached++ == killAt) throw Killed();
+}
+} // namespace
+
+KillAtStep::KillAtStep(int at) {
+    killAt = at;
+    stepsReached = 0;
+    KFile::setStepObserver(countStep);
+}
+
+KillAtStep::~KillAtStep() {
+    KFile::setStepObserver(nullptr);
+    killAt = -1;
+}
+
+int KillAtStep::steps() const {
+    return stepsReached;
+}
+
 FakeClock::FakeClock(uint64_t startMs, uint32_t stepPerPresent) {
     KClock::useFakeClock(true);
     KClock::setFakeMilliseconds(startMs);

@@ -73,6 +73,25 @@ public:
 // one, in any order: each must start as it would alone. Called before and after every test.
 void resetProcessState();
 
+// What a kill at a step of a file write throws: the program stops there, and nothing of the write or of
+// its caller runs after it.
+struct Killed : std::runtime_error {
+    Killed() : std::runtime_error("killed") {}
+};
+
+// While alive, counts the steps of atomic writes and removes (the temporary written, the rename, the folder
+// synced, a removal) and kills the program at step number `at` (from 0) by throwing Killed: whatever was on
+// disk at that moment stays, temporaries included. One at a time.
+class KillAtStep {
+public:
+    explicit KillAtStep(int at);
+    ~KillAtStep();
+    KillAtStep(const KillAtStep&) = delete;
+    KillAtStep& operator=(const KillAtStep&) = delete;
+    // Steps reached so far, the killing one included.
+    int steps() const;
+};
+
 // Where the generated data set lies (the build tree) and where the test fixtures lie.
 std::string buildDir();
 std::string testDataDir();

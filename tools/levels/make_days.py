@@ -34,6 +34,8 @@ WARDS = [
         "decorations": [("CLINIC1UPGRADE1", 0, (20, 200)), ("CLINIC1UPGRADE3", 0, (328, 440)),
                         ("CLINIC1UPGRADE2", 4, (20, 96))],
         "kinds": ["PACIENT2", "PACIENT1", "PACIENT3", "PACIENT4", "PACIENT5"],
+        # Kinds that come only on the ward's last day, besides those of the rule.
+        "last_day_kinds": ["PACIENT5"],
         "intro": "Your first day on the ward!|Patients wait on the couch. Seat them, treat them and keep "
         "them happy.|Earn enough money before closing time.",
     },
@@ -159,6 +161,8 @@ MONKEY_FROM = 18
 BUTTERFLY_FROM = 2
 CLOWN_FROM = 12
 STROLLER_FROM = 20
+# The slow-pressure patient's reminder waits for it on the first day that brings it.
+SLOW_PRESSURE_KIND = "PACIENT5"
 # Parents visit only from this level index on (the game sends none before), so their generator and the
 # repairman come with the first day at that place in the list.
 PARENTS_FROM_INDEX = 25
@@ -194,7 +198,7 @@ EARNED = {
         1384, 605, 1341, 860, 860, 660, 930, 930,
     ],
     "hard": [
-        2646, 1526, 1552, 1704, 2051, 2315, 2674, 2770,
+        2646, 1526, 1552, 1704, 2051, 2315, 2674, 1925,
         961, 971, 1285, 1020, 525, 485, 560, 560,
         1146, 1133, 1072, 570, 560, 620, 1100, 1070,
         1084, 958, 565, 815, 670, 900, 760, 965,
@@ -290,6 +294,8 @@ def day_plan(ward, day, difficulty):
     first, second = d["colours"]
     maxcolors = 1 if g < first else 2 if g < second else 3
     kinds = WARDS[ward]["kinds"][: min(len(WARDS[ward]["kinds"]), 2 + day // 3)]
+    if day == DAYS_PER_WARD - 1:
+        kinds += [k for k in WARDS[ward].get("last_day_kinds", []) if k not in kinds]
     goal, expert = goals(difficulty, g)
     return {
         "day": g + 1,
@@ -309,6 +315,15 @@ def day_plan(ward, day, difficulty):
         # The monkey comes every 40 s at first and a little more often day by day.
         "monkey": None if g + 1 < MONKEY_FROM else max(25000, 40000 - 1000 * (g + 1 - MONKEY_FROM)),
     }
+
+
+def first_day_of_kind(kind, difficulty):
+    """The first day of the campaign (from 1) that brings patients of the kind; None when none does."""
+    for ward in range(len(WARDS)):
+        for day in range(DAYS_PER_WARD):
+            if kind in day_plan(ward, day, difficulty)["kinds"]:
+                return ward * DAYS_PER_WARD + day + 1
+    return None
 
 
 def split(total, kinds):
@@ -403,9 +418,10 @@ def entities_xml(ward, day, difficulty):
         entity("BACILYGENERATOR", (0, 0))
         entity("HLASIC", lay["announcer"])
     if p["day"] == GERMS_FROM:
-        # The first germ day explains the spray and the alarm; the alarm's tip shows on every day that places
-        # it, so only this one does.
+        # The first germ day explains the spray.
         entity("TIPVIRUSTRIGGER", (0, 0))
+    if p["day"] == ALARM_TIP_DAY:
+        # The alarm's tip shows on every day that places it, so only one day does.
         entity("TIPHLASICTRIGGER", (0, 0))
     if p["day"] >= SECOND_GERMS_FROM:
         entity("BACILY2GENERATOR", (0, 0))
@@ -419,6 +435,10 @@ def entities_xml(ward, day, difficulty):
         entity("SASEK", (800, 200))
     if p["day"] == CLOWN_FROM:
         entity("TIPCLOWNTRIGGER", (0, 0))
+    if p["day"] == PERK_TIP_DAY:
+        entity("TIPPERKTRIGGER", (0, 0))
+    if p["day"] == first_day_of_kind(SLOW_PRESSURE_KIND, difficulty):
+        entity("REMINDPRESSURETRIGGER", (0, 0))
     if p["day"] >= STROLLER_FROM:
         entity("DOKTORKA", (0, 344))
     if p["index"] >= PARENTS_FROM_INDEX:
@@ -469,6 +489,11 @@ MAP_DOT_STEP = 20
 # four perks come one at a time, and a player who owns them all starts those days like any other.
 PERK_DAYS = (0, 4)
 PERKS_FROM_WARD = 1
+# The perk icons are explained on the first day that has one: the day after the first map with perks. The
+# alarm's tip, up at the top of the screen a few seconds into its day like the perk tip, waits a day when
+# the two would cover each other.
+PERK_TIP_DAY = PERKS_FROM_WARD * DAYS_PER_WARD + min(PERK_DAYS) + 1
+ALARM_TIP_DAY = GERMS_FROM + 1 if GERMS_FROM == PERK_TIP_DAY else GERMS_FROM
 MAP_SCENERY = [
     ("MAPVLNY", (700, 80)), ("MAPVLNY", (700, 440)), ("MAPLODKY", (704, 300)), ("MAPPERISKOP", (740, 190)),
     ("MAPCLOUD1", (100, 150)), ("MAPCLOUD2", (500, 200)), ("MAPCLOUD3", (250, 330)),
