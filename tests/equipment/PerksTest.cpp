@@ -256,8 +256,12 @@ TEST_F(Perks, VirusSweepsEveryGermUntilItsFreeRunningTimerFires) {
     auto* control = dynamic_cast<CPerkVirusIconController*>(perk->controller());
     ASSERT_TRUE(control);
     EXPECT_EQ(control->timer.getPeriod(), kDuration);
-    while (control->timer.getPeriod() - control->timer.sinceStart() > 1000 + 40)
+    // Bounded: a timer that never started would otherwise keep this waiting for ever.
+    for (uint32_t t = 0;
+         t < kDuration && control->timer.getPeriod() - control->timer.sinceStart() > 1000 + 40; t += 20)
         frame();
+    ASSERT_LE(control->timer.sinceStart(), kDuration - 1000);
+    ASSERT_GE(control->timer.sinceStart(), kDuration - 1000 - 40);
     EXPECT_EQ(germs(), 2);
     click(perk);
     EXPECT_EQ(framesetOf(perk), "FRAMESET1");

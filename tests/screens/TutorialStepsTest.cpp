@@ -241,8 +241,8 @@ TEST_F(TutorialChain, TimedStepsWaitTheirFullTimeOnTheGameClock) {
         int frames;
         const char* next;
     };
-    // 9B counts from its appearance, 9E and 10 from their first update a frame later.
-    for (const Timed& c : {Timed{"TUTORIAL9B", 200, "TUTORIAL9C"}, Timed{"TUTORIAL9E", 201, "TUTORIAL10"},
+    // Counted from the frame each appears on, the paused frames left out.
+    for (const Timed& c : {Timed{"TUTORIAL9B", 201, "TUTORIAL9C"}, Timed{"TUTORIAL9E", 201, "TUTORIAL10"},
                            Timed{"TUTORIAL10", 251, nullptr}}) {
         SCOPED_TRACE(c.step);
         TearDown();
@@ -252,13 +252,28 @@ TEST_F(TutorialChain, TimedStepsWaitTheirFullTimeOnTheGameClock) {
         CGlobals::getInstance()->paused = true;
         step(50);
         CGlobals::getInstance()->paused = false;
+        // To the frame: one frame short of its time the step still stands.
+        step(2);
         ASSERT_NE(find(c.step), nullptr);
-        step(4);
+        step(1);
         EXPECT_EQ(find(c.step), nullptr);
         if (c.next) {
             EXPECT_NE(find(c.next), nullptr);
         }
     }
+
+    // 9B counts from its appearance, not from its first update: frames it stands frozen (a window woke
+    // only itself, the clock running on) count.
+    TearDown();
+    SetUp();
+    CMapEntity* frozen = place("TUTORIAL9B");
+    frozen->setActive(false);
+    step(100);
+    frozen->setActive(true);
+    step(100);
+    ASSERT_NE(find("TUTORIAL9B"), nullptr);
+    step(1);
+    EXPECT_EQ(find("TUTORIAL9B"), nullptr);
 }
 
 // ---- Arrows
