@@ -202,6 +202,16 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
     // The titles in a bold stroke: each drawn twice, a pixel apart.
     EXPECT_EQ(overlayLine(*window, 60 + 38), "UUPPGGRRAADDEESS");
     EXPECT_EQ(overlayLine(*window, 60 + 388), "PPEERRKKSS");
+    // Both centred over the window's column from 12 to 350 pixels in.
+    for (const auto& [title, y] : {std::pair<std::string, int>{"UPGRADES", 60 + 38}, {"PERKS", 60 + 388}}) {
+        SCOPED_TRACE(title);
+        const std::vector<CBitmapFont::GlyphDraw> glyphs = overlayGlyphs(*window, y);
+        ASSERT_EQ(glyphs.size(), 2 * title.size());
+        const int width = glyphs[0].font->getStringWidth(title, 0);
+        EXPECT_EQ(glyphs[0].x, 220 + 12 + (338 - width) / 2);
+        for (size_t i = 0; i < glyphs.size(); i += 2)
+            EXPECT_EQ(glyphs[i + 1].x, glyphs[i].x + 1) << i;
+    }
 
     // A second click on the shop button closes the window and its tip, and wakes the world.
     click(find("UPGRADE"));
