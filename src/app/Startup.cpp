@@ -83,6 +83,8 @@ int runGame() {
     const std::string clinic = userFolderPath();
     for (const char* folder : {"", "\\1", "\\2", "\\3", "\\4", "\\5", "\\0"})
         createFolder(clinic + folder);
+    // A write killed before its rename leaves its temporary beside the file it was to replace.
+    removeLeftoverPlayerTemporaries();
 
     auto app = std::make_unique<CGameApp>();
     gameApp = app.get();

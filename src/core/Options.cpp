@@ -89,6 +89,16 @@ std::string profileFilePath(const std::string& name) {
     return userFolderPath() + "\\" + profiles->activeProfileFolder() + "\\" + name;
 }
 
+void removeLeftoverPlayerTemporaries() {
+    // Every file the game writes by replacing it: the per-user folder's own and each profile folder's.
+    const std::string folder = userFolderPath();
+    KFile::removeLeftoverTemporaries(
+        folder, {"profiles.txt", "lastprofile.txt", CProfileManager::kPendingFileName, "top10.bin"});
+    for (size_t i = 0; i < CProfileManager::kMaxProfiles; ++i)
+        KFile::removeLeftoverTemporaries(folder + "\\" + std::to_string(i),
+                                         {"audio.cfg", "video.cfg", "save.dat"});
+}
+
 // --- game.cfg ---
 
 void CGameOptions::setDifficulty(uint8_t value) {

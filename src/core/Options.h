@@ -24,6 +24,9 @@ std::string userFolderPath();
 std::string userFilePath(const std::string& name);
 // A file in the active profile's folder; ends the program when no profile is active.
 std::string profileFilePath(const std::string& name);
+// Deletes what writes of the game's own player files, killed before their rename, left in the per-user
+// folder and the profile folders; nothing else there is touched. Run by the start-up before any reader.
+void removeLeftoverPlayerTemporaries();
 
 // game.cfg: the difficulty (which chooses the folder of level files) and the hints flag of CGlobals.
 class CGameOptions : public CSingleton<CGameOptions> {

@@ -45,13 +45,57 @@ void writeOrDie(const std::string& path, const std::string& bytes) {
     if (!KFile::writeAtomic(path, bytes)) fatalExit("Can't open " + nativePath(path), -1);
 }
 
+// Both new texts of the pair, put in place before either file changes: a start that finds it finishes the
+// change, so a kill between the two files' renames cannot leave a list and a last profile that disagree.
+// The list's length in decimal, a line feed, the list, then the last profile to the end.
+std::string encodePending(const std::string& list, const std::string& last) {
+    return std::to_string(list.size()) + "\n" + list + last;
+}
+
+bool decodePending(const std::string& bytes, std::string& list, std::string& last) {
+    const size_t newline = bytes.find('\n');
+    if (newline == std::string::npos || newline == 0 || newline > 9) return false;
+    size_t length = 0;
+    for (size_t i = 0; i < newline; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return false;
+        length = length * 10 + static_cast<size_t>(bytes[i] - '0');
+    }
+    if (length > bytes.size() - newline - 1) return false;
+    list = bytes.substr(newline + 1, length);
+    last = bytes.substr(newline + 1 + length);
+    return true;
+}
+
+// The text as KFile::readText gives it: a CR before a line feed belongs to the line end.
+std::string asReadText(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') text += bytes[i];
+    return text;
+}
+
 } // namespace
 
 int CProfileManager::load() {
     names.clear();
     activeIndex = -1;
-    std::string text;
-    if (!readOrCreate(userFilePath("profiles.txt"), kDefaultProfiles, text)) return -1;
+    const std::string listPath = userFilePath("profiles.txt");
+    const std::string lastPath = userFilePath("lastprofile.txt");
+    const std::string pendingPath = userFilePath(kPendingFileName);
+    // A change of the pair that a kill interrupted is finished first. Its texts are read as the files
+    // would give them; should the files not take them now, the change stays pending for the next start.
+    std::string pending, text, lastText;
+    const bool finishing = KFile::readAll(pendingPath, pending) && decodePending(pending, text, lastText);
+    if (finishing) {
+        if (KFile::writeAtomic(listPath, text) && KFile::writeAtomic(lastPath, lastText))
+            KFile::removeDurably(pendingPath);
+        text = asReadText(text);
+        lastText = asReadText(lastText);
+    } else {
+        // Not a change of ours (a stray file of that name): the pair on disk stands.
+        if (KFile::exists(pendingPath)) KFile::removeDurably(pendingPath);
+        if (!readOrCreate(listPath, kDefaultProfiles, text)) return -1;
+    }
     for (const std::string& piece : readPieces(text)) {
         if (names.size() >= kMaxProfiles) break;
         // Every line feed is a terminator: a name ends at the first one.
@@ -61,10 +105,10 @@ int CProfileManager::load() {
         names.push_back(name);
     }
 
-    if (!readOrCreate(userFilePath("lastprofile.txt"), "player1", text)) return -1;
+    if (!finishing && !readOrCreate(lastPath, "player1", lastText)) return -1;
     // The last read wins, its line end included: a name stored with a line end matches no profile.
     std::string last;
-    for (const std::string& piece : readPieces(text)) {
+    for (const std::string& piece : readPieces(lastText)) {
         last = upToZero(piece);
         CLogger::getInstance()->log("ACTIVEPROFILE:" + last + ".");
     }
@@ -114,19 +158,27 @@ void CProfileManager::save() {
     }
     const std::string listPath = userFilePath("profiles.txt");
     const std::string lastPath = userFilePath("lastprofile.txt");
+    const std::string pendingPath = userFilePath(kPendingFileName);
     const std::string last = activeProfileName();
     // The two files change as a pair: a list whose names no longer hold the last profile would end every
-    // later start. When the last profile cannot be written, the list goes back to what it was.
+    // later start. Once the pending change is in place, a kill at any moment leaves the new pair (the next
+    // start finishes it); before that, the old one.
     std::string oldList;
     const bool hadList = KFile::readAll(listPath, oldList);
-    writeOrDie(listPath, list);
+    if (!KFile::writeAtomic(pendingPath, encodePending(list, last)))
+        fatalExit("Can't open " + nativePath(listPath), -1);
+    if (!KFile::writeAtomic(listPath, list)) {
+        KFile::removeDurably(pendingPath);
+        fatalExit("Can't open " + nativePath(listPath), -1);
+    }
     if (!KFile::writeAtomic(lastPath, last)) {
-        if (hadList)
-            KFile::writeAtomic(listPath, oldList);
-        else
-            KFile::remove(listPath);
+        // The program ends here: the old pair goes back as it was. Should the list not go back, the
+        // pending change stays and the next start finishes it instead.
+        const bool listBack = hadList ? KFile::writeAtomic(listPath, oldList) : KFile::remove(listPath);
+        if (listBack) KFile::removeDurably(pendingPath);
         fatalExit("Can't open " + nativePath(lastPath), -1);
     }
+    KFile::removeDurably(pendingPath);
 }
 
 void CProfileManager::resetProfile(const std::string& name) {

@@ -11,9 +11,13 @@ class CProfileManager {
 public:
     // Only the folders "0" to "5" exist, so names after the sixth are not read.
     static constexpr size_t kMaxProfiles = 6;
+    // Beside the two files while save changes them: both new texts, so that a start after a kill finishes
+    // the change instead of finding a list and a last profile that disagree.
+    static constexpr const char* kPendingFileName = "profiles.pending";
 
-    // Reads both files, creating them with the defaults when missing. 0, or -1 when a file could neither be
-    // read nor created (no profile is active then).
+    // Reads both files, creating them with the defaults when missing; a change of the pair that a kill
+    // interrupted is finished first. 0, or -1 when a file could neither be read nor created (no profile is
+    // active then).
     int load();
 
     // The active profile's name and folder ("0" to "5"); both end the program when no profile is active.
@@ -23,7 +27,8 @@ public:
     // Makes the first profile of that name active (ends the program when there is none).
     void SetAktivniProfil(const std::string& name);
     // Writes profiles.txt and lastprofile.txt from memory; a file that cannot be written ends the program.
-    // The two change as a pair: when lastprofile.txt fails, profiles.txt is first put back as it was.
+    // The two change as a pair, under a kill at any moment as under a failed write: when lastprofile.txt
+    // fails, profiles.txt is first put back as it was.
     void save();
     // Resets every profile of that name: deletes its audio.cfg, video.cfg and save.dat, names it
     // "player" + its position counted from 1, saves, and reloads the active profile's settings.

@@ -1,6 +1,7 @@
 #include "MapEntitiesFactory.h"
 
 #include "MapEntity.h"
+#include "XmlReader.h"
 
 #include <KPaths.h>
 #include <core/Logger.h>
@@ -30,7 +31,11 @@ void CMapEntitiesFactory::loadVariables() {
 void CMapEntitiesFactory::loadVariables(const std::string& path) {
     TiXmlDocument document;
     // A missing or malformed file leaves the prototypes with their built-in values.
-    if (!document.LoadFile(KPaths::makeFilePath(path).c_str())) return;
+    if (!document.LoadFile(KPaths::makeFilePath(path).c_str())) {
+        const std::string reason = xmlread::whyNotLoaded(document, path);
+        if (!reason.empty()) log(reason);
+        return;
+    }
     const TiXmlElement* root = document.FirstChildElement("variables");
     if (!root) fatalExit("variables tag not found!", -1);
     for (const TiXmlElement* e = root->FirstChildElement("entity"); e; e = e->NextSiblingElement("entity")) {

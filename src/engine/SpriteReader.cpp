@@ -2,6 +2,7 @@
 #include "Sprite.h"
 
 #include "SurfaceManager.h"
+#include "XmlReader.h"
 
 #include <core/LoadProgress.h>
 #include <core/Logger.h>
@@ -55,7 +56,7 @@ TSFrame readFrame(const TiXmlElement* e) {
 
 void TSSpriteCollection::loadXml(const std::string& path) {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) fatalExit("File " + path + " not found!", -1);
+    xmlread::loadOrDie(document, path);
     const TiXmlElement* root = document.FirstChildElement("kolekce");
     if (!root) return;
 

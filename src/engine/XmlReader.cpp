@@ -5,14 +5,32 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
 
 namespace xmlread {
 
+std::string whyNotLoaded(const TiXmlDocument& document, const std::string& path) {
+    if (!document.Error() || document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE) return {};
+    std::string reason = path + ": " + textToString(document.ErrorDesc());
+    if (document.ErrorRow() > 0)
+        reason += " (line " + signedIntToString(document.ErrorRow()) + ", column " +
+                  signedIntToString(document.ErrorCol()) + ")";
+    return reason;
+}
+
 void loadOrDie(TiXmlDocument& document, const std::string& path) {
-    if (!document.LoadFile(KPaths::makeFilePath(path).c_str())) fatalExit("File " + path + " not found!", -1);
+    if (document.LoadFile(KPaths::makeFilePath(path).c_str())) return;
+    // The message players know names a missing file even when the file is there but not well formed; the
+    // reader's own reason says which, and where, just before it.
+    const std::string reason = whyNotLoaded(document, path);
+    if (!reason.empty()) {
+        CLogger::getInstance()->log(reason);
+        std::fprintf(stderr, "%s\n", reason.c_str());
+    }
+    fatalExit("File " + path + " not found!", -1);
 }
 
 const char* attribute(const TiXmlElement* element, const char* name) {

@@ -10,8 +10,12 @@
 namespace xmlread {
 
 // Loads the document at path (a path the kit can open; "\" allowed). A file that cannot be read or parsed
-// ends the program with "File " + path + " not found!".
+// ends the program with "File " + path + " not found!"; for a file that is there but not well formed, the
+// reader's reason (with its line and column) is logged and written on stderr first.
 void loadOrDie(TiXmlDocument& document, const std::string& path);
+// Why a load of the file at path failed although the file could be opened: the path, the reader's reason
+// and, where it has one, its line and column. Empty when the load succeeded or the file could not be opened.
+std::string whyNotLoaded(const TiXmlDocument& document, const std::string& path);
 
 // The attribute's text, or nullptr when the element lacks it.
 const char* attribute(const TiXmlElement* element, const char* name);

@@ -9,7 +9,7 @@
 #include <engine/ActionQueue.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
-#include <screens/Tutorial.h>
+#include <screens/Tips.h>
 
 namespace {
 constexpr uint16_t kCursorTypeId = 0;
@@ -187,8 +187,8 @@ void CLekarnaController::handleEvent(const InputEventRecord& event) {
     if (!queue || !counter) return;
     const CMapEntity* cursor = collection() ? collection()->findByTypeId(kCursorTypeId) : nullptr;
     if (cursor && cursor->hasContact(counter)) {
-        // Under a step of the first day's tutorial the press is the panel's.
-        if (touchesTutorialStepPanel(cursor)) return;
+        // Under a panel of the first day (a tutorial step or a tip after it) the press is the panel's.
+        if (touchesFirstDayPanel(cursor)) return;
         queue->enqueue(std::make_unique<CQueuedAction>(this, ACTION_SELECT, 1));
         std::unique_ptr<CMapEntity> sign = CMapEntitiesFactory::getInstance()->createEntity("OK");
         sign->setPosition(static_cast<float>(lastMouseX + 9), static_cast<float>(lastMouseY + 24));

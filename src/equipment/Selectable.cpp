@@ -5,7 +5,7 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/MapEntityGame.h>
-#include <screens/Tutorial.h>
+#include <screens/Tips.h>
 
 namespace {
 constexpr uint16_t kCursorTypeId = 0;
@@ -32,8 +32,8 @@ void CSelectableController::handleEvent(const InputEventRecord& event) {
     CMapEntity_FrontaAkci* actions = queue.get();
     if (!actions || !entity()) return;
     if (hitTest()) {
-        // Under a step of the first day's tutorial the press is the panel's.
-        if (touchesTutorialStepPanel(collection()->findByTypeId(kCursorTypeId))) return;
+        // Under a panel of the first day (a tutorial step or a tip after it) the press is the panel's.
+        if (touchesFirstDayPanel(collection()->findByTypeId(kCursorTypeId))) return;
         actions->enqueue(std::make_unique<CQueuedAction>(this, ACTION_SELECT, 1));
         std::unique_ptr<CMapEntity> sign = CMapEntitiesFactory::getInstance()->createEntity("OK");
         sign->setPosition(static_cast<float>(lastMouseX + 9), static_cast<float>(lastMouseY + 24));

@@ -17,6 +17,7 @@ namespace {
 // draws alone decide, it already shows what they would draw.
 struct Recorder {
     bool diffing = true;
+    bool byRows = true;
     // The frame's draws so far were drawn as they came (something read the pixels in between): the rest
     // of the frame is drawn as it comes too.
     bool asTheyCome = false;
@@ -30,7 +31,14 @@ struct Recorder {
     SDL_Surface* surface = nullptr;
     int width = 0, height = 0;
     FrameWork last;
+    // What of the playfield the window does not show yet (takeUnshown).
+    std::vector<SDL_Rect> unshown;
+    bool unshownAll = true;
 };
+
+// Past this many rectangles the window is given the whole playfield: a frame drawn as it came, draw by
+// draw, may lay many small ones over one another.
+constexpr size_t kMostUnshown = 256;
 
 Recorder& recorder() {
     static Recorder r;
@@ -57,6 +65,17 @@ const SDL_Rect& playfield() {
     return all;
 }
 
+void markUnshown(Recorder& r, const SDL_Rect& box) {
+    SDL_Rect part;
+    if (r.unshownAll || !SDL_IntersectRect(&box, &playfield(), &part)) return;
+    if (r.unshown.size() < kMostUnshown) {
+        r.unshown.push_back(part);
+        return;
+    }
+    r.unshown.clear();
+    r.unshownAll = true;
+}
+
 void letGo(Recorder& r) {
     for (const Draw& d : r.held)
         if (d.impl) holdPicture(d.impl, -1);
@@ -74,13 +93,15 @@ Draw clearDraw() {
 
 // A clear asked for and not landed yet counts in the frame like any draw.
 void clearIfAsked(const Recorder& r) {
-    if (renderContext().clearPending && r.diffing && windowPixels()) submitDraw(clearDraw());
+    if (renderContext().clearPending && r.diffing && framePixels()) submitDraw(clearDraw());
 }
 
 // The held draws, whole and in the order asked for.
 void drawHeld(Recorder& r) {
-    for (const Draw& d : r.held)
+    for (const Draw& d : r.held) {
         runDraw(d, playfield());
+        markUnshown(r, d.box);
+    }
     letGo(r);
 }
 
@@ -95,13 +116,14 @@ Draw blankDraw() {
 void submitDraw(const Draw& d) {
     Recorder& r = recorder();
     RenderContext& c = renderContext();
-    SDL_Surface* surface = r.diffing ? windowPixels() : nullptr;
+    SDL_Surface* surface = r.diffing ? framePixels() : nullptr;
     if (!surface) {
         // Drawn elsewhere (a texture, another renderer): nothing here is known of the window's pixels. Draws
         // still held go first, in the order they were asked for.
         drawHeld(r);
         r.tiles.forget();
         runDraw(d, playfield());
+        r.unshownAll = true;
         return;
     }
     if (surface != r.surface || c.width != r.width || c.height != r.height) {
@@ -119,6 +141,7 @@ void submitDraw(const Draw& d) {
     r.tiles.add(d.box, fingerprint(d));
     if (r.asTheyCome) {
         runDraw(d, playfield());
+        markUnshown(r, d.box);
         return;
     }
     r.held.push_back(d);
@@ -134,9 +157,12 @@ void finishFrame() {
         for (const Draw& d : r.held)
             if (!d.clippable) r.whole.push_back(d.box);
         const std::vector<SDL_Rect>& changed = r.tiles.changed(r.whole);
-        r.last = {r.held.size(), 0};
-        for (const SDL_Rect& rect : changed)
+        r.last.draws = r.held.size();
+        r.last.changedPixels = 0;
+        for (const SDL_Rect& rect : changed) {
             r.last.changedPixels += static_cast<size_t>(rect.w) * rect.h;
+            markUnshown(r, rect);
+        }
         SDL_Rect part;
         for (const Draw& d : r.held) {
             if (!d.clippable) {
@@ -170,6 +196,8 @@ void forgetFrames() {
     Recorder& r = recorder();
     r.tiles.forget();
     r.surface = nullptr;
+    r.unshown.clear();
+    r.unshownAll = true;
 }
 
 FrameWork lastFrameWork() {
@@ -177,10 +205,37 @@ FrameWork lastFrameWork() {
 }
 
 void setFrameDiffing(bool on) {
-    Recorder& r = recorder();
     drawHeldNow();
-    r.diffing = on;
-    r.tiles.forget();
+    recorder().diffing = on;
+    forgetFrames();
+}
+
+bool frameDiffing() {
+    return recorder().diffing;
+}
+
+void setCopiesByRows(bool on) {
+    drawHeldNow();
+    recorder().byRows = on;
+    forgetFrames();
+}
+
+bool copiesByRows() {
+    return recorder().byRows;
+}
+
+bool takeUnshown(std::vector<SDL_Rect>& rects) {
+    Recorder& r = recorder();
+    const bool all = r.unshownAll;
+    rects.clear();
+    if (!all) rects.swap(r.unshown);
+    r.unshown.clear();
+    r.unshownAll = false;
+    return all;
+}
+
+void noteShown(size_t pixels) {
+    recorder().last.shownPixels = pixels;
 }
 
 } // namespace kit

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 struct KGraphicImpl;
 
@@ -39,6 +40,19 @@ void finishFrame();
 // Something needs the pixels now (a read of the back buffer, a picture about to change or go): the held
 // draws are drawn in full, and the rest of the frame is drawn as it comes.
 void drawHeldNow();
+
+// setCopiesByRows.
+bool copiesByRows();
+
+// What of the playfield the window does not show yet, for a present that carries it there itself: the
+// rectangles of the playfield drawn since the last such present go to `rects`; true where it is all of it
+// (drawn by other means, or the window's pixels are new), `rects` then left empty. Either way nothing is
+// left unshown after the call.
+bool takeUnshown(std::vector<SDL_Rect>& rects);
+// What the last present wrote into the window (see FrameWork::shownPixels).
+void noteShown(size_t pixels);
+// Whether frames are drawn only where they changed (setFrameDiffing).
+bool frameDiffing();
 
 // Provided by the pictures: draws `d` cut to `clip` (the whole playfield where not cut), and is told when
 // a picture is held in a draw or let go.

@@ -485,7 +485,7 @@ void runDraw(const Draw& d, const SDL_Rect& clip) {
     c.clip = clip;
     switch (d.op) {
     case Draw::Clear:
-        if (SDL_Surface* surface = windowPixels()) {
+        if (SDL_Surface* surface = framePixels()) {
             SDL_RenderFlush(c.renderer);
             SDL_FillRect(surface, &clip, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
         }

@@ -69,7 +69,7 @@ uint32_t KGraphicImpl::overTinted(uint32_t s, uint32_t d) {
 
 bool KGraphicImpl::copyByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                               bool coversAll) {
-    SDL_Surface* surface = kit::windowPixels();
+    SDL_Surface* surface = kit::framePixels();
     if (!surface) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;
@@ -93,7 +93,7 @@ bool KGraphicImpl::copyByRows(const SDL_Rect& src, const SDL_Rect& dst, bool fli
 
 bool KGraphicImpl::blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                                const Mix& mix) {
-    SDL_Surface* surface = kit::windowPixels();
+    SDL_Surface* surface = kit::framePixels();
     if (!surface) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;
@@ -152,7 +152,7 @@ bool KGraphicImpl::blendByRuns(const SDL_Rect& src, const SDL_Rect& dst, bool fl
 
 bool KGraphicImpl::stretchByRows(const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY,
                                  const Mix& mix) {
-    SDL_Surface* surface = kit::windowPixels();
+    SDL_Surface* surface = kit::framePixels();
     if (!surface || src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     const std::vector<uint32_t>* argb = currentPixels();
     if (!argb) return false;

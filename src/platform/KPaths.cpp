@@ -174,7 +174,41 @@ bool KFile::readText(const std::string& path, std::string& out) {
 namespace {
 KFile::WriteObserver writeObserver = nullptr;
 KFile::WriteFault writeFault = nullptr;
+KFile::StepObserver stepObserver = nullptr;
+
+void reachStep(const std::string& path, KFile::FileStep step) {
+    if (stepObserver) stepObserver(path, step);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename or a removal changes the folder, not the file: it survives a power loss only once the folder
+// itself is on disk.
+bool syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// What mkstemp puts in place of its six X: letters and digits.
+bool isTemporarySuffix(const char* suffix) {
+    for (int i = 0; i < 6; ++i) {
+        const char c = suffix[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
 } // namespace
+
+void KFile::setStepObserver(StepObserver observer) {
+    stepObserver = observer;
+}
 
 void KFile::setWriteFault(WriteFault fault) {
     writeFault = fault;
@@ -205,10 +239,18 @@ bool KFile::writeAtomic(const std::string& path, const std::string& bytes) {
     if (writeFault && writeFault(target)) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (ok) reachStep(target, FileStep::TemporaryWritten);
     if (ok && ::rename(name.data(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(name.data());
-    if (ok && writeObserver) writeObserver(target, bytes);
-    return ok;
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    reachStep(target, FileStep::Renamed);
+    // The new file is in place whether or not the folder can be synced (some file systems refuse): that
+    // only decides whether a power loss could still bring the old one back.
+    if (syncFolder(folderOf(target))) reachStep(target, FileStep::FolderSynced);
+    if (writeObserver) writeObserver(target, bytes);
+    return true;
 }
 
 bool KFile::append(const std::string& path, const std::string& bytes) {
@@ -228,6 +270,43 @@ bool KFile::exists(const std::string& path) {
 
 bool KFile::remove(const std::string& path) {
     return ::unlink(KPaths::toNative(path).c_str()) == 0;
+}
+
+bool KFile::removeDurably(const std::string& path) {
+    const std::string target = KPaths::toNative(path);
+    if (::unlink(target.c_str()) != 0) return false;
+    reachStep(target, FileStep::Removed);
+    if (syncFolder(folderOf(target))) reachStep(target, FileStep::FolderSynced);
+    return true;
+}
+
+int KFile::removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string native = KPaths::toNative(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> leftovers;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        for (const std::string& name : names) {
+            if (entry.size() != name.size() + 7 || entry[name.size()] != '.') continue;
+            if (::strncasecmp(entry.c_str(), name.c_str(), name.size()) != 0) continue;
+            if (isTemporarySuffix(entry.c_str() + name.size() + 1)) {
+                leftovers.push_back(entry);
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& entry : leftovers) {
+        const std::string path = native + "/" + entry;
+        struct stat st;
+        // A link or a folder of that shape is not something our writer made.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        removed += ::unlink(path.c_str()) == 0;
+    }
+    if (removed > 0) syncFolder(native);
+    return removed;
 }
 
 bool CreateDirectoryA(const char* path, void* /*securityAttributes*/) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Program folder, data paths and the user's folder. Game code builds paths with "\" as the Parts do;
 // everything that opens a file normalises them here.
@@ -49,9 +50,25 @@ void setWriteObserver(WriteObserver observer);
 // permissions stop nothing. nullptr: no fault.
 using WriteFault = bool (*)(const std::string& path);
 void setWriteFault(WriteFault fault);
+// The moments of an atomic write (and of a remove) that a kill can fall between: the temporary file is
+// complete and closed but not yet in place; it has been renamed over the target; the target's folder has
+// been synced, so the rename survives a power loss; a file has been removed.
+enum class FileStep { TemporaryWritten, Renamed, FolderSynced, Removed };
+// Test seam: told the target path (with "/") at each of those moments (nullptr: nobody). A test throws from
+// it to stop the program there as a kill would: nothing of the write runs after it, and what it left on
+// disk stays.
+using StepObserver = void (*)(const std::string& path, FileStep step);
+void setStepObserver(StepObserver observer);
 bool exists(const std::string& path);
 // Deletes a file; false when it did not exist or could not be deleted.
 bool remove(const std::string& path);
+// Deletes a file and syncs its folder, so the file does not come back after a power loss. False when it
+// did not exist or could not be deleted.
+bool removeDurably(const std::string& path);
+// Deletes what killed atomic writes of files of these names left in folder: "<name>.XXXXXX", the name in
+// any letter case (a write goes to the name the readers found) and six letters or digits after it, regular
+// files only. Anything else in the folder stays. The number of files deleted.
+int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names);
 } // namespace KFile
 
 // The Windows folder call the start-up uses: true when the folder was created, false otherwise (also when

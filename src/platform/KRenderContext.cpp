@@ -22,6 +22,8 @@ void chooseDrawTarget() {
     RenderContext& c = renderContext();
     if (!c.renderer) return;
     c.direct = false;
+    // The frame's own renderer has nowhere else to draw.
+    if (c.frame) return;
     int outputW = 0, outputH = 0;
     if (c.window && c.playfield && c.software &&
         SDL_GetRendererOutputSize(c.renderer, &outputW, &outputH) == 0)
@@ -40,17 +42,15 @@ void settleClear(bool coversAll) {
     if (coversAll || !c.renderer) return;
     SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
     SDL_RenderClear(c.renderer);
+    // Cleared outside the frame's draws (they clear by a draw of their own).
+    forgetFrames();
 }
 
-SDL_Surface* windowPixels() {
+SDL_Surface* framePixels() {
     const RenderContext& c = renderContext();
-    if (!c.direct || c.width > 0xFFFF || c.height > 0xFFFF) return nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(c.window);
-    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
-        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-         surface->format->format != SDL_PIXELFORMAT_ARGB8888))
-        return nullptr;
-    return surface;
+    // Runs of pixels are counted in 16 bits.
+    if (!c.frame || !copiesByRows() || c.width > 0xFFFF || c.height > 0xFFFF) return nullptr;
+    return c.frame;
 }
 
 void registerTexture(SDL_Texture** holder) {

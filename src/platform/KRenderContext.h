@@ -6,16 +6,27 @@
 
 namespace kit {
 
-// Everything draws into the playfield texture (the back buffer, always the logical size); a present scales
-// it into the window, letter-boxed. Without a playfield texture (a renderer without render targets), and on
-// the software renderer while the window has the playfield's size (see `direct`), the draws go straight to
-// the window under the renderer's logical size.
+// Everything draws into the playfield (the back buffer, always the logical size); a present scales it into
+// the window, letter-boxed. Where SDL's software renderer would draw the window (no graphics driver, or a
+// virtual display), the playfield is a picture of our own (`frame`) that a software renderer of its own
+// draws into beside the pictures' own copies, and a present carries only what changed into the window,
+// scaled as the window renderer's copy would scale it. Elsewhere the playfield is a texture of the window's
+// renderer; without one (a renderer without render targets), and on a software renderer while the window
+// has the playfield's size (see `direct`), the draws go straight to the window under the renderer's logical
+// size.
 struct RenderContext {
     SDL_Window* window = nullptr;
+    // What the pictures draw with: the frame's own renderer where there is a frame, else the window's.
     SDL_Renderer* renderer = nullptr;
+    // The window's renderer. Its logical size turns the mouse's window pixels into playfield pixels, so it
+    // is kept where the frame's renderer draws; it draws only what the window shows.
+    SDL_Renderer* windowRenderer = nullptr;
     // Where the renderer draws when no window could be made (headless machines without any video driver).
     SDL_Surface* fallbackSurface = nullptr;
     SDL_Texture* playfield = nullptr;
+    // The playfield's own pixels, in the window's pixel format, where the software renderer draws (see
+    // above); nullptr elsewhere.
+    SDL_Surface* frame = nullptr;
     int width = 800;
     int height = 600;
     // SDL's own software renderer draws the frames (no graphics driver, or a virtual display).
@@ -27,9 +38,8 @@ struct RenderContext {
     // The format of a picture that no pixel lets anything show through: copying it onto the playfield is
     // then a plain copy of rows.
     Uint32 opaqueFormat() const { return software ? playfieldFormat : Uint32{SDL_PIXELFORMAT_ARGB8888}; }
-    // The draws go straight into the window, not into the playfield texture: where the software renderer
-    // shows a window of exactly the playfield's size there is nothing to scale, and copying the playfield
-    // into the window would be one more pass over every pixel of every frame.
+    // Without a frame: the draws go straight into the window, not into the playfield texture, where the
+    // software renderer shows a window of exactly the playfield's size (one pass less over every pixel).
     bool direct = false;
     // A clear of the back buffer asked for and not done yet (see settleClear).
     bool clearPending = false;
@@ -58,9 +68,9 @@ void registerTexture(SDL_Texture** holder);
 void unregisterTexture(SDL_Texture** holder);
 void releaseAllTextures();
 
-// The window's own pixels where the software renderer draws straight into them in a format the pictures'
-// copies write (see RenderContext::direct), else nullptr.
-SDL_Surface* windowPixels();
+// The frame's pixels, where the pictures' own copies write them (see RenderContext::frame and
+// setCopiesByRows), else nullptr.
+SDL_Surface* framePixels();
 
 // The playfield's pixels as 0xAARRGGBB with alpha forced opaque (the back buffer has no alpha of its own).
 bool readPlayfield(uint32_t* argb, int width, int height);

@@ -2,6 +2,7 @@
 
 #include "KClock.h"
 #include "KFrameRecorder.h"
+#include "KFrameScaler.h"
 #include "KGraphic.h"
 #include "KMouse.h"
 #include "KPaths.h"
@@ -10,6 +11,7 @@
 #include "KWindowImpl.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 KWindow* theWindow = nullptr;
@@ -77,7 +79,11 @@ void KWindowImpl::destroy() {
         // Pictures outlive the window; their textures must go before the renderer that owns them.
         kit::releaseAllTextures();
         if (c.playfield) SDL_DestroyTexture(c.playfield);
-        if (c.renderer) SDL_DestroyRenderer(c.renderer);
+        if (shownFrame) SDL_DestroyTexture(shownFrame);
+        shownFrame = nullptr;
+        if (c.renderer && c.renderer != c.windowRenderer) SDL_DestroyRenderer(c.renderer);
+        if (c.windowRenderer) SDL_DestroyRenderer(c.windowRenderer);
+        if (c.frame) SDL_FreeSurface(c.frame);
         if (c.window) SDL_DestroyWindow(c.window);
         if (c.fallbackSurface) SDL_FreeSurface(c.fallbackSurface);
         c = kit::RenderContext{};
@@ -86,6 +92,7 @@ void KWindowImpl::destroy() {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     created = videoUp = false;
+    shownSurface = nullptr;
     injectedRecords.clear();
     injectedMessages.clear();
 }
@@ -105,30 +112,122 @@ void KWindowImpl::present() {
     if (!c.renderer) return;
     kit::finishFrame();
     kit::settleClear();
-    if (c.window && c.playfield && !c.direct) {
+    if (c.frame) {
+        showFrame();
+    } else if (c.window && c.playfield && !c.direct) {
         // The playfield scaled into the window; the renderer's logical size letter-boxes it.
         SDL_SetRenderTarget(c.renderer, nullptr);
-        // Only a window of another size than the playfield shows bars to be cleared; otherwise the copy
-        // covers it all, and a clear would be one more full-screen pass every frame.
-        int outputW = 0, outputH = 0;
-        if (SDL_GetRendererOutputSize(c.renderer, &outputW, &outputH) != 0 || outputW != c.width ||
-            outputH != c.height) {
-            SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
-            SDL_RenderClear(c.renderer);
-        }
-        SDL_SetTextureBlendMode(c.playfield, SDL_BLENDMODE_NONE);
-        // At the window's own size every pixel is copied as it is: filtering would give the same pixels at a
-        // cost where the graphics driver draws in software.
-        const bool sameSize = outputW == c.width && outputH == c.height;
-        SDL_SetTextureScaleMode(c.playfield, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopy(c.renderer, c.playfield, nullptr, nullptr);
-        SDL_RenderPresent(c.renderer);
+        showTexture(c.playfield);
     } else if (c.window) {
         SDL_RenderPresent(c.renderer);
     }
     // The window may have changed its size since the last frame.
     kit::chooseDrawTarget();
     ++presented;
+}
+
+void KWindowImpl::showTexture(SDL_Texture* playfield) {
+    const kit::RenderContext& c = kit::renderContext();
+    SDL_Renderer* renderer = c.windowRenderer;
+    // Only a window of another size than the playfield shows bars to be cleared; otherwise the copy
+    // covers it all, and a clear would be one more full-screen pass every frame.
+    int outputW = 0, outputH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0 || outputW != c.width ||
+        outputH != c.height) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_SetTextureBlendMode(playfield, SDL_BLENDMODE_NONE);
+    // At the window's own size every pixel is copied as it is: filtering would give the same pixels at a
+    // cost where the graphics driver draws in software.
+    const bool sameSize = outputW == c.width && outputH == c.height;
+    SDL_SetTextureScaleMode(playfield, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, playfield, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+void KWindowImpl::showFrame() {
+    const kit::RenderContext& c = kit::renderContext();
+    SDL_Surface* frame = c.frame;
+    if (!kit::frameDiffing()) {
+        // Every draw drawn: the whole frame goes to the window as the window's renderer shows a texture.
+        unshown.clear();
+        kit::takeUnshown(unshown);
+        shownSurface = nullptr;
+        if (!shownFrame) {
+            shownFrame = SDL_CreateTexture(c.windowRenderer, frame->format->format,
+                                           SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+            if (!shownFrame) return;
+        }
+        SDL_UpdateTexture(shownFrame, nullptr, frame->pixels, frame->pitch);
+        showTexture(shownFrame);
+        return;
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(c.window);
+    if (!window || window->w <= 0 || window->h <= 0) return;
+    // What the window's renderer queued (its logical size follows the window) is let go of.
+    SDL_RenderFlush(c.windowRenderer);
+    const bool all = kit::takeUnshown(unshown) || window != shownSurface || window->w != shownW ||
+                     window->h != shownH || window->format->format != frame->format->format;
+    const SDL_Rect box = kit::letterBox(window->w, window->h, c.width, c.height);
+    if (box.w <= 0 || box.h <= 0) return;
+    shownSurface = window;
+    shownW = window->w;
+    shownH = window->h;
+    size_t written = 0;
+    if (window->format->format != frame->format->format || window->format->BytesPerPixel != 4) {
+        // A window whose pixels the frame's are not (never seen): SDL converts them, unfiltered.
+        SDL_Rect to = box;
+        SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
+        SDL_BlitScaled(frame, nullptr, window, &to);
+        SDL_UpdateWindowSurface(c.window);
+        kit::noteShown(static_cast<size_t>(window->w) * window->h);
+        return;
+    }
+    if (all) {
+        // The bars: the window outside the box, once for every new set of window pixels.
+        const Uint32 black = SDL_MapRGBA(window->format, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {{0, 0, window->w, box.y},
+                                  {0, box.y + box.h, window->w, window->h - box.y - box.h},
+                                  {0, box.y, box.x, box.h},
+                                  {box.x + box.w, box.y, window->w - box.x - box.w, box.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) {
+                SDL_FillRect(window, &bar, black);
+                written += static_cast<size_t>(bar.w) * bar.h;
+            }
+        unshown.assign(1, SDL_Rect{0, 0, c.width, c.height});
+    }
+    // The box may reach past the window (a logical size that overscans); only the window's part is drawn.
+    const SDL_Rect inside{-box.x, -box.y, window->w, window->h};
+    const bool sameSize = box.w == c.width && box.h == c.height;
+    if (!sameSize) scaler.resize(c.width, c.height, box.w, box.h);
+    updates.clear();
+    auto* boxPixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window->pixels) +
+                                                  static_cast<ptrdiff_t>(box.y) * window->pitch) +
+                      box.x;
+    for (const SDL_Rect& rect : unshown) {
+        SDL_Rect part = sameSize ? rect : scaler.reach(rect);
+        if (!SDL_IntersectRect(&part, &inside, &part)) continue;
+        if (sameSize) {
+            for (int y = part.y; y < part.y + part.h; ++y)
+                std::memcpy(reinterpret_cast<uint8_t*>(boxPixels) +
+                                static_cast<ptrdiff_t>(y) * window->pitch + part.x * 4,
+                            static_cast<const uint8_t*>(frame->pixels) +
+                                static_cast<ptrdiff_t>(y) * frame->pitch + part.x * 4,
+                            static_cast<size_t>(part.w) * 4);
+        } else {
+            scaler.scale(static_cast<const uint32_t*>(frame->pixels), frame->pitch, boxPixels, window->pitch,
+                         part);
+        }
+        written += static_cast<size_t>(part.w) * part.h;
+        updates.push_back({part.x + box.x, part.y + box.y, part.w, part.h});
+    }
+    kit::noteShown(written);
+    if (all)
+        SDL_UpdateWindowSurface(c.window);
+    else if (!updates.empty())
+        SDL_UpdateWindowSurfaceRects(c.window, updates.data(), static_cast<int>(updates.size()));
 }
 
 void KWindowImpl::clearBackBuffer() {
@@ -167,12 +266,13 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
                                     height, flags);
     }
     if (c.window) {
-        c.renderer = createRenderer(c.window);
-        if (!c.renderer) {
+        c.windowRenderer = createRenderer(c.window);
+        if (!c.windowRenderer) {
             SDL_DestroyWindow(c.window);
             c.window = nullptr;
         }
     }
+    c.renderer = c.windowRenderer;
     if (!c.renderer && headless) {
         c.fallbackSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (c.fallbackSurface) c.renderer = SDL_CreateSoftwareRenderer(c.fallbackSurface);
@@ -182,23 +282,43 @@ bool KWindow::createGameWindow(int width, int height, int, bool windowed, const 
         w.destroy();
         return false;
     }
-    if (c.window) SDL_RenderSetLogicalSize(c.renderer, width, height);
+    if (c.window) SDL_RenderSetLogicalSize(c.windowRenderer, width, height);
     SDL_RendererInfo rendererInfo;
     c.software = SDL_GetRendererInfo(c.renderer, &rendererInfo) == 0 && rendererInfo.name &&
                  SDL_strcmp(rendererInfo.name, "software") == 0;
     // The back buffer has no alpha of its own (readPixels forces it opaque), so the window's format without
     // alpha loses nothing.
     c.playfieldFormat = SDL_PIXELFORMAT_ARGB8888;
-    if (c.software && c.window && SDL_GetWindowPixelFormat(c.window) == SDL_PIXELFORMAT_RGB888)
-        c.playfieldFormat = SDL_PIXELFORMAT_RGB888;
-    c.playfield = SDL_CreateTexture(c.renderer, c.playfieldFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (c.playfield) SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
+    if (c.software && c.window) {
+        // The software renderer draws the window's own pixels: the frame is drawn in a picture of its own,
+        // of the window's format, by a renderer of its own, and shown by copying (see showFrame).
+        SDL_Surface* windowPixels = SDL_GetWindowSurface(c.window);
+        const Uint32 format = windowPixels ? windowPixels->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            c.frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+            SDL_Renderer* frameRenderer = c.frame ? SDL_CreateSoftwareRenderer(c.frame) : nullptr;
+            if (frameRenderer) {
+                c.renderer = frameRenderer;
+                c.playfieldFormat = format;
+            } else if (c.frame) {
+                SDL_FreeSurface(c.frame);
+                c.frame = nullptr;
+            }
+        } else if (SDL_GetWindowPixelFormat(c.window) == SDL_PIXELFORMAT_RGB888) {
+            c.playfieldFormat = SDL_PIXELFORMAT_RGB888;
+        }
+    }
+    if (!c.frame) {
+        c.playfield =
+            SDL_CreateTexture(c.renderer, c.playfieldFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (c.playfield) SDL_SetTextureScaleMode(c.playfield, SDL_ScaleModeLinear);
+    }
     kit::chooseDrawTarget();
     w.clearBackBuffer();
 
     SDL_RendererInfo info;
-    w.vsync =
-        c.window && SDL_GetRendererInfo(c.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    w.vsync = c.window && SDL_GetRendererInfo(c.windowRenderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC);
     w.queryRefreshRate();
     Uint32 windowFlags = c.window ? SDL_GetWindowFlags(c.window) : 0;
     w.hasFocus = w.hadFocus = (windowFlags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -337,6 +457,27 @@ bool KWindow::readPixels(std::vector<uint32_t>& argb) const {
     const kit::RenderContext& c = kit::renderContext();
     argb.assign(static_cast<size_t>(c.width) * c.height, 0);
     return kit::readPlayfield(argb.data(), c.width, c.height);
+}
+
+bool KWindow::readWindowPixels(std::vector<uint32_t>& argb, int& width, int& height) const {
+    const kit::RenderContext& c = kit::renderContext();
+    if (!impl_->created || !c.window || !c.software) return false;
+    SDL_Surface* window = SDL_GetWindowSurface(c.window);
+    if (!window) return false;
+    width = window->w;
+    height = window->h;
+    argb.assign(static_cast<size_t>(width) * height, 0);
+    if (SDL_ConvertPixels(width, height, window->format->format, window->pixels, window->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) != 0)
+        return false;
+    for (uint32_t& v : argb)
+        v |= 0xFF000000u;
+    return true;
+}
+
+void KWindow::resizeWindow(int width, int height) {
+    SDL_Window* window = kit::renderContext().window;
+    if (impl_->created && window) SDL_SetWindowSize(window, width, height);
 }
 
 KWindow* KWindow::current() {

@@ -76,6 +76,12 @@ public:
     // grabBackBuffer and saveBackBuffer use it).
     bool readPixels(std::vector<uint32_t>& argb) const;
 
+    // Test seams, where the software renderer draws the window (false or nothing elsewhere): the window's
+    // own pixels as the last present left them (0xAARRGGBB, alpha always 0xFF) and their size; and the
+    // window given another size, as a player drags its edges.
+    bool readWindowPixels(std::vector<uint32_t>& argb, int& width, int& height) const;
+    void resizeWindow(int width, int height);
+
     // Test seams, for the created window: each queues an event that the next processEvents (or a present)
     // delivers through the same translation as a real one.
     // A ready-made record: the hook gets (record.message, record.virtualKey, record.lParam), then the
@@ -91,7 +97,8 @@ public:
     void injectWheel(int notches);
     bool injectKey(const char* keyName, bool pressed, bool repeat = false);
     void injectText(const std::string& utf8);
-    enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored };
+    // Exposed: the window uncovered (by another window, or the screen saver), its state unchanged.
+    enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored, Exposed };
     void injectWindowChange(WindowChange change);
     // The window's real state changes as injectWindowChange says, but no event tells of it (a window
     // manager that restores a window without a word). Once a test injected a window change, the window's

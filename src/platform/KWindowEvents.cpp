@@ -208,10 +208,11 @@ void KWindowImpl::dispatch(const SDL_Event& e) {
         int w = 0, h = 0;
         if (window) SDL_GetWindowSize(window, &w, &h);
         // A window whose size changes (even there and back) gets its pixels made anew: what the last frame
-        // left in them is gone, and the new ones may sit where the old ones did.
+        // left in them is gone, and the new ones may sit where the old ones did. A window uncovered shows
+        // what the display kept of it, which may be nothing.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
             kit::forgetFrames();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -359,7 +360,9 @@ void KWindowImpl::dispatch(const SDL_Event& e) {
         // theirs again from their pixels, and the game draws and presents an extra frame, as after a
         // deactivation.
         kit::RenderContext& c = kit::renderContext();
-        if (e.type == SDL_RENDER_DEVICE_RESET && c.renderer) {
+        kit::forgetFrames();
+        // The frame's own renderer draws into memory, which no device takes away.
+        if (e.type == SDL_RENDER_DEVICE_RESET && c.renderer && !c.frame) {
             kit::releaseAllTextures();
             if (c.playfield) SDL_DestroyTexture(c.playfield);
             c.playfield =
@@ -523,6 +526,8 @@ void KWindowImpl::scriptChange(KWindow::WindowChange change) {
     case KWindow::WindowChange::Restored:
         scriptedFlags &= ~static_cast<Uint32>(SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED);
         break;
+    case KWindow::WindowChange::Exposed:
+        break;
     }
 }
 
@@ -557,6 +562,9 @@ void KWindow::injectWindowChange(WindowChange change) {
         break;
     case WindowChange::Restored:
         e.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
+    case WindowChange::Exposed:
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
         break;
     }
     impl_->push(e);

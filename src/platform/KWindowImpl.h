@@ -1,11 +1,13 @@
 #pragma once
 // Inside the platform layer only: the window's state and its event translation.
+#include "KFrameScaler.h"
 #include "KWindow.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <deque>
+#include <vector>
 
 // Windows message numbers the translated events carry.
 enum : uint32_t {
@@ -89,6 +91,22 @@ struct KWindowImpl {
     void queryRefreshRate();
     void present();
     void clearBackBuffer();
+
+    // Showing the playfield (see kit::RenderContext). The window's renderer copies a texture of it into the
+    // window, letter-boxed and filtered, and presents.
+    void showTexture(SDL_Texture* playfield);
+    // Carries what of the frame the window does not show yet into the window's pixels, scaled as the
+    // window's renderer would scale the whole, and updates only that part of the window (the bars only
+    // when the window's pixels are new). With frames drawn as they come, shows the whole frame through the
+    // window's renderer instead.
+    void showFrame();
+    // The window's pixels the last showFrame wrote, and their size: others are new.
+    SDL_Surface* shownSurface = nullptr;
+    int shownW = 0, shownH = 0;
+    // The frame as a texture of the window's renderer, for showTexture.
+    SDL_Texture* shownFrame = nullptr;
+    kit::FrameScaler scaler;
+    std::vector<SDL_Rect> unshown, updates;
 
     // Event translation (KWindowEvents.cpp).
     void dispatch(const SDL_Event& event);

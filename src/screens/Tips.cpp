@@ -5,6 +5,7 @@
 #include <KInput.h>
 #include <KMouse.h>
 #include <core/GameContext.h>
+#include <core/SharedFlags.h>
 #include <core/SoundManager.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
@@ -13,8 +14,12 @@
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 constexpr int32_t kSlowPressurePatientTypeId = 6000;
+constexpr uint16_t kCursorTypeId = 0;
 
 void turnArrow(CMapEntity& arrow, float angle) {
     if (angle != 0.0f && arrow.sprite()) arrow.sprite()->setAngle(angle);
@@ -42,15 +47,45 @@ PLUMORA_TIP_PANEL_COPY(CMapEntity_TipShopPerk)
 
 CMapEntity_TipVirus::CMapEntity_TipVirus(const CMapEntity_TipVirus& source)
     : CMapEntity_TutorialClass(source) {
-    moveTextBox(*this, 55.0f);
+    moveTextBox(*this, kHighTextY);
 }
 
 CMapEntity_RemindPressure::CMapEntity_RemindPressure(const CMapEntity_RemindPressure& source)
     : CMapEntity_TutorialClass(source) {
-    moveTextBox(*this, 55.0f);
+    moveTextBox(*this, kHighTextY);
+}
+
+bool isFirstDayPanel(const CMapEntity& entity) {
+    static constexpr std::array<int32_t, 21> kPanels = {
+        CMapEntity_Tutorial1::kTypeId,   CMapEntity_Tutorial1b::kTypeId,   CMapEntity_Tutorial2::kTypeId,
+        CMapEntity_Tutorial2b::kTypeId,  CMapEntity_Tutorial3::kTypeId,    CMapEntity_Tutorial4::kTypeId,
+        CMapEntity_Tutorial5::kTypeId,   CMapEntity_Tutorial6::kTypeId,    CMapEntity_Tutorial7::kTypeId,
+        CMapEntity_Tutorial8::kTypeId,   CMapEntity_Tutorial9::kTypeId,    CMapEntity_Tutorial9b::kTypeId,
+        CMapEntity_Tutorial9c::kTypeId,  CMapEntity_Tutorial9d::kTypeId,   CMapEntity_Tutorial9e::kTypeId,
+        CMapEntity_Tutorial10::kTypeId,  CMapEntity_Tip1::kTypeId,         CMapEntity_Tip2::kTypeId,
+        CMapEntity_TipOutbreak::kTypeId, CMapEntity_TipOutbreak2::kTypeId, CMapEntity_TipSrdicka::kTypeId};
+    // A panel flagged dead is gone for the player, though the level may list it for a while.
+    return !entity.isDead() && entity.kind() == CMapEntity_TutorialClass::kKind &&
+           std::find(kPanels.begin(), kPanels.end(), entity.typeId()) != kPanels.end();
+}
+
+bool touchesFirstDayPanel(const CMapEntity* cursor) {
+    if (!cursor) return false;
+    return std::any_of(cursor->contacts().begin(), cursor->contacts().end(), [](const auto& touched) {
+        const CMapEntity* e = touched.get();
+        return e && isFirstDayPanel(*e);
+    });
 }
 
 // ---- Shared steps
+
+void CTipStepController::handleEvent(const InputEventRecord& event) {
+    if (event.type != K_EVENT_MOUSEDOWN || event.button != K_BUTTON_LEFT) return;
+    const CMapEntity* panel = entity();
+    if (!panel || !isFirstDayPanel(*panel)) return;
+    const CMapEntity* cursor = collection() ? collection()->findByTypeId(kCursorTypeId) : nullptr;
+    if (cursor && cursor->hasContact(panel)) clickTakenFlag = true;
+}
 
 CMapEntity_PacientClass* CTipStepController::newestPatient() const {
     if (!collection()) return nullptr;
@@ -127,7 +162,15 @@ std::unique_ptr<CEntityController> CRemindPressureTriggerController::clone() con
 }
 
 void CRemindPressureTriggerController::update() {
-    CMapEntity* patient = collection() ? collection()->findByTypeId(kSlowPressurePatientTypeId) : nullptr;
+    if (!collection()) return;
+    // The day's first frame holds a copy of every patient kind it brings, drawn off screen to load its
+    // pictures and already flagged dead: the reminder waits for a patient who really came.
+    CMapEntity* patient = nullptr;
+    for (CMapEntity* e : collection()->entities())
+        if (e->typeId() == kSlowPressurePatientTypeId && !e->isDead()) {
+            patient = e;
+            break;
+        }
     if (!patient) return;
     CMapEntity* panel = spawn("REMINDPRESSURE", 0, 10);
     addArrowTo(*panel, patient->x() + 10.0f, patient->y() - 50.0f);

@@ -63,10 +63,19 @@ PLUMORA_TIP_PANEL(CMapEntity_TipShopPerk, 379, "TIPSHOPPERK", 8)
 // Its text box stands higher, at y 55.
 PLUMORA_TIP_PANEL(CMapEntity_RemindPressure, 395, "REMINDPRESSURE", 3)
 
+// The first day's panels, the tutorial's steps and the tips that follow them, are opaque boards over the
+// ward: a press on one is meant for the panel and must not reach what lies under it. The tips of the later
+// days turn see-through under the pointer instead and let presses through.
+bool isFirstDayPanel(const CMapEntity& entity);
+// Whether the cursor rests on one of the first day's panels: a press there is the panel's.
+bool touchesFirstDayPanel(const CMapEntity* cursor);
+
 // ---- What every trigger and panel controller shares.
 class CTipStepController : public CEntityController {
 public:
     using CEntityController::CEntityController;
+    // A press on a first-day panel is taken, so that the beds and patients it covers let it be.
+    void handleEvent(const InputEventRecord& event) override;
 
 protected:
     static constexpr int32_t kPatientKind = 15;

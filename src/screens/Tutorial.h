@@ -11,9 +11,14 @@
 class CMapEntity_TutorialClass : public CMapEntity_Game {
 public:
     static constexpr int32_t kKind = 31;
-    static constexpr float kTextX = 72.0f;
-    static constexpr float kTextY = 68.0f;
-    static constexpr int32_t kTextWidth = 700;
+    // The board keeps to the right of its picture, so that under a panel at the bottom of the ward the couch
+    // in the left corner shows: the text lines are centred on the board's paper, narrow enough to stay on
+    // it (a line overhangs the width by up to a word), and start high enough for four of them.
+    static constexpr float kTextX = 375.0f;
+    static constexpr float kTextY = 28.0f;
+    static constexpr int32_t kTextWidth = 380;
+    // Two tips with longer texts write them a little higher.
+    static constexpr float kHighTextY = kTextY - 13.0f;
 
     // The board's opening; each step or tip names its own type id and entity name.
     CMapEntity_TutorialClass(uint16_t x, uint16_t y, bool blocksPath, int32_t typeId, const char* name);
@@ -56,9 +61,3 @@ PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9c, 1020, "TUTORIAL9C")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9d, 1021, "TUTORIAL9D")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial9e, 1022, "TUTORIAL9E")
 PLUMORA_TUTORIAL_STEP(CMapEntity_Tutorial10, 1014, "TUTORIAL10")
-
-// The steps' panels are opaque boards over the ward (the tips that lie over it turn see-through under the
-// pointer instead), so a press on one is meant for the panel and must not reach what lies under it.
-bool isTutorialStepPanel(const CMapEntity& entity);
-// Whether the cursor rests on a step's panel: a press there is the panel's.
-bool touchesTutorialStepPanel(const CMapEntity* cursor);

@@ -2,8 +2,6 @@
 
 #include "Sipka.h"
 
-#include <KInput.h>
-#include <core/SharedFlags.h>
 #include <engine/EntitiesCollection.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
@@ -17,7 +15,6 @@ namespace {
 using Care = CPacientController::Illness;
 
 constexpr float kTurned = 180.0f;
-constexpr uint16_t kCursorTypeId = 0;
 constexpr uint16_t kDoctorDiagnosing = CMapEntity_Player::DoctorExamining;
 
 void showFrameset(CMapEntity* e, const char* name) {
@@ -32,13 +29,6 @@ void flagArrow(EntityRef<CMapEntity>& arrow) {
 } // namespace
 
 // ---- Shared steps
-
-void CTutorialStepController::handleEvent(const InputEventRecord& event) {
-    if (event.type != K_EVENT_MOUSEDOWN || event.button != K_BUTTON_LEFT) return;
-    const CMapEntity* panel = entity();
-    const CMapEntity* cursor = collection() ? collection()->findByTypeId(kCursorTypeId) : nullptr;
-    if (panel && cursor && cursor->hasContact(panel)) clickTakenFlag = true;
-}
 
 void CTutorialStepController::holdMood(float value) const {
     if (CMapEntity_PacientClass* patient = newestPatient()) patient->setMood(value);
@@ -228,7 +218,8 @@ void CTutorial6Controller::update() {
                 arrow && arrow != panel)
                 arrow->setDead();
     CMapEntity_PacientClass* patient = newestPatient();
-    if (!patient || patient->illness != Care::Resting) return;
+    if (!patient || (patient->illness != Care::Resting && patient->illness != Care::MedicineHandedOver))
+        return;
     advance("TUTORIAL7", 0, 420);
 }
 

@@ -16,12 +16,11 @@ class CMapEntity_PostelClass;
 // whole treatment with the real ward rules. Each step points with arrows, steers the patient so that the
 // lesson can be seen (it keeps the patient content, holds or cancels outbreaks, takes bed 2 out of play),
 // waits for the player's action, then puts up the next step and goes with its arrows. The last one hands
-// over to the first-day tips. The steps react to no input, but a press on a panel is the panel's: it takes
-// the click, so that the beds and patients it covers let it be.
+// over to the first-day tips. The steps react to no input, but a press on a panel is the panel's (as for
+// every first-day panel).
 class CTutorialStepController : public CTipStepController {
 public:
     using CTipStepController::CTipStepController;
-    void handleEvent(const InputEventRecord& event) override;
 
 protected:
     static constexpr int32_t kBedKind = 13;

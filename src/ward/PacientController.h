@@ -40,6 +40,9 @@ public:
         Calling = 11,
         AwaitingMedicine = 12,
         WantsToPay = 13,
+        // The doctor has just handed over the medicine. No ward rule sets it today; the tutorial's medicine
+        // step takes it for done all the same, as it does a patient resting again.
+        MedicineHandedOver = 14,
         PleasedBeforeMedicine = 15,
         TakingMedicine = 16,
         Sleeping = 19,

@@ -314,13 +314,14 @@ void CPacientController::pleasedStep() {
 
 void CPacientController::takingMedicineStep() {
     CMapEntity_PacientClass* p = patient();
-    const float speed = CGlobals::getInstance()->speedFactor;
     symptomTimer->setPeriod(static_cast<uint32_t>(p->duration));
     setFramesets("DRINKING", false, true, true);
-    if (CMapEntity* copy = headCopy.get()) copy->fade(-0.007f * speed, true);
+    // A fade step is already scaled by the speed factor: scaled twice, the heads would cross only part
+    // of the way in the medicine's 3000 ms at high frame rates and jump at its end.
+    if (CMapEntity* copy = headCopy.get()) copy->fade(-0.007f, true);
     CMapEntity* h = p->head();
     if (h && h != p) {
-        h->fade(0.007f * speed, false);
+        h->fade(0.007f, false);
         h->setFrameset("GOOD");
     }
     if (!medicineTimer->elapsed()) return;

@@ -141,8 +141,12 @@ void CPlayerController::selectPatientCare() {
     const auto& contacts = d->contacts();
     for (auto it = contacts.rbegin(); it != contacts.rend(); ++it) {
         auto* p = dynamic_cast<CMapEntity_PacientClass*>(it->get());
+        // A patient getting up or leaving has been paid or lost: it still wants to pay until it is gone,
+        // and clicks on it still bring the doctor, but serving it again would pay it again and restart
+        // its way out every time.
         if (p && p->kind() == CMapEntity_PacientClass::kKind && p->phase != Phase::Arriving &&
-            p->phase != Phase::AtChair && p->isSelected() && p->bed) {
+            p->phase != Phase::AtChair && p->phase != Phase::GettingUp && p->phase != Phase::Leaving &&
+            p->isSelected() && p->bed) {
             patient = p;
             break;
         }

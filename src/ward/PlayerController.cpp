@@ -13,7 +13,7 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/PathFinder.h>
 #include <engine/Sprite.h>
-#include <screens/Tutorial.h>
+#include <screens/Tips.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -149,9 +149,9 @@ void CPlayerController::handleEvent(const InputEventRecord& event) {
         if (e->kind() == 17) return;
         if (ignoredByWalkClick(e->typeId())) return;
         if (e->kind() == 23 || e->kind() == 28 || e->kind() == 36) return;
-        // A step of the first day's tutorial covers the ward like the status panel: a press on it is the
-        // panel's, not a walk to the floor under it.
-        if (isTutorialStepPanel(*e)) return;
+        // A panel of the first day (a tutorial step or a tip after it) covers the ward like the status
+        // panel: a press on it is the panel's, not a walk to the floor under it.
+        if (isFirstDayPanel(*e)) return;
         if (e->kind() == 15)
             if (auto* p = dynamic_cast<const CMapEntity_PacientClass*>(e)) patient = p;
         if (const CMapEntity* holder = e->container()) {

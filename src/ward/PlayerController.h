@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CMapEntity_Automat;
 class CMapEntity_FrontaAkci;
 class CMapEntity_Lek;
 class CMapEntity_PacientClass;
@@ -105,6 +106,10 @@ private:
     void spray();
     void takeMedicine();
     void takeFromDispenser();
+    // Whether a patient of the level lies in its bed, to receive a carried item.
+    bool patientInBed() const;
+    // An item the doctor carries that this dispenser hands out (left hand first), or nullptr.
+    CMapEntity* ownItemHeld(const CMapEntity_Automat* machine) const;
     void stripBed();
     void dumpLinen();
     void showCleanupTexts(int32_t amount, float dy);

@@ -71,11 +71,18 @@ void CPlayerController::selectFetching() {
         if (!d->isFull() && medicine) d->doctorState = CMapEntity_Player::DoctorTakeMedicine;
     }
 
-    // Dispenser.
+    // Dispenser: a free hand takes its item at once; with both hands full and nobody in bed to hand things
+    // to, an arrival at it gives one of its own items back.
     dispenser = d->findContactByKind(CMapEntity_Automat::kKind);
-    if (CMapEntity* machine = dispenser.get(); machine && machine->isSelected() && !d->isFull() &&
-                                               contentOfKind(machine, CMapEntity_DrinkClass::kKind))
-        d->doctorState = CMapEntity_Player::DoctorTakeFromDispenser;
+    if (auto* machine = dynamic_cast<CMapEntity_Automat*>(dispenser.get());
+        machine && machine->isSelected()) {
+        if (!d->isFull() && contentOfKind(machine, CMapEntity_DrinkClass::kKind)) {
+            d->doctorState = CMapEntity_Player::DoctorTakeFromDispenser;
+        } else if (d->isFull() && justArrived && !patientInBed() && ownItemHeld(machine)) {
+            justArrived = 0;
+            d->doctorState = CMapEntity_Player::DoctorTakeFromDispenser;
+        }
+    }
 
     // Germ.
     if (const CMapEntity* germ = lastContact(d, [](CMapEntity* e) { return e->kind() == kGermKind; });
@@ -178,19 +185,49 @@ void CPlayerController::takeMedicine() {
     play("PHARMACY_TAKE");
 }
 
+bool CPlayerController::patientInBed() const {
+    if (collection())
+        for (CMapEntity* e : collection()->entities())
+            if (auto* p = dynamic_cast<CMapEntity_PacientClass*>(e);
+                p && e->kind() == kPatientKind && p->phase == kInBed)
+                return true;
+    return false;
+}
+
+CMapEntity* CPlayerController::ownItemHeld(const CMapEntity_Automat* machine) const {
+    CMapEntity_Player* d = doctor();
+    for (CMapEntity* hand : {d->leftHand(), d->rightHand()})
+        for (size_t i = 1; hand && i < hand->contentCount(); ++i)
+            if (CMapEntity* item = hand->contentAt(i); !item->isDead() &&
+                                                       item->kind() == CMapEntity_DrinkClass::kKind &&
+                                                       item->name() == machine->itemName())
+                return item;
+    return nullptr;
+}
+
 void CPlayerController::takeFromDispenser() {
     CMapEntity_Player* d = doctor();
     auto* machine = dynamic_cast<CMapEntity_Automat*>(dispenser.get());
+    // Items go only to patients in bed, and a full-handed doctor can neither strip a bed nor fetch
+    // anything: one left holding items while nobody lies in bed (the ward emptied at the end of the day)
+    // would keep the ward untidy for ever. So the dispenser takes one of its own items back then (the
+    // selection lets full hands come here only so).
+    if (machine && d->isFull()) {
+        if (CMapEntity* own = ownItemHeld(machine)) {
+            own->setDead();
+            if (const char* sound = itemPickupSound(own->typeId())) play(sound);
+            // Let go of the dispenser, or the freed hand would take its item out again next frame.
+            machine->setSelected(0);
+            if (CMapEntity_FrontaAkci* queue = actionQueue.get())
+                queue->remove(machine->controller(), ACTION_SELECT);
+        }
+        standDown();
+        d->doctorState = CMapEntity_Player::DoctorIdle;
+        return;
+    }
     bool take = machine != nullptr;
     // A second item only while someone lies in bed to receive it.
-    if (take && d->findChildByKind(CMapEntity_DrinkClass::kKind)) {
-        take = false;
-        if (collection())
-            for (CMapEntity* e : collection()->entities())
-                if (auto* p = dynamic_cast<CMapEntity_PacientClass*>(e);
-                    p && e->kind() == kPatientKind && p->phase == kInBed)
-                    take = true;
-    }
+    if (take && d->findChildByKind(CMapEntity_DrinkClass::kKind)) take = patientInBed();
     if (take) {
         if (CMapEntity* shown = contentOfKind(machine, CMapEntity_DrinkClass::kKind)) shown->setDead();
         CMapEntity* item = CMapEntitiesFactory::getInstance()->createEntity(machine->itemName()).release();

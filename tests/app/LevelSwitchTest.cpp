@@ -2,6 +2,7 @@
 // reached, when save.dat is written, jumps, new games and the finish that never decides by money.
 #include "GameWorld.h"
 
+#include <KAudioClip.h>
 #include <core/EventLog.h>
 
 namespace {
@@ -26,7 +27,13 @@ struct LevelBuilds {
 using LevelSwitch = GameWorld;
 
 TEST_F(LevelSwitch, NewGameLoadsLevelZeroOfTheDifficultysList) {
+    // A sound still playing from the screen before is cut off.
+    captureSounds();
+    app.soundManager()->loadSound(testing_support::testDataDir() + "/sfx/beep.ogg", "CLICK_BUTTON");
+    app.soundManager()->playSound("CLICK_BUTTON");
+    ASSERT_TRUE(app.soundManager()->soundList[0].clip->isPlaying());
     startGame(kCampaign);
+    EXPECT_FALSE(app.soundManager()->soundList[0].clip->isPlaying());
     EXPECT_EQ(app.levelIndex(), 0);
     EXPECT_EQ(app.maxLevel, 10000);
     EXPECT_EQ(levelName(), "menu");

@@ -17,6 +17,7 @@
 #include <ward/PacientController.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -57,6 +58,11 @@ protected:
 } // namespace
 
 TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
+    // Temporaries of the game's own files that killed writes left, and files of the same shapes that are not.
+    const std::vector<std::string> leftovers = {
+        "profiles.txt.Ab12Cd", "lastprofile.txt.000000", "top10.bin.zzzzzz",  "profiles.pending.a1b2c3",
+        "3/save.dat.XyZ789",   "5/video.cfg.Q1w2E3",     "0/audio.cfg.aaaaaa"};
+    const std::vector<std::string> playersFiles = {"3/save.dat.bak", "notes.txt.Ab12Cd", "3/save.dat"};
     std::vector<std::string> steps;
     std::vector<std::string> problems;
     std::map<std::string, std::string> filesBeforeShutdown;
@@ -76,6 +82,11 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
             expect(CFakeTime::getInstance()->ms == 0, "game clock not at 0");
             expect(CPacientController::lastBusyTime == 0 && CPacientController::lastCallTime == 0,
                    "ward times kept from an earlier run");
+            // What killed writes left is gone before anything reads a file; the player's own files stay.
+            for (const std::string& leftover : leftovers)
+                expect(!fs::exists(user.path() + "/clinic/" + leftover), leftover + " left");
+            for (const std::string& kept : playersFiles)
+                expect(fs::exists(user.path() + "/clinic/" + kept), kept + " deleted");
         } else if (step == "window") {
             expect(app->profileManager() && app->profileManager()->activeIndex == 0, "profiles not loaded");
         } else if (step == "video.cfg") {
@@ -135,6 +146,12 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
 
     // Windowed: a headless full screen only costs time.
     fs::create_directories(user.path() + "/clinic/0");
+    for (const char* folder : {"3", "5"})
+        fs::create_directories(user.path() + "/clinic/" + folder);
+    for (const std::string& file : leftovers)
+        std::ofstream(user.path() + "/clinic/" + file) << "x";
+    for (const std::string& file : playersFiles)
+        std::ofstream(user.path() + "/clinic/" + file) << "x";
     KFile::writeAtomic(user.path() + "/clinic/0/video.cfg", "FULLSCREEN 0\r\n");
     KFile::writeAtomic(user.path() + "/clinic/0/audio.cfg", "MUSIC 0\r\nMUSICVOL 40\r\n");
 

@@ -21,7 +21,9 @@ constexpr int kPatientsGiveUp = 300000;
 
 class PlayedDaysAtFrameRates : public CampaignWorld, public testing::WithParamInterface<const char*> {
 protected:
-    DayResult play(int frameTime, unsigned seed, DayPlayer::Manner::Care care, int afterClosingMs = 10000) {
+    // (A minute past closing time, as the campaign's days are played: the goals count on what the patients
+    // in bed pay after closing time.)
+    DayResult play(int frameTime, unsigned seed, DayPlayer::Manner::Care care, int afterClosingMs = 60000) {
         setFrameTime(frameTime);
         DayPlayer player([this] { return app.level(); });
         player.setManner({care});

@@ -8,7 +8,9 @@
 #include "campaign/CampaignWorld.h"
 
 #include <core/PlayerProgress.h>
+#include <equipment/Perks.h>
 #include <equipment/Upgrades.h>
+#include <screens/StatusBar.h>
 
 #include <iostream>
 
@@ -39,35 +41,46 @@ protected:
     std::string gestures() const { return testing::PrintToString(player->gestures()); }
 
     // Patients still in bed at closing time are seen to, and pay, or leave, until the ward is empty and
-    // tidy: a person finishes within a minute. The test player's goal is reached by closing time, and its
-    // day is cut short soon after.
+    // tidy: a person finishes within a minute. The goals count on what the patients in bed pay after
+    // closing time, so every player has that minute.
     static constexpr int kAfterClosingMs = 60000;
-    static constexpr int kWinningAfterClosingMs = 10000;
     std::unique_ptr<DayPlayer> player;
 };
 
 TEST_P(PlayedDays, TheTestPlayerReachesTheMoneyGoal) {
-    const DayResult r = play("winning", DayPlayer::winning(), kWinningAfterClosingMs);
+    const DayResult r = play("winning", DayPlayer::winning(), kAfterClosingMs);
     EXPECT_GE(r.money, r.goal) << r << "; what the player did:\n" << gestures();
 }
 
-// What a person earns at a person's pace: the figure the goals are to be set from.
-TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatients) {
+// What a person earns at a person's pace, the figure the goals are set from (from a low quantile of it over
+// several seeds, this one among them): it cures patients on every day and reaches every working day's goal.
+TEST_P(PlayedDays, APersonAtAPersonsPaceCuresPatientsAndReachesTheGoal) {
     const DayResult r = play("person", DayPlayer::personPaced(GetParam().number), kAfterClosingMs);
     EXPECT_GT(r.cured, 0) << r << "; what the player did:\n" << gestures();
+    if (GetParam().number > 0) {
+        EXPECT_GE(r.money, r.goal) << r << "; what the player did:\n" << gestures();
+    }
 }
 
-// Who treats nobody makes no chain of care: whatever it earns comes from the linen it empties and the
-// bonuses for seating patients and filling beds (and from a patient the ward lets go paid, see the table).
-TEST_P(PlayedDays, APlayerWhoTreatsNobodyMakesNoChainOfCare) {
+// Who treats nobody makes no chain of care and cures nobody: whatever it earns comes from the linen it
+// empties and the bonuses for seating patients and filling beds. That is not enough to win a working day
+// from the second on, nor for any day's expert goal.
+TEST_P(PlayedDays, APlayerWhoTreatsNobodyWinsNoDay) {
     const DayResult r = play("lazy", DayPlayer::lazy(GetParam().number), kAfterClosingMs);
     EXPECT_EQ(r.chains, 0) << r << "; what the player did:\n" << gestures();
+    EXPECT_EQ(r.cured, 0) << r << "; what the player did:\n" << gestures();
+    if (GetParam().number > 0) {
+        EXPECT_LT(r.money, r.expert) << r;
+    }
+    if (GetParam().number > 1) {
+        EXPECT_LT(r.money, r.goal) << r;
+    }
 }
 
 // Not a check: the earnings the goals are set from. The person-paced and the lazy player play the day
 // from several seeds, the day's own first (tools/levels/measure_days.py runs it over the campaign).
 TEST_P(PlayedDays, DISABLED_MeasureEarnings) {
-    for (unsigned run = 0; run < 4; ++run) {
+    for (unsigned run = 0; run < 5; ++run) {
         const unsigned seed = GetParam().number + 1000 * run;
         play("person seed " + std::to_string(seed), DayPlayer::personPaced(seed), kAfterClosingMs, seed);
         play("lazy seed " + std::to_string(seed), DayPlayer::lazy(seed), kAfterClosingMs, seed);
@@ -157,6 +170,106 @@ TEST_F(PlayedDaysScreens, AWardsLastDayLeadsThroughItsLabAndAPerkToTheNextWard) 
         EXPECT_EQ(seen, (std::vector<std::string>{c.lab, c.mapName, c.next}))
             << testing::PrintToString(player.gestures());
         EXPECT_EQ(perksOwned(), ++perks);
+    }
+}
+
+// The tips that a day's entities file starts show when that day is played, in every difficulty: the
+// player comes from the world map before it, as the other days are played, and plays until the tip's
+// panel is up.
+class PlayedDaysTips : public CampaignWorld {
+protected:
+    // The first level of the list in play whose entities file places the trigger; -1 when none does.
+    int16_t firstLevelPlacing(uint8_t difficulty, const std::string& trigger) const {
+        const CLevelList* list = app.levelList();
+        for (uint16_t i = 0; list && i < list->size(); ++i) {
+            TiXmlDocument entities((mapsFolder(difficulty) + list->name(i) + "_entities.xml").c_str());
+            if (!entities.LoadFile()) continue;
+            const TiXmlElement* root = entities.FirstChildElement("mapEntities");
+            for (const TiXmlElement* e = root ? root->FirstChildElement("entity") : nullptr; e;
+                 e = e->NextSiblingElement("entity"))
+                if (e->Attribute("name") && trigger == e->Attribute("name")) return static_cast<int16_t>(i);
+        }
+        return -1;
+    }
+    // Whether the definition of the level at index lets the player take a perk there.
+    bool offersPerks(uint8_t difficulty, uint16_t index) const {
+        TiXmlDocument defs((mapsFolder(difficulty) + app.levelList()->name(index) + "_defs.xml").c_str());
+        const TiXmlElement* root = defs.LoadFile() ? defs.FirstChildElement("leveldef") : nullptr;
+        const TiXmlElement* level = root ? root->FirstChildElement("level") : nullptr;
+        return level && level->Attribute("perks");
+    }
+    // Comes to the level at index from the screen before it, the player taking what that screen offers;
+    // then plays it until a panel of that name is up (at most the day's length). The panel, or nullptr.
+    CMapEntity* playUntilPanel(int16_t index, const std::string& panel, DayPlayer& player) {
+        goTo(static_cast<int16_t>(index - 1));
+        for (int i = 0; i < 1000 && app.levelIndex() != index; ++i) {
+            player.act();
+            playFrame();
+            app.checkLevelChange();
+            app.applyPendingLevel();
+        }
+        EXPECT_EQ(app.levelIndex(), index) << testing::PrintToString(player.gestures());
+        CLevel_Game* day = app.level();
+        if (app.levelIndex() != index || !day) return nullptr;
+        for (int i = 0; i < (day->time() + 10000) / 20 && !day->summaryShown(); ++i) {
+            player.act();
+            playFrame();
+            for (CMapEntity* e : day->entities()->entities())
+                if (e->name() == panel) return e;
+        }
+        return nullptr;
+    }
+};
+
+// The perk tip points at the status bar's perk icons on the first day that has one: the day after the
+// first world map where a perk is taken.
+TEST_F(PlayedDaysTips, ThePerkTipShowsOnTheFirstDayWithAPerkToUse) {
+    for (uint8_t d = 0; d < 3; ++d) {
+        SCOPED_TRACE(kDifficulties[d]);
+        CGameOptions::getInstance()->setDifficulty(d);
+        // A new player: the perk tip is shown once per progress record.
+        app.resetProgressRecord();
+        app.startNewGame();
+        const int16_t index = firstLevelPlacing(d, "TIPPERKTRIGGER");
+        ASSERT_GT(index, 0);
+        // No day before it can have a perk: the screen before it is the first to offer one.
+        for (int16_t i = 0; i < index; ++i)
+            EXPECT_EQ(offersPerks(d, static_cast<uint16_t>(i)), i == index - 1) << app.levelList()->name(i);
+        std::srand(1);
+        DayPlayer player([this] { return app.level(); });
+        CMapEntity* panel = playUntilPanel(index, "TIPPERK", player);
+        ASSERT_NE(panel, nullptr) << "no perk tip on " << levelName();
+        CMapEntity* bar = app.level()->entities()->findByTypeId(CMapEntity_StatusBar::kTypeId);
+        ASSERT_NE(bar, nullptr);
+        auto* icon =
+            dynamic_cast<CMapEntity_PerkIconClass*>(bar->findChildByKind(CMapEntity_PerkIconClass::kKind));
+        ASSERT_NE(icon, nullptr) << "the tip points at no perk";
+        EXPECT_FALSE(icon->isDisabled());
+    }
+}
+
+// The reminder of the slow blood pressure comes with the first patient of that kind, on the first day
+// that brings one.
+TEST_F(PlayedDaysTips, ThePressureReminderShowsWhenTheFirstSlowPressurePatientArrives) {
+    for (uint8_t d = 0; d < 3; ++d) {
+        SCOPED_TRACE(kDifficulties[d]);
+        CGameOptions::getInstance()->setDifficulty(d);
+        app.startNewGame();
+        const int16_t index = firstLevelPlacing(d, "REMINDPRESSURETRIGGER");
+        ASSERT_GT(index, 0);
+        std::srand(1);
+        DayPlayer player([this] { return app.level(); });
+        CMapEntity* panel = playUntilPanel(index, "REMINDPRESSURE", player);
+        ASSERT_NE(panel, nullptr) << "no reminder on " << levelName();
+        // It came with the patient, on the screen, and its first arrow stands over that patient.
+        CMapEntity* patient = app.level()->entities()->findByTypeId(6000);
+        ASSERT_NE(patient, nullptr);
+        EXPECT_FALSE(patient->isDead());
+        EXPECT_TRUE(patient->x() >= 0 && patient->x() < 800 && patient->y() >= 0 && patient->y() < 600)
+            << patient->x() << ", " << patient->y();
+        const CMapEntity* arrow = panel->findChildByTypeId(189);
+        ASSERT_TRUE(arrow && arrow != panel);
+        EXPECT_NEAR(arrow->x(), patient->x() + 10, 1);
     }
 }
 

@@ -118,6 +118,13 @@ TEST_F(ProfilesTest, RenamingRefusesTakenAndEmptyNames) {
     CProfileManager again;
     ASSERT_EQ(again.load(), 0);
     EXPECT_EQ(again.activeProfileName(), "Anna");
+    // A finished change leaves nothing that a later start would take up again, after a switch of profile.
+    EXPECT_TRUE(profiles.renameProfileAt(1, "bert"));
+    profiles.setActiveProfileAt(2);
+    CProfileManager later;
+    ASSERT_EQ(later.load(), 0);
+    EXPECT_EQ(later.activeProfileName(), "player3");
+    EXPECT_EQ(later.names[1], "bert");
 }
 
 TEST_F(ProfilesTest, ResetDeletesTheProfilesFilesAndGivesBackItsName) {
@@ -216,9 +223,110 @@ TEST_F(ProfilesTest, TheListAndTheLastProfileChangeAsAPair) {
     EXPECT_EQ(fail.failures(), 1);
     EXPECT_EQ(files.read("profiles.txt"), "ann\r\nbob");
     EXPECT_EQ(files.read("lastprofile.txt"), "bob");
+    EXPECT_FALSE(files.exists(CProfileManager::kPendingFileName));
     CProfileManager again;
     ASSERT_EQ(again.load(), 0);
     EXPECT_EQ(again.activeProfileName(), "bob");
+}
+
+// A kill may come between any two steps of a rename or a reset: the pending texts written, the list
+// renamed into place, the last profile renamed, the pending texts removed, each folder sync. Whatever the
+// step, the next start finds the old pair or the new one (the new one once the pending texts were in
+// place), and leaves neither a pending change nor a temporary behind. A kill during the start that
+// finishes the change is finished by the start after it.
+TEST_F(ProfilesTest, AKillAtAnyStepOfAChangeLeavesTheOldPairOrTheNew) {
+    struct Pair {
+        std::vector<std::string> names;
+        std::string last;
+    };
+    struct Case {
+        const char* what;
+        const char* list;
+        const char* last;
+        void (*change)(CProfileManager&);
+        Pair after;
+    } cases[] = {
+        {"renaming the active profile",
+         "ann\r\nbob",
+         "bob",
+         [](CProfileManager& p) { p.renameProfileAt(1, "cid"); },
+         {{"ann", "cid"}, "cid"}},
+        {"resetting the active profile",
+         "ann\r\nzed",
+         "zed",
+         [](CProfileManager& p) { p.resetProfileAt(1); },
+         {{"ann", "player2"}, "player2"}},
+    };
+    // Only the pair and the six folders may be left.
+    auto leftovers = [](const UserFiles& user) {
+        std::vector<std::string> extra;
+        for (const auto& e : std::filesystem::directory_iterator(user.clinic())) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_directory() && name != "profiles.txt" && name != "lastprofile.txt")
+                extra.push_back(name);
+        }
+        return extra;
+    };
+    // A start: what the entry point clears first, then the profiles; killed at step `killAt` (-1: never).
+    // True when it was killed.
+    auto start = [](int killAt, CProfileManager& p) {
+        testing_support::KillAtStep kill(killAt);
+        try {
+            removeLeftoverPlayerTemporaries();
+            EXPECT_EQ(p.load(), 0);
+        } catch (const testing_support::Killed&) {
+            return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        const Pair before{{"ann", c.last}, c.last};
+        int killsInChange = 0;
+        for (int killAt = 0;; ++killAt) {
+            SCOPED_TRACE(std::string(c.what) + ", killed at step " + std::to_string(killAt));
+            UserFiles user;
+            user.write("profiles.txt", c.list);
+            user.write("lastprofile.txt", c.last);
+            CProfileManager running;
+            ASSERT_EQ(running.load(), 0);
+            {
+                testing_support::KillAtStep kill(killAt);
+                try {
+                    c.change(running);
+                } catch (const testing_support::Killed&) {
+                    ++killsInChange;
+                }
+                if (kill.steps() <= killAt) break; // the change ran to its end
+            }
+            // The first step puts the pending texts beside the pair; from its rename on, the change is made.
+            const Pair& expected = killAt == 0 ? before : c.after;
+            // The next start, itself killed at each step of finishing the change, until one runs through.
+            for (int killStart = 0;; ++killStart) {
+                CProfileManager next;
+                if (start(killStart, next)) continue;
+                EXPECT_EQ(next.names, expected.names) << "start killed " << killStart << " times";
+                EXPECT_EQ(next.activeProfileName(), expected.last);
+                break;
+            }
+            EXPECT_EQ(user.read("lastprofile.txt"), expected.last);
+            EXPECT_EQ(leftovers(user), std::vector<std::string>{});
+        }
+        // The pending texts, the list and the last profile: each written, renamed and its folder synced.
+        EXPECT_GE(killsInChange, 9) << c.what;
+    }
+}
+
+TEST_F(ProfilesTest, APendingFileThatIsNoChangeOfOursIsDroppedAndThePairStands) {
+    for (const char* stray : {"", "x", "99\nann", "4\r\nann\r\nbob"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(stray)));
+        writeList("ann\r\nbob", "bob");
+        files.write(CProfileManager::kPendingFileName, stray);
+        CProfileManager p;
+        ASSERT_EQ(p.load(), 0);
+        EXPECT_EQ(p.names, (std::vector<std::string>{"ann", "bob"}));
+        EXPECT_EQ(p.activeProfileName(), "bob");
+        EXPECT_FALSE(files.exists(CProfileManager::kPendingFileName));
+    }
 }
 
 TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {

@@ -2,7 +2,8 @@
 // learns: within a ward no day asks less than the day before (beyond the noise of measuring what a person
 // earns), a ward's first day asks at most half again what the last day of the ward before asked, the
 // second day at most twice the first, and the last ward holds the hardest days. Every expert goal lies
-// above its goal.
+// above its goal. (Whether a person reaches the goals and a player who treats nobody does not is played
+// out by the campaign tests.)
 #include "support/Harness.h"
 
 #include <engine/LevelList.h>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kDaysPerWard = 8;
+constexpr size_t kDaysPerWard = 8;
+constexpr size_t kWards = 4;
 constexpr double kWardNoise = 0.05;
 constexpr double kNextWardAtMost = 1.5;
 constexpr double kSecondDayAtMost = 2.0;
@@ -50,35 +52,109 @@ std::vector<DayGoals> workingDays(const std::string& difficulty) {
     return days;
 }
 
-class GoalCurve : public testing::TestWithParam<const char*> {};
-
-TEST_P(GoalCurve, GoalsRiseWithinEachWardAndTheLastWardIsTheHardest) {
-    const std::vector<DayGoals> days = workingDays(GetParam());
-    ASSERT_EQ(days.size(), 4u * kDaysPerWard);
-    std::vector<int> hardest(4, 0);
-    std::vector<double> mean(4, 0.0);
+// Where a campaign's goals break the curve, one line per break; none for a curve a person can learn.
+std::vector<std::string> curveBreaks(const std::vector<DayGoals>& days) {
+    std::vector<std::string> breaks;
+    if (days.size() != kWards * kDaysPerWard) {
+        breaks.push_back(std::to_string(days.size()) + " working days");
+        return breaks;
+    }
+    std::vector<int> hardest(kWards, 0);
+    std::vector<double> mean(kWards, 0.0);
     for (size_t d = 0; d < days.size(); ++d) {
         const DayGoals& day = days[d];
         const size_t ward = d / kDaysPerWard;
-        SCOPED_TRACE(day.name);
-        EXPECT_GT(day.goal, 0);
-        EXPECT_GT(day.expert, day.goal);
+        if (day.goal <= 0) breaks.push_back(day.name + " has no goal");
+        if (day.expert <= day.goal) breaks.push_back(day.name + "'s expert goal is not above its goal");
         hardest[ward] = std::max(hardest[ward], day.goal);
         mean[ward] += day.goal / static_cast<double>(kDaysPerWard);
         if (d == 0) continue;
         const DayGoals& before = days[d - 1];
-        if (d % kDaysPerWard != 0)
-            EXPECT_GE(day.goal, (1.0 - kWardNoise) * before.goal) << "falls from " << before.name << "'s";
-        else
-            EXPECT_LE(day.goal, kNextWardAtMost * before.goal) << "the ward's first day after " << before.name;
-        if (d == 1) EXPECT_LE(day.goal, kSecondDayAtMost * before.goal) << "the second day after the first";
+        if (d % kDaysPerWard != 0 && day.goal < (1.0 - kWardNoise) * before.goal)
+            breaks.push_back(day.name + " falls from " + before.name + "'s goal");
+        if (d % kDaysPerWard == 0 && day.goal > kNextWardAtMost * before.goal)
+            breaks.push_back(day.name + ", a ward's first day, asks over half again " + before.name +
+                             "'s goal");
+        if (d == 1 && day.goal > kSecondDayAtMost * before.goal)
+            breaks.push_back(day.name + " asks over twice " + before.name + "'s goal");
     }
-    for (size_t ward = 0; ward + 1 < hardest.size(); ++ward) {
-        EXPECT_GE(hardest.back(), hardest[ward]) << "ward " << ward + 1 << " has a harder day than the last";
-        EXPECT_GT(mean.back(), mean[ward]) << "ward " << ward + 1 << " asks more on average than the last";
+    for (size_t ward = 0; ward + 1 < kWards; ++ward) {
+        if (hardest[ward] > hardest.back())
+            breaks.push_back("ward " + std::to_string(ward + 1) + " has a harder day than the last ward");
+        if (mean[ward] >= mean.back())
+            breaks.push_back("ward " + std::to_string(ward + 1) +
+                             " asks as much on average as the last ward");
     }
+    return breaks;
+}
+
+class GoalCurve : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoalCurve, GoalsRiseWithinEachWardAndTheLastWardIsTheHardest) {
+    const std::vector<std::string> breaks = curveBreaks(workingDays(GetParam()));
+    EXPECT_TRUE(breaks.empty()) << testing::PrintToString(breaks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, GoalCurve, testing::Values("easy", "medium", "hard"));
+
+// Each rule, shown medium's shipped goals changed to break it, reports the day it concerns.
+TEST(GoalCurveRules, EachRuleFindsACurveThatBreaksIt) {
+    const std::vector<DayGoals> shipped = workingDays("medium");
+    ASSERT_EQ(shipped.size(), kWards * kDaysPerWard);
+    ASSERT_TRUE(curveBreaks(shipped).empty()) << testing::PrintToString(curveBreaks(shipped));
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<DayGoals>&);
+        const char* names;
+    };
+    const Case cases[] = {
+        {"two days of a ward swapped",
+         [](std::vector<DayGoals>& d) {
+             d[6].goal = d[5].goal * 2;
+             d[7].goal = d[5].goal;
+             d[7].expert = d[7].goal + 1;
+         },
+         "day8 falls from day7"},
+        {"a ward's first day far above the last day before it",
+         [](std::vector<DayGoals>& d) {
+             d[16].goal = d[15].goal * 16 / 10;
+             d[16].expert = d[16].goal + 1;
+         },
+         "day17, a ward's first day"},
+        {"the second day over twice the first",
+         [](std::vector<DayGoals>& d) {
+             d[1].goal = d[0].goal * 21 / 10;
+             d[1].expert = d[1].goal + 1;
+         },
+         "day2 asks over twice day1"},
+        {"an expert goal at its goal", [](std::vector<DayGoals>& d) { d[12].expert = d[12].goal; },
+         "day13's expert goal"},
+        {"the third ward's last day the campaign's hardest",
+         [](std::vector<DayGoals>& d) {
+             int most = 0;
+             for (const DayGoals& day : d)
+                 most = std::max(most, day.goal);
+             d[23].goal = most + 10;
+             d[23].expert = d[23].goal + 1;
+         },
+         "ward 3 has a harder day"},
+        {"the last ward asking little",
+         [](std::vector<DayGoals>& d) {
+             for (size_t i = 24; i < d.size(); ++i)
+                 d[i].goal = d[0].goal;
+         },
+         "ward 3 asks as much on average"},
+        {"a day short", [](std::vector<DayGoals>& d) { d.pop_back(); }, "31 working days"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DayGoals> days = shipped;
+        c.change(days);
+        const std::vector<std::string> breaks = curveBreaks(days);
+        EXPECT_TRUE(std::any_of(breaks.begin(), breaks.end(), [&](const std::string& b) {
+            return b.find(c.names) != std::string::npos;
+        })) << testing::PrintToString(breaks);
+    }
+}
 
 } // namespace

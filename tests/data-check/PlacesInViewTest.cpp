@@ -12,12 +12,14 @@
 // is named: the furniture is whatever the files place.
 #include "LayoutBoxes.h"
 #include "app/GameWorld.h"
+#include "support/ProgramFolder.h"
 
 #include <engine/EntitiesCollection.h>
 #include <engine/EntityBoxes.h>
 #include <engine/Map.h>
 #include <engine/PathFinder.h>
 #include <equipment/Automat.h>
+#include <equipment/Gauc.h>
 #include <equipment/Lekarna.h>
 #include <equipment/Postel.h>
 #include <equipment/Vozik.h>
@@ -28,8 +30,11 @@
 #include <KGraphic.h>
 #include <engine/SurfaceManager.h>
 
+#include <algorithm>
 #include <deque>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -105,6 +110,29 @@ struct Place {
 
 std::string where(const Box& b) {
     return testing::PrintToString(b);
+}
+
+// The rules a layout can break, each told apart so that a layout known to break one is seen to break it.
+enum class Rule {
+    OffScreen,
+    Covered,
+    Unreached,
+    OffUsePoint,
+    OutOfTouch,
+    OffFloor,
+    OnCounter,
+    TouchesHamper
+};
+
+struct Finding {
+    Rule rule;
+    std::string what;
+};
+
+std::ostream& operator<<(std::ostream& out, const std::vector<Finding>& findings) {
+    for (const Finding& f : findings)
+        out << "\n  " << f.what;
+    return out;
 }
 
 class PlacesInView : public GameWorld {
@@ -252,10 +280,11 @@ protected:
         for (const Place& p : places) {
             SCOPED_TRACE(p.what + " at " + where(p.picture));
             // On the screen, above the status bar.
-            EXPECT_TRUE(p.picture.left >= 0 && p.picture.top >= 0 && p.picture.right <= 800 &&
-                        p.picture.bottom <= panelTop)
-                << file << ": " << p.what << " " << where(p.picture)
-                << " is off the screen or under the bar at " << panelTop;
+            if (!(p.picture.left >= 0 && p.picture.top >= 0 && p.picture.right <= 800 &&
+                  p.picture.bottom <= panelTop))
+                fault(Rule::OffScreen, file + ": " + p.what + " " + where(p.picture) +
+                                           " is off the screen or under the bar at " +
+                                           std::to_string(int(panelTop)));
             // Drawn over by nothing the level placed.
             bool after = false;
             for (const Drawn& d : order) {
@@ -265,9 +294,10 @@ protected:
                 if (!drawnLater || !placed.count(d.entity) || d.top == doctor.entity) continue;
                 if (d.entity->alpha() == 0.0f || !drawsAnything(*d.entity)) continue;
                 const Box b = pictureOf(*d.entity);
-                EXPECT_FALSE(b.meets(p.picture))
-                    << file << ": " << p.what << " " << where(p.picture) << " lies under " << d.entity->name()
-                    << " " << where(b) << " (of " << d.top->name() << ")";
+                if (b.meets(p.picture))
+                    fault(Rule::Covered, file + ": " + p.what + " " + where(p.picture) + " lies under " +
+                                             d.entity->name() + " " + where(b) + " (of " + d.top->name() +
+                                             ")");
             }
             const auto feet = checkReach(file, p, doctor, *level->map());
             if (feet && !dynamic_cast<const CMapEntity_Vozik*>(p.within))
@@ -343,37 +373,42 @@ protected:
             cx = next.x;
             cy = next.y;
         }
-        EXPECT_TRUE(arrived) << file << ": the doctor cannot walk to " << p.what << " (cell " << toX << ", "
-                             << toY << ")";
-        if (!arrived) return std::nullopt;
+        if (!arrived) {
+            fault(Rule::Unreached, file + ": the doctor cannot walk to " + p.what + " (cell " +
+                                       std::to_string(toX) + ", " + std::to_string(toY) + ")");
+            return std::nullopt;
+        }
         const float feetX = static_cast<float>(toX * 32 + 16), feetY = static_cast<float>(toY * 32 + 16);
-        if (p.byUsePoint)
-            EXPECT_TRUE(std::abs(feetX - p.useX) < 16 && std::abs(feetY - p.useY) < 16)
-                << file << ": the doctor stops at (" << feetX << ", " << feetY << "), off the use point ("
-                << p.useX << ", " << p.useY << ") of " << p.what;
-        else
-            EXPECT_TRUE(doctor.actionWithFeetAt(feetX, feetY).meets(p.touch))
-                << file << ": the doctor stops at (" << feetX << ", " << feetY << ") out of touch of "
-                << p.what;
+        const std::string stops =
+            "the doctor stops at (" + std::to_string(int(feetX)) + ", " + std::to_string(int(feetY)) + ")";
+        if (p.byUsePoint) {
+            if (!(std::abs(feetX - p.useX) < 16 && std::abs(feetY - p.useY) < 16))
+                fault(Rule::OffUsePoint, file + ": " + stops + ", off the use point (" +
+                                             std::to_string(int(p.useX)) + ", " +
+                                             std::to_string(int(p.useY)) + ") of " + p.what);
+        } else if (!doctor.actionWithFeetAt(feetX, feetY).meets(p.touch)) {
+            fault(Rule::OutOfTouch, file + ": " + stops + " out of touch of " + p.what);
+        }
         if (p.onFloor) {
             const float footX = (p.picture.left + p.picture.right) / 2, footY = p.picture.bottom - 1;
-            EXPECT_TRUE(passable(map, static_cast<int>(footX / 32), static_cast<int>(footY / 32)))
-                << file << ": " << p.what << " lies on a cell nobody walks (" << footX << ", " << footY
-                << ")";
+            if (!passable(map, static_cast<int>(footX / 32), static_cast<int>(footY / 32)))
+                fault(Rule::OffFloor, file + ": " + p.what + " lies on a cell nobody walks (" +
+                                          std::to_string(int(footX)) + ", " + std::to_string(int(footY)) +
+                                          ")");
         }
         return std::make_pair(feetX, feetY);
     }
 
     // The doctor's touch of a hamper wins over whatever else he came to do (he would empty his hands into it
     // instead): where he stops for anything but the hamper, he touches none.
-    static void checkClearOfCarts(const std::string& file, const std::string& what,
-                                  std::pair<float, float> feet, const Doctor& doctor,
-                                  const std::vector<Box>& carts) {
+    void checkClearOfCarts(const std::string& file, const std::string& what, std::pair<float, float> feet,
+                           const Doctor& doctor, const std::vector<Box>& carts) {
         const Box touch = doctor.actionWithFeetAt(feet.first, feet.second);
         for (const Box& cart : carts)
-            EXPECT_FALSE(touch.meets(cart))
-                << file << ": the doctor, at (" << feet.first << ", " << feet.second << ") for " << what
-                << ", touches a hamper " << where(cart);
+            if (touch.meets(cart))
+                fault(Rule::TouchesHamper, file + ": the doctor, at (" + std::to_string(int(feet.first)) +
+                                               ", " + std::to_string(int(feet.second)) + ") for " + what +
+                                               ", touches a hamper " + where(cart));
     }
 
     // Every cell the doctor can walk to from where he starts, by the path finder's rules of passing.
@@ -417,14 +452,19 @@ protected:
                 const bool over = doctor.entity->depth() > counter->depth() ||
                                   (doctor.entity->depth() == counter->depth() &&
                                    doctor.drawKeyWithFeetAt(feetY) > drawKey(*counter));
-                EXPECT_FALSE(over && pictureOf(*counter).holds(feetX, feetY))
-                    << file << ": the doctor can stand on " << counter->name() << " "
-                    << where(pictureOf(*counter)) << " with his feet at (" << feetX << ", " << feetY << ")";
+                if (over && pictureOf(*counter).holds(feetX, feetY))
+                    fault(Rule::OnCounter, file + ": the doctor can stand on " + counter->name() + " " +
+                                               where(pictureOf(*counter)) + " with his feet at (" +
+                                               std::to_string(int(feetX)) + ", " +
+                                               std::to_string(int(feetY)) + ")");
             }
         }
     }
 
+    void fault(Rule rule, std::string what) { findings.push_back({rule, std::move(what)}); }
+
     int levelsChecked = 0;
+    std::vector<Finding> findings;
 };
 
 } // namespace
@@ -441,10 +481,272 @@ TEST_F(PlacesInView, EverythingSetDownForThePlayerIsInViewAndInReach) {
             const std::string file = CGameOptions::getInstance()->levelFolder() + "/" + name;
             SCOPED_TRACE(file);
             goToLevel(name);
+            findings.clear();
             checkLevel(file);
             if (HasFatalFailure()) return;
+            EXPECT_TRUE(findings.empty()) << findings;
         }
     }
     // Every day of the four wards and the tutorial day, in each difficulty.
     EXPECT_EQ(levelsChecked, 3 * 33);
+}
+
+namespace {
+
+// A shipped day with a few lines of one of its files changed back to a layout that broke a rule.
+struct BrokenLayout {
+    const char* day;
+    const char* file; // "entities" or "map"
+    std::vector<std::pair<std::string, std::string>> edits;
+    Rule rule;
+    // What the finding names.
+    const char* names;
+};
+
+// Walls over the cells of that block, to go before the end of a map's layer.
+std::string walls(int fromX, int toX, int fromY, int toY) {
+    std::string tiles;
+    for (int y = fromY; y <= toY; ++y)
+        for (int x = fromX; x <= toX; ++x)
+            tiles += "<tile id=\"2\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
+    return tiles + "</layer>";
+}
+
+std::string readShipped(const std::string& name) {
+    std::ifstream in(testing_support::buildDir() + "/data/maps/medium/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+// Each rule, shown a layout that breaks it (most of them layouts the days once had), reports it and names
+// the thing it concerns.
+TEST_F(PlacesInView, EachRuleFindsALayoutThatBreaksIt) {
+    const std::vector<BrokenLayout> layouts = {
+        // The couch's right armrest over the medicines of the first beds.
+        {"day1",
+         "entities",
+         {{"\"GAUC1\" x=\"32\"", "\"GAUC1\" x=\"40\""},
+          {"\"LEKARNA\" x=\"448\"", "\"LEKARNA\" x=\"420\""},
+          {"\"SESTRALEKARNASMALL\" x=\"504\"", "\"SESTRALEKARNASMALL\" x=\"476\""}},
+         Rule::Covered,
+         "the medicine of bed 1"},
+        // The pharmacy nurse, up while medicines are made, over the hamper's bottom.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"24\" y=\"310\"", "\"VOZIK\" x=\"640\" y=\"336\""}},
+         Rule::Covered,
+         "the VOZIK"},
+        // The round window, drawn above the ward's furniture, hung over the first bed's medicine place.
+        {"day9",
+         "entities",
+         {{"\"KUKATKO\" x=\"700\" y=\"40\"", "\"KUKATKO\" x=\"330\" y=\"40\""}},
+         Rule::Covered,
+         "the medicine of bed 1"},
+        // The cells along the counter's front open to the doctor.
+        {"day1",
+         "map",
+         {{"<tile id=\"2\" x=\"14\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"15\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"16\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"17\" y=\"16\"/>", ""},
+          {"<tile id=\"2\" x=\"18\" y=\"16\"/>", ""}},
+         Rule::OnCounter,
+         "can stand on LEKARNA"},
+        // A bed whose use point lies on the edge of a cell.
+        {"day9",
+         "entities",
+         {{"\"POSTEL3\" x=\"56\" y=\"96\"", "\"POSTEL3\" x=\"40\" y=\"96\""}},
+         Rule::OffUsePoint,
+         "bed 1"},
+        // The fifth bed shuts the corridor to the first two beds' use points.
+        {"day15",
+         "entities",
+         {{"\"POSTEL3\" x=\"56\" y=\"96\"", "\"POSTEL3\" x=\"40\" y=\"96\""},
+          {"\"POSTEL3B\" x=\"184\" y=\"96\"", "\"POSTEL3B\" x=\"180\" y=\"96\""},
+          {"\"POSTEL3\" x=\"56\" y=\"236\"", "\"POSTEL3\" x=\"40\" y=\"236\""},
+          {"\"POSTEL3B\" x=\"184\" y=\"236\"", "\"POSTEL3B\" x=\"180\" y=\"236\""},
+          {"\"POSTEL3\" x=\"312\" y=\"150\"", "\"POSTEL3\" x=\"310\" y=\"150\""}},
+         Rule::Unreached,
+         "bed 2"},
+        // A medicine set out on a cell nobody walks.
+        {"day1", "map", {{"</layer>", walls(10, 10, 14, 14)}}, Rule::OffFloor, "the medicine of bed 1"},
+        // The floor before the toy dispenser walled: the doctor stops short of it.
+        {"day1", "map", {{"</layer>", walls(16, 22, 5, 7)}}, Rule::OutOfTouch, "the TOY"},
+        // The hampers where they stood when the doctor, come to make the third bed of the front room (the
+        // fourth of the back room), touched the hamper too and emptied his hands into it instead: the bed
+        // stayed unmade and the day never ended.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"24\" y=\"310\"", "\"VOZIK\" x=\"456\" y=\"210\""}},
+         Rule::TouchesHamper,
+         "bed 3, touches a hamper"},
+        {"day12",
+         "entities",
+         {{"\"VOZIK2\" x=\"540\" y=\"350\"", "\"VOZIK2\" x=\"320\" y=\"300\""}},
+         Rule::TouchesHamper,
+         "bed 4, touches a hamper"},
+        // Things pushed off the screen's edges: the hamper past the left, the spray past the right, the
+        // drink machine's drink past the top.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"24\" y=\"310\"", "\"VOZIK\" x=\"-10\" y=\"310\""}},
+         Rule::OffScreen,
+         "the VOZIK"},
+        {"day2", "entities", {{"\"ANTIV\" x=\"744\"", "\"ANTIV\" x=\"790\""}}, Rule::OffScreen, "the SPREJ"},
+        {"day2",
+         "entities",
+         {{"\"MEDDRINK\" x=\"700\" y=\"96\"", "\"MEDDRINK\" x=\"700\" y=\"-90\""}},
+         Rule::OffScreen,
+         "the DRINK"},
+        // The hamper pushed down behind the status bar.
+        {"day2",
+         "entities",
+         {{"\"VOZIK\" x=\"24\" y=\"310\"", "\"VOZIK\" x=\"24\" y=\"500\""}},
+         Rule::OffScreen,
+         "the VOZIK"},
+    };
+    testing_support::TempDir program;
+    testing_support::writeDataSetProgram(program, {"mainmenu", "faulty"});
+    for (const BrokenLayout& layout : layouts) {
+        SCOPED_TRACE(std::string(layout.day) + " " + layout.file);
+        for (const char* part : {"defs", "entities", "map"}) {
+            std::string text = readShipped(std::string(layout.day) + "_" + part + ".xml");
+            ASSERT_FALSE(text.empty());
+            if (layout.file == std::string(part))
+                for (const auto& [from, to] : layout.edits) {
+                    const size_t at = text.find(from);
+                    ASSERT_NE(at, std::string::npos) << from;
+                    text.replace(at, from.size(), to);
+                }
+            program.write(std::string("data/maps/medium/faulty_") + part + ".xml", text);
+        }
+        KPaths::setModulePath(program.path());
+        app.startNewGame();
+        goTo(1);
+        findings.clear();
+        checkLevel("faulty");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.rule == layout.rule && f.what.find(layout.names) != std::string::npos;
+        })) << findings;
+    }
+    KPaths::setModulePath(testing_support::buildDir());
+}
+
+namespace {
+
+// Whether the board's picture, drawn as `board`, shows any pixel that is not see-through inside `region`.
+bool hidesAnyOf(const CMapEntity& panel, const Box& board, const Box& region) {
+    const TSFrameset* fs = panel.currentFrameset();
+    const TSFrame* f = panel.currentFrame();
+    if (!fs || !f || !fs->picture()) return false;
+    CSurface* surface = fs->picture();
+    surface->load();
+    std::vector<uint32_t> argb;
+    KGraphic* g = surface->picture();
+    if (!g || !g->readPixels(argb)) return false;
+    const int left = static_cast<int>(std::max(board.left, region.left)),
+              right = static_cast<int>(std::min(board.right, region.right)),
+              top = static_cast<int>(std::max(board.top, region.top)),
+              bottom = static_cast<int>(std::min(board.bottom, region.bottom));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int px = f->x() + x - static_cast<int>(board.left),
+                      py = f->y() + y - static_cast<int>(board.top);
+            if (px < 0 || py < 0 || px >= g->width() || py >= g->height()) continue;
+            if ((argb[size_t(py) * size_t(g->width()) + size_t(px)] >> 24) != 0) return true;
+        }
+    return false;
+}
+
+// A board that stands at the bottom of the ward, and the entity of a day's file that brings it up that day.
+struct BottomBoard {
+    const char* broughtBy;
+    const char* panel;
+    float y;
+};
+
+// A patient put straight onto the couch by what the day's file holds, besides the day's arrivals.
+struct BroughtPatient {
+    const char* broughtBy;
+    const char* patient;
+    float x, y;
+};
+
+} // namespace
+
+// The boards at the bottom of the ward stand over the couch where patients arrive: the tutorial's steps
+// while its first patient is in bed (the last of them brings the second patient to the couch), the first
+// day's tips after it, and the first germ day's tip. The couch, and every kind of the day's patients on
+// each of its seats with what it carries, must show beside each board that can be up that day.
+TEST_F(PlacesInView, TheCouchAndItsPatientsShowBesideTheBoardsAtTheBottom) {
+    const BottomBoard boards[] = {{"HELPTRIGGER", "TUTORIAL8", 420},
+                                  {"HELPTRIGGER", "TIPOUTBREAK", 395},
+                                  {"TIPVIRUSTRIGGER", "TIPVIRUS", 425}};
+    const BroughtPatient brought[] = {{"HELPTRIGGER", "PACIENT2", 0, 425}};
+    KPaths::setModulePath(testing_support::buildDir());
+    CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
+    int boardsChecked = 0;
+    for (uint8_t difficulty = 0; difficulty < 3; ++difficulty) {
+        CGameOptions::getInstance()->setDifficulty(difficulty);
+        app.startNewGame();
+        std::vector<std::string> names;
+        for (uint16_t i = 0; i < app.levelList()->size(); ++i)
+            names.push_back(app.levelList()->name(i));
+        for (const std::string& name : names) {
+            const std::string file = CGameOptions::getInstance()->levelFolder() + "/" + name;
+            SCOPED_TRACE(file);
+            goToLevel(name);
+            CLevel* level = app.level();
+            std::set<std::string> held;
+            std::vector<const CMapEntity_GaucClass*> couches;
+            for (CMapEntity* e : level->entities()->entities()) {
+                held.insert(e->name());
+                if (auto* couch = dynamic_cast<const CMapEntity_GaucClass*>(e)) couches.push_back(couch);
+            }
+            // What shows on and around the couch.
+            std::vector<std::pair<std::string, Box>> shown;
+            const auto seat = [&](const std::string& patient, float x, float y) {
+                std::unique_ptr<CMapEntity> made = factory->createEntity(patient);
+                ASSERT_NE(made, nullptr) << patient;
+                made->setPosition(x, y);
+                for (size_t i = 0; i < made->contentCount(); ++i) {
+                    const CMapEntity* part = made->contentAt(i);
+                    // A new arrival fades in: it shows, though not yet at full strength.
+                    if (!part->isVisible() || !drawsAnything(*part)) continue;
+                    shown.push_back({patient + " (" + part->name() + ") seated at (" +
+                                         std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")",
+                                     pictureOf(*part)});
+                }
+            };
+            for (const CMapEntity_GaucClass* couch : couches) {
+                shown.push_back({couch->name(), pictureOf(*couch)});
+                for (int32_t i = 0; i < couch->seatCount(); ++i) {
+                    const CSeatTable::Offset at = couch->seatOffset(i);
+                    for (const CLevelPacientEntry& entry : level->pacients())
+                        seat(entry.name, couch->x() + static_cast<float>(at.x),
+                             couch->y() + static_cast<float>(at.y));
+                }
+            }
+            for (const BroughtPatient& b : brought)
+                if (held.count(b.broughtBy)) seat(b.patient, b.x, b.y);
+            if (HasFatalFailure()) return;
+            for (const BottomBoard& b : boards) {
+                if (!held.count(b.broughtBy)) continue;
+                ++boardsChecked;
+                const CMapEntity* panel = factory->findPrototype(b.panel);
+                ASSERT_NE(panel, nullptr) << b.panel;
+                const Box board = pictureAt(panel->currentFrame(), 0, b.y);
+                for (const auto& [what, box] : shown)
+                    EXPECT_FALSE(hidesAnyOf(*panel, board, box))
+                        << file << ": " << b.panel << " at (0, " << b.y << ") hides " << what << " "
+                        << where(box);
+            }
+        }
+    }
+    // The tutorial's two and the first germ day's one, in each difficulty.
+    EXPECT_EQ(boardsChecked, 3 * 3);
 }

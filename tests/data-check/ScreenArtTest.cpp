@@ -332,3 +332,105 @@ TEST(ScreenArt, EveryNewPatientDescriptionLiesOnItsSidePage) {
     }
     EXPECT_GE(descriptions, 3);
 }
+
+// The menu panels ("MENUBG") lay their buttons on the panel's light page: the main menu's four (or five, with
+// a saved game) from y 86, the options' from y 99 and the in-game menu's from y 89, 50 apart, the hero
+// choice's BACK at (45, 320). No button hangs over the page's edge onto the board around it.
+TEST(ScreenArt, TheMenuPanelsPageHoldsEveryButtonTheyPlace) {
+    const Picture page = load("spr_menubg.png"), button = load("spr_menubutton.png");
+    ASSERT_EQ(page.width, 320);
+    ASSERT_EQ(page.height, 400);
+    const Colour paper{0.98, 0.95, 0.85};
+    struct Placed {
+        int x, y;
+    };
+    const std::vector<Placed> buttons = {{50, 86},  {50, 286}, {50, 265}, {50, 99},
+                                         {50, 299}, {50, 89},  {50, 289}, {45, 320}};
+    for (const Placed& b : buttons)
+        for (int y = b.y; y < b.y + button.height; ++y)
+            for (int x = b.x; x < b.x + button.width; ++x) {
+                if (alphaOf(button.at(x - b.x, y - b.y)) <= 0.5) continue;
+                ASSERT_LT(distance(opaque(page.at(x, y)), paper), 0.1)
+                    << "the button at (" << b.x << ", " << b.y << ") off the page at (" << x << ", " << y
+                    << ")";
+            }
+}
+
+// The shop window ("UPGRADESESIT2") holds its four upgrade rows at (30, 140), 50 apart; each row carries its
+// BUY button at (230, 10) with magnets at (-5, 15) and (75, 10) of the button. All of it lies on the
+// window's page, nothing hangs over its right edge.
+TEST(ScreenArt, TheShopPageHoldsItsRowsAndTheirBuyButtons) {
+    const Picture page = load("spr_upgradesesit2.png"), row = load("spr_upgrademeds1.png"),
+                  buy = load("spr_buybutton.png"), magnet = load("spr_magnet.png");
+    ASSERT_EQ(page.width, 360);
+    const auto onPage = [&](const Picture& part, int left, int top) {
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x) {
+                if (alphaOf(part.at(x, y)) <= 0.5) continue;
+                const int px = left + x, py = top + y;
+                ASSERT_TRUE(px < page.width && py < page.height && alphaOf(page.at(px, py)) > 0.5)
+                    << "off the page at (" << px << ", " << py << ")";
+            }
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int top = 140 + 50 * i;
+        SCOPED_TRACE("row " + std::to_string(i));
+        onPage(row, 30, top);
+        onPage(buy, 260, top + 10);
+        onPage(magnet, 255, top + 25);
+        onPage(magnet, 335, top + 20);
+    }
+}
+
+// A lab dish writes its value at (80, 10) of its picture, in the bonus font: the dish keeps to the left of
+// it, so the number stands beside the rim instead of across it; the piece a dish receives is shown at
+// (27, 17), three quarters of its 48 pixels, and lies on the dish.
+TEST(ScreenArt, TheLabDishLeavesRoomForItsValue) {
+    const Picture dish = load("spr_miska.png");
+    ASSERT_GE(dish.width, 80);
+    int right = -1;
+    for (int y = 0; y < dish.height; ++y)
+        for (int x = 0; x < dish.width; ++x)
+            if (alphaOf(dish.at(x, y)) > 0.1) right = std::max(right, x);
+    EXPECT_LT(right, 78) << "the dish reaches under its value";
+    for (int y = 17 + 6; y < 17 + 30; ++y)
+        for (int x = 27 + 6; x < 27 + 30; ++x)
+            ASSERT_GT(alphaOf(dish.at(x, y)), 0.5)
+                << "the received piece off the dish at (" << x << ", " << y << ")";
+}
+
+// The world map sets its lit window ("MAPWINDOW", four frames 34 pixels apart in its picture) over the
+// fourth clinic: it shows only a window of the building where the building has one, dark as the building's
+// own in the first frame and lit in a later one, instead of a patch laid over the facade.
+TEST(ScreenArt, TheMapsLitWindowIsOneOfTheClinicsOwnWindows) {
+    const std::string entities = readFile(testing_support::buildDir() + "/data/maps/easy/map0_entities.xml");
+    const auto where = [&](const std::string& name) {
+        std::smatch m;
+        const std::regex at("<entity name=\"" + name + "\" x=\"(-?[0-9]+)\" y=\"(-?[0-9]+)\"");
+        EXPECT_TRUE(std::regex_search(entities, m, at)) << name;
+        return m.empty() ? std::pair<int, int>{0, 0} : std::pair<int, int>{std::stoi(m[1]), std::stoi(m[2])};
+    };
+    const auto [wx, wy] = where("MAPWINDOW");
+    const auto [cx, cy] = where("MAPCLINIC4");
+    const Picture window = load("spr_mapwindow.png"), clinic = load("spr_mapclinic4.png");
+    ASSERT_GE(window.width, 3 * 34 + 32);
+    bool lit = false;
+    for (int frame = 0; frame < 4; ++frame)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t top = window.at(34 * frame + x, y);
+                if (alphaOf(top) <= 0.05) continue;
+                const int px = wx - cx + x, py = wy - cy + y;
+                ASSERT_TRUE(px >= 0 && py >= 0 && px < clinic.width && py < clinic.height &&
+                            alphaOf(clinic.at(px, py)) > 0.9)
+                    << "frame " << frame << " off the clinic at (" << x << ", " << y << ")";
+                const double change =
+                    distance(over(top, opaque(clinic.at(px, py))), opaque(clinic.at(px, py)));
+                if (frame == 0)
+                    ASSERT_LT(change, 0.08)
+                        << "the dark window differs from the building's at (" << x << ", " << y << ")";
+                else if (change > 0.3)
+                    lit = true;
+            }
+    EXPECT_TRUE(lit) << "the window never lights up";
+}

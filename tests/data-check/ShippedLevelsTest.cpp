@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -163,6 +164,40 @@ INSTANTIATE_TEST_SUITE_P(DataSet, ShippedLevels, testing::ValuesIn(shippedLevels
                                  id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return id;
                          });
+
+// The tips whose triggers only a level's entities file puts into play are all in play, in every
+// difficulty, and each where its condition can hold: the pressure reminder waits for a slow-pressure
+// patient, so the day that places it brings one. The perk tip and the alarm tip both stand at the top of
+// the screen a few seconds into the day: on one day they would cover each other.
+TEST(ShippedLevelLists, EveryTipTriggerOfTheLevelFilesIsPlacedWhereItsTipCanShow) {
+    const char* const triggers[] = {"HELPTRIGGER",    "TIPVIRUSTRIGGER",  "TIPCLOWNTRIGGER",
+                                    "TIPPERKTRIGGER", "TIPHLASICTRIGGER", "REMINDPRESSURETRIGGER"};
+    const std::vector<ShippedLevel> levels = shippedLevels();
+    for (uint8_t d = 0; d < 3; ++d) {
+        SCOPED_TRACE(kDifficulties[d]);
+        std::map<std::string, int> placed;
+        for (const ShippedLevel& level : levels) {
+            if (level.difficulty != d) continue;
+            const auto names = entityNames(level);
+            bool slowPressurePatient = false;
+            for (const auto& [name, where] : names)
+                slowPressurePatient = slowPressurePatient || (where == "pacient" && name == "PACIENT5");
+            std::set<std::string> here;
+            for (const auto& [name, where] : names) {
+                if (where != "entity") continue;
+                ++placed[name];
+                here.insert(name);
+                if (name == "REMINDPRESSURETRIGGER") {
+                    EXPECT_TRUE(slowPressurePatient) << level.name << " reminds of a patient it never brings";
+                }
+            }
+            EXPECT_FALSE(here.count("TIPPERKTRIGGER") && here.count("TIPHLASICTRIGGER"))
+                << level.name << " shows the perk tip and the alarm tip in the same place";
+        }
+        for (const char* trigger : triggers)
+            EXPECT_GE(placed[trigger], 1) << trigger << " is in no level";
+    }
+}
 
 // Guards the discovery above: a list that could not be read would otherwise give no test and no failure.
 TEST(ShippedLevelLists, EveryDifficultyHasItsListStartingWithTheMainMenu) {

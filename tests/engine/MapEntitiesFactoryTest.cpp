@@ -167,6 +167,15 @@ TEST(VariablesTest, MissingOrBrokenFilesGiveNoRecordsButABadStructureIsFatal) {
             EXPECT_TRUE(factory->variableRecords().empty()) << c.file;
         }
     }
+    // A broken file that the start-up passes over still says in the log what is wrong with it.
+    CMapEntitiesFactory::deleteInstance();
+    {
+        engine_test::LogCapture log;
+        CMapEntitiesFactory::getInstance()->loadVariables(dir.file("absent.xml"));
+        CMapEntitiesFactory::getInstance()->loadVariables(dir.file("broken.xml"));
+        EXPECT_EQ(log.lines(), std::vector<std::string>{dir.file("broken.xml") +
+                                                        ": Error parsing Element. (line 1, column 20)"});
+    }
     CMapEntitiesFactory::deleteInstance();
 }
 

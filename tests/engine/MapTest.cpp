@@ -195,11 +195,38 @@ TEST(TileMap, BrokenFilesEndTheProgram) {
 
 TEST(TileMap, MissingOrMalformedFilesEndTheProgram) {
     TempDir dir;
-    dir.write("bad.xml", "<map><layer></map>");
-    for (std::string path : {dir.file("absent.xml"), dir.file("bad.xml")}) {
+    // The message is the same for both; for a file that is there, the log says what is wrong with it and
+    // where, just before the message.
+    struct Case {
+        const char* file;
+        const char* content;
+        std::string reason;
+    } cases[] = {
+        {"absent.xml", nullptr, ""},
+        {"bad.xml", "<map>\n  <layer>\n</map>", ": Error reading end tag. (line 3, column 1)"},
+        {"cut.xml", "<map name=\"a", ": Error parsing Element. (line 1, column 6)"},
+        {"empty.xml", "", ": Error document empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        if (c.content) dir.write(c.file, c.content);
+        const std::string message = "File " + path + " not found!";
+        engine_test::LogCapture log;
         CMap map;
-        expectFatal([&] { map.load(path); }, "File " + path + " not found!", -1);
-        expectFatal([&] { map.loadTileDefinitions(path); }, "File " + path + " not found!", -1);
+        testing::internal::CaptureStderr();
+        expectFatal([&] { map.load(path); }, message, -1);
+        expectFatal([&] { map.loadTileDefinitions(path); }, message, -1);
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> expected =
+            c.reason.empty() ? std::vector<std::string>{message, message}
+                             : std::vector<std::string>{path + c.reason, message, path + c.reason, message};
+        EXPECT_EQ(log.lines(), expected);
+        // The log is off in play: the player, too, reads the reason beside the message.
+        std::string expectedStderr;
+        for (const std::string& line : expected)
+            expectedStderr += line + "\n";
+        EXPECT_EQ(stderrText, expectedStderr);
     }
 }
 

@@ -201,9 +201,15 @@ TEST_F(SpritesFileTest, MissingOrBrokenFileEndsTheProgramButAMissingRootReadsNot
     TempDir dir;
     expectFatal([&] { collection.loadXml(dir.file("absent.xml")); },
                 "File " + dir.file("absent.xml") + " not found!");
-    dir.write("broken.xml", "<kolekce><sprite name=\"A\"");
-    expectFatal([&] { collection.loadXml(dir.file("broken.xml")); },
-                "File " + dir.file("broken.xml") + " not found!");
+    dir.write("broken.xml", "<kolekce>\n<sprite name=\"A\" src=\"a.png\">\n</kolekce>");
+    {
+        LogCapture log;
+        expectFatal([&] { collection.loadXml(dir.file("broken.xml")); },
+                    "File " + dir.file("broken.xml") + " not found!");
+        // The file is there: the log says what is wrong with it, and where.
+        EXPECT_TRUE(log.contains(dir.file("broken.xml") + ": Error reading end tag. (line 3, column 1)"))
+            << testing::PrintToString(log.lines());
+    }
     dir.write("other.xml", "<sprites><sprite name=\"A\" src=\"a.png\"/></sprites>");
     collection.loadXml(dir.file("other.xml"));
     EXPECT_EQ(collection.count(), 0u);

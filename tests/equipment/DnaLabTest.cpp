@@ -3,6 +3,7 @@
 #include "TestWard.h"
 
 #include <KClock.h>
+#include <core/BitmapFont.h>
 #include <core/Colours.h>
 #include <core/Options.h>
 #include <equipment/DnaLab.h>
@@ -10,6 +11,7 @@
 #include <equipment/Kurzor.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -550,6 +552,38 @@ TEST_F(DnaLab, SummaryListsEachStrandASecondThenTheTotalAndPaysItOnAClick) {
     EXPECT_EQ(notebook()->left(),
               (std::vector<std::string>{"STRAND 2 x $300 = ", "STRAND 3 x $400 = ", "", "TOTAL GRANT"}));
     EXPECT_EQ(notebook()->right(), (std::vector<std::string>{"$600", "$1200", "", "$1800"}));
+    {
+        // Written under the title 25 pixels apart: each label from 40 pixels in, each sum ending 250 in.
+        std::map<int, int> labelFrom, sumFrom; // line height -> leftmost x
+        const CBitmapFont* font = nullptr;
+        int titleGlyphs = 0;
+        CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) {
+            font = g.font;
+            const int y = g.y - static_cast<int>(notebook()->y());
+            if (y == 90) {
+                ++titleGlyphs;
+                return;
+            }
+            auto& row = g.r > 0.5f ? sumFrom : labelFrom;
+            auto [at, fresh] = row.try_emplace(y, g.x);
+            at->second = std::min(at->second, g.x);
+        });
+        notebook()->drawOverlay(sharedGraphic);
+        CBitmapFont::setDrawRecorder(nullptr);
+        ASSERT_TRUE(font);
+        EXPECT_GT(titleGlyphs, 0);
+        const int px = static_cast<int>(notebook()->x());
+        std::map<int, int> labels, sums;
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string& label = notebook()->left()[i];
+            const std::string& sum = notebook()->right()[i];
+            const int y = 130 + 25 * static_cast<int>(i);
+            if (!label.empty()) labels[y] = px + 40;
+            if (!sum.empty()) sums[y] = px + 250 - font->getStringWidth(sum, 0);
+        }
+        EXPECT_EQ(labelFrom, labels);
+        EXPECT_EQ(sumFrom, sums);
+    }
     EXPECT_EQ(levelLog(), labRecord("LAB 2", 1800));
     nextLine(realClock);
     EXPECT_EQ(notebook()->left().size(), 4u) << "later ticks add nothing";

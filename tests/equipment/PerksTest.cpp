@@ -256,8 +256,12 @@ TEST_F(Perks, VirusSweepsEveryGermUntilItsFreeRunningTimerFires) {
     auto* control = dynamic_cast<CPerkVirusIconController*>(perk->controller());
     ASSERT_TRUE(control);
     EXPECT_EQ(control->timer.getPeriod(), kDuration);
-    while (control->timer.getPeriod() - control->timer.sinceStart() > 1000 + 40)
+    // Bounded: a timer that never started would otherwise keep this waiting for ever.
+    for (uint32_t t = 0;
+         t < kDuration && control->timer.getPeriod() - control->timer.sinceStart() > 1000 + 40; t += 20)
         frame();
+    ASSERT_LE(control->timer.sinceStart(), kDuration - 1000);
+    ASSERT_GE(control->timer.sinceStart(), kDuration - 1000 - 40);
     EXPECT_EQ(germs(), 2);
     click(perk);
     EXPECT_EQ(framesetOf(perk), "FRAMESET1");
@@ -292,8 +296,13 @@ TEST_F(Perks, CureTouchStaysArmedUntilTheDoctorUsesIt) {
     EXPECT_FALSE(doctorsView.isCureTouchReady());
     click(perk);
     frames(3 * kDuration);
-    // The data set allows three touches a day: one click arms them all, each diagnosis spends one.
+    // The data set allows three touches a day: one click arms them all, each diagnosis spends one. The
+    // shop's help promises as many.
     ASSERT_EQ(perk->maxuses, 3);
+    auto* offer = dynamic_cast<CMapEntity_UpgradeClass*>(
+        CMapEntitiesFactory::getInstance()->findPrototype("PERKCURETOUCH"));
+    ASSERT_TRUE(offer);
+    EXPECT_NE(offer->upgradeText().find("three|diagnoses"), std::string::npos) << offer->upgradeText();
     for (int touch = 1; touch < 3; ++touch) {
         EXPECT_TRUE(doctorsView.isCureTouchReady());
         doctorsView.countCureTouchUse();

@@ -97,8 +97,8 @@ protected:
             list.emplace_back(item->typeId(), item->level());
         return list;
     }
-    // What the window's overlay writes on the line at that height, left to right.
-    std::string overlayLine(CMapEntity& e, int y) {
+    // The glyphs the window's overlay draws on the line at that height, left to right.
+    static std::vector<CBitmapFont::GlyphDraw> overlayGlyphs(CMapEntity& e, int y) {
         std::vector<CBitmapFont::GlyphDraw> glyphs;
         CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) {
             if (g.y == y) glyphs.push_back(g);
@@ -107,8 +107,12 @@ protected:
         CBitmapFont::setDrawRecorder(nullptr);
         std::stable_sort(glyphs.begin(), glyphs.end(),
                          [](const auto& a, const auto& b) { return a.x < b.x; });
+        return glyphs;
+    }
+    // What the window's overlay writes on the line at that height, left to right.
+    static std::string overlayLine(CMapEntity& e, int y) {
         std::string text;
-        for (const auto& g : glyphs)
+        for (const auto& g : overlayGlyphs(e, y))
             text += static_cast<char>(g.character);
         return text;
     }
@@ -182,9 +186,32 @@ TEST_F(Shop, TheShopButtonOpensTheWindowWithItsRowsAndClosesItAgain) {
 
     // The money and the titles, as the window writes them.
     EXPECT_EQ(overlayLine(*window, 60 + 76), "Money$1000");
+    // "Money" starts 86 pixels into the window; the sum ends 265 pixels in, however long it is.
+    for (int32_t money : {1000, 7, 123456}) {
+        SCOPED_TRACE(money);
+        app.playerProgress()->setMoney(money);
+        const std::vector<CBitmapFont::GlyphDraw> glyphs = overlayGlyphs(*window, 60 + 76);
+        ASSERT_GE(glyphs.size(), 7u);
+        EXPECT_EQ(glyphs[0].character, 'M');
+        EXPECT_EQ(glyphs[0].x, 220 + 86);
+        EXPECT_EQ(glyphs[5].character, '$');
+        const std::string sum = "$" + std::to_string(money);
+        EXPECT_EQ(glyphs[5].x, 220 + 265 - glyphs[5].font->getStringWidth(sum, 0));
+    }
+    app.playerProgress()->setMoney(1000);
     // The titles in a bold stroke: each drawn twice, a pixel apart.
     EXPECT_EQ(overlayLine(*window, 60 + 38), "UUPPGGRRAADDEESS");
     EXPECT_EQ(overlayLine(*window, 60 + 388), "PPEERRKKSS");
+    // Both centred over the window's column from 12 to 350 pixels in.
+    for (const auto& [title, y] : {std::pair<std::string, int>{"UPGRADES", 60 + 38}, {"PERKS", 60 + 388}}) {
+        SCOPED_TRACE(title);
+        const std::vector<CBitmapFont::GlyphDraw> glyphs = overlayGlyphs(*window, y);
+        ASSERT_EQ(glyphs.size(), 2 * title.size());
+        const int width = glyphs[0].font->getStringWidth(title, 0);
+        EXPECT_EQ(glyphs[0].x, 220 + 12 + (338 - width) / 2);
+        for (size_t i = 0; i < glyphs.size(); i += 2)
+            EXPECT_EQ(glyphs[i + 1].x, glyphs[i].x + 1) << i;
+    }
 
     // A second click on the shop button closes the window and its tip, and wakes the world.
     click(find("UPGRADE"));
@@ -450,6 +477,13 @@ TEST_F(Shop, APerkIsTakenOnceForNothingAndThenThePerksFadeAway) {
     load(true, 0);
     app.playerProgress()->setShopTipShown(1);
     openShop();
+    // Untouched, the perks stay on offer however long the window stands open.
+    step(3000 / 20);
+    for (const char* name : {"PERKCURETOUCH", "PERKBURST", "PERKLUCK", "PERKVIRUS"}) {
+        ASSERT_TRUE(row(name)) << name;
+        EXPECT_EQ(row(name)->fadeOut, 0) << name;
+        EXPECT_EQ(row(name)->alpha(), 1.0f) << name;
+    }
     CMapEntity_UpgradeClass* luck = row("PERKLUCK");
     click(luck);
     EXPECT_EQ(owned(), (Owned{{296, 0}}));
@@ -487,6 +521,32 @@ TEST_F(Shop, APerkIsTakenOnceForNothingAndThenThePerksFadeAway) {
     click(find("UPGRADE"));
     step(2);
     EXPECT_FALSE(app.playerProgress()->perkChosen());
+}
+
+TEST_F(Shop, PerkRowsPulseUnderTheCursorAndUpgradeRowsDoNot) {
+    load(true, 0);
+    app.playerProgress()->setShopTipShown(1);
+    openShop();
+    struct {
+        const char* name;
+        bool pulses;
+    } const cases[] = {
+        {"UPGRADEMEDS1", false}, {"UPGRADESPEED", false}, {"PERKLUCK", true}, {"PERKVIRUS", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMapEntity_UpgradeClass* r = row(c.name);
+        ASSERT_TRUE(r);
+        int x = 0;
+        int y = 0;
+        centreOf(r, x, y);
+        KMouse::setScriptedPosition(x, y);
+        float top = 0.0f;
+        for (int i = 0; i < 10; ++i) {
+            step();
+            top = std::max(top, r->highlight());
+        }
+        EXPECT_EQ(top > 0.0f, c.pulses) << top;
+    }
 }
 
 TEST_F(Shop, ThePlaceholderShowsItsHelpButTakesNoClick) {

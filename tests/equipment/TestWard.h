@@ -78,10 +78,11 @@ protected:
         goTo(1);
         KPaths::setModulePath(testing_support::buildDir());
     }
+    // One 20 ms frame; the game clock stands still during a pause, as the frame loop keeps it.
     void frame() {
         app.level()->update();
         app.level()->draw(true, sharedGraphic);
-        CFakeTime::getInstance()->ms += 20;
+        if (!CGlobals::getInstance()->paused) CFakeTime::getInstance()->ms += 20;
     }
     std::vector<CMapEntity_PostelClass*> beds() const {
         std::vector<CMapEntity_PostelClass*> found;

@@ -1,14 +1,21 @@
 // A frame drawn only where it differs from the last one shows exactly what drawing every draw shows: a
 // scripted run of frames (standing and moving pictures, colours, zooms, turns, fades, pictures given new
 // pixels or let go in the middle of a frame, reads in between) is played once with frames drawn as they
-// differ and once with every draw drawn, and every frame is compared pixel by pixel.
+// differ and once with every draw drawn, and every frame is compared pixel by pixel: the playfield, and the
+// window it is shown in. In a window of another size than the playfield, the frame drawn as it differs
+// is scaled into the window only where it changed; drawing every draw shows the whole frame through the
+// window's renderer, so the window's pixels must come out as the renderer's scaled copy makes them.
 #include "Playfield.h"
 
 #include <KFrameDiffing.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -27,20 +34,65 @@ std::vector<uint32_t> pattern(int w, int h, uint32_t seed, bool opaque) {
     return px;
 }
 
+// What one frame showed: the playfield (empty where it was not read), and the window's own pixels.
+struct Shown {
+    std::vector<uint32_t> playfield, window;
+    int width = 0, height = 0; // the window's
+};
+
+// Every pixel of `diffed` is the one of `whole`; the first that is not is named.
+void expectSamePixels(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& diffed, int width,
+                      const std::string& what) {
+    ASSERT_EQ(whole.size(), diffed.size()) << what;
+    size_t wrong = 0, first = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        if (whole[i] != diffed[i] && wrong++ == 0) first = i;
+    EXPECT_EQ(wrong, 0u) << what << ", first at " << first % width << "," << first / width << ": 0x"
+                         << std::hex << diffed[first] << " instead of 0x" << whole[first];
+}
+
+void expectSameFrames(const std::vector<Shown>& whole, const std::vector<Shown>& diffed) {
+    ASSERT_EQ(whole.size(), diffed.size());
+    for (size_t f = 0; f < whole.size(); ++f) {
+        const std::string frame = "frame " + std::to_string(f);
+        expectSamePixels(whole[f].playfield, diffed[f].playfield, 800, frame + ", playfield");
+        ASSERT_EQ(whole[f].width, diffed[f].width) << frame;
+        ASSERT_EQ(whole[f].height, diffed[f].height) << frame;
+        expectSamePixels(whole[f].window, diffed[f].window, whole[f].width,
+                         frame + ", window of " + std::to_string(whole[f].width) + " x " +
+                             std::to_string(whole[f].height));
+    }
+}
+
 class FrameDiff : public PlayfieldTest {
 protected:
-    void TearDown() override { kit::setFrameDiffing(true); }
+    void SetUp() override {
+        PlayfieldTest::SetUp();
+        // Every frame shown, whatever the time between two.
+        window.setLoadingPhase(false);
+    }
+    void TearDown() override {
+        kit::setFrameDiffing(true);
+        kit::setCopiesByRows(true);
+    }
 
     bool clearAfter = false; // the frame being drawn is cleared once shown
+
+    // What the frame just presented shows; the playfield read only where asked, as a read settles a clear
+    // asked for.
+    Shown shown(bool readPlayfield = true) {
+        Shown s;
+        if (readPlayfield) s.playfield = screen();
+        EXPECT_TRUE(window.readWindowPixels(s.window, s.width, s.height));
+        return s;
+    }
 
     // Plays `frames` frames of `script` (which draws frame f; `between` runs after each frame is shown)
     // once drawn as they differ and once with every draw drawn: every frame must show the same pixels.
     void expectAlike(
         int frames, const std::function<void(int)>& script,
         const std::function<void(int)>& between = [](int) {}) {
-        std::vector<std::vector<uint32_t>> shown[2];
-        // Every frame shown, whatever the time between two.
-        window.setLoadingPhase(false);
+        std::vector<Shown> frameShown[2];
         for (int diffing = 0; diffing < 2; ++diffing) {
             kit::setFrameDiffing(diffing == 1);
             window.flipBackBuffer(true, true);
@@ -49,31 +101,26 @@ protected:
                 script(f);
                 window.flipBackBuffer(true, clearAfter);
                 // A read settles the clear asked for: the next frame is left to do it.
-                shown[diffing].push_back(clearAfter ? std::vector<uint32_t>() : screen());
+                frameShown[diffing].push_back(shown(!clearAfter));
                 between(f);
             }
         }
-        for (int f = 0; f < frames; ++f) {
-            size_t wrong = 0, first = 0;
-            ASSERT_EQ(shown[0][f].size(), shown[1][f].size());
-            for (size_t i = 0; i < shown[0][f].size(); ++i)
-                if (shown[0][f][i] != shown[1][f][i] && wrong++ == 0) first = i;
-            EXPECT_EQ(wrong, 0u) << "frame " << f << ", first at " << first % 800 << "," << first / 800
-                                 << ": 0x" << std::hex << shown[1][f][first] << " instead of 0x"
-                                 << shown[0][f][first];
-        }
+        expectSameFrames(frameShown[0], frameShown[1]);
     }
 
-    // The script, frame by frame; what the playfield shows after each frame.
-    std::vector<std::vector<uint32_t>> play(bool diffing) {
+    // The script, frame by frame; what the playfield and the window show after each frame. `before` runs
+    // before each frame is drawn.
+    std::vector<Shown> play(
+        bool diffing, const std::function<void(int)>& before = [](int) {}) {
         kit::setFrameDiffing(diffing);
         window.flipBackBuffer(true, true);
         auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
         auto sprite = pictureOf(24, 16, pattern(24, 16, 2, false));
         auto block = pictureOf(32, 32, pattern(32, 32, 3, true));
         auto changing = pictureOf(20, 20, pattern(20, 20, 4, false));
-        std::vector<std::vector<uint32_t>> shown;
+        std::vector<Shown> frames;
         for (int f = 0; f < 40; ++f) {
+            before(f);
             const bool fading = f >= 13 && f < 18;
             if (!fading) back->blitRect(0, 0, 800, 600, 0, 0);
             // The pixels read in the middle of a frame (of two alike), and the frame goes on.
@@ -86,6 +133,9 @@ protected:
             }
             sprite->setAlphaMode(1);
             sprite->setBlitColor(1, 1, 1, 1);
+            // Read in a frame without a background: what is drawn from here on lands where nothing of this
+            // frame was before.
+            if (f == 15) (void)screen();
             block->blitRect(0, 0, 32, 32, 500, 300);
             block->setBlitColor(0.5f, 1, 0.25f, 1);
             block->blitRect(0, 0, 32, 32, 540, 300); // tinted, copied by the renderer
@@ -118,23 +168,108 @@ protected:
             }
             if (f % 3 == 0) block->fillRect(100, 500, 180, 540, 0.2f, 0.9f, 0.4f, 0.5f);
             window.flipBackBuffer(true, f % 11 == 10);
-            shown.push_back(screen());
+            frames.push_back(shown());
         }
-        return shown;
+        return frames;
     }
 };
 
-TEST_F(FrameDiff, EveryFrameShowsWhatDrawingEveryDrawShows) {
+// The window the frames are shown in: the playfield's size, larger with bars beside the playfield, smaller
+// and narrower with bars above and below it, or full screen (the headless display's whole screen, of the
+// playfield's proportions).
+struct WindowShape {
+    const char* name;
+    int width, height;
+    bool fullScreen;
+};
+
+class FrameDiffIn : public FrameDiff, public testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        FrameDiff::SetUp();
+        const WindowShape& shape = GetParam();
+        if (shape.fullScreen)
+            window.setFullScreen(true);
+        else
+            window.resizeWindow(shape.width, shape.height);
+        window.processEvents();
+        window.flipBackBuffer(true, true);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window.readWindowPixels(pixels, w, h));
+        if (shape.fullScreen) {
+            EXPECT_GT(w, 800);
+        } else {
+            EXPECT_EQ(w, shape.width);
+            EXPECT_EQ(h, shape.height);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, FrameDiffIn,
+                         testing::Values(WindowShape{"PlayfieldSize", 800, 600, false},
+                                         WindowShape{"WideDesktop", 1280, 800, false},
+                                         WindowShape{"SmallAndTall", 700, 900, false},
+                                         WindowShape{"FullScreen", 0, 0, true}),
+                         [](const testing::TestParamInfo<WindowShape>& info) { return info.param.name; });
+
+TEST_P(FrameDiffIn, EveryFrameShowsWhatDrawingEveryDrawShows) {
     const auto whole = play(false);
     const auto diffed = play(true);
-    ASSERT_EQ(whole.size(), diffed.size());
-    for (size_t f = 0; f < whole.size(); ++f) {
-        size_t wrong = 0, first = 0;
-        for (size_t i = 0; i < whole[f].size(); ++i)
-            if (whole[f][i] != diffed[f][i] && wrong++ == 0) first = i;
-        EXPECT_EQ(wrong, 0u) << "frame " << f << ", first at " << first % 800 << "," << first / 800 << ": 0x"
-                             << std::hex << diffed[f][first] << " instead of 0x" << whole[f][first];
-    }
+    expectSameFrames(whole, diffed);
+}
+
+// The window changes between frames as a player changes it: dragged larger and smaller, full screen and
+// back, back to the playfield's size, to proportions of its own.
+TEST_F(FrameDiff, WindowChangesShowWhatDrawingEveryDrawShows) {
+    const auto change = [&](int f) {
+        switch (f) {
+        case 3:
+            window.resizeWindow(1280, 800);
+            break;
+        case 8:
+            window.setFullScreen(true);
+            break;
+        case 14:
+            window.setFullScreen(false);
+            break;
+        case 19:
+            window.resizeWindow(720, 1000);
+            break;
+        case 24:
+            window.resizeWindow(800, 600);
+            break;
+        case 27:
+            // The copy of the whole playfield comes out a column short of its letter box here, and a row
+            // short at the next size.
+            window.resizeWindow(845, 629);
+            break;
+        case 29:
+            window.resizeWindow(603, 455);
+            break;
+        case 33:
+            window.resizeWindow(1366, 768);
+            break;
+        case 37:
+            // There and back before the frame is shown: the window's pixels are new, at the same size.
+            window.resizeWindow(640, 480);
+            window.resizeWindow(1366, 768);
+            break;
+        default:
+            break;
+        }
+    };
+    const auto whole = play(false, change);
+    window.setFullScreen(false);
+    window.resizeWindow(800, 600);
+    window.processEvents();
+    const auto diffed = play(true, change);
+    expectSameFrames(whole, diffed);
+    // The run went through every kind of window.
+    std::set<std::pair<int, int>> sizes;
+    for (const Shown& s : diffed)
+        sizes.insert({s.width, s.height});
+    EXPECT_GE(sizes.size(), 7u);
 }
 
 // Draws and state that change from one frame to the next, one at a time, on pictures that otherwise stand
@@ -142,7 +277,7 @@ TEST_F(FrameDiff, EveryFrameShowsWhatDrawingEveryDrawShows) {
 // colour, the turn's pivot, the picture's pixels; and a chain of draws that cannot be cut (translucent
 // fills), each drawn whole over the tiles of the next, set off by a sprite that comes and goes beside the
 // first.
-TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
+TEST_P(FrameDiffIn, WhatChangesBetweenFramesIsDrawnAgain) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
     auto b = pictureOf(24, 16, pattern(24, 16, 8, false));
@@ -200,7 +335,7 @@ TEST_F(FrameDiff, WhatChangesBetweenFramesIsDrawnAgain) {
 // Turned and zoomed copies that SDL draws whole, hopping between two places far apart at every turn, zoom
 // and pivot: each leaves nothing behind where it was, so every pixel such a copy touches lies in the tiles
 // of its box.
-TEST_F(FrameDiff, TurnedCopiesLeaveNothingBehind) {
+TEST_P(FrameDiffIn, TurnedCopiesLeaveNothingBehind) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto block = pictureOf(32, 20, pattern(32, 20, 3, true));
     expectAlike(48, [&](int f) {
@@ -215,7 +350,7 @@ TEST_F(FrameDiff, TurnedCopiesLeaveNothingBehind) {
 // What the window shows between the game's frames, or a frame without draws: a frame with nothing drawn
 // (only cleared), a cleared frame drawn on by a sprite alone, a movie's frame. The frame after each is the
 // same as the one before.
-TEST_F(FrameDiff, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
+TEST_P(FrameDiffIn, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
     const std::vector<uint32_t> movie(16, 0xFF20C040u);
@@ -232,9 +367,39 @@ TEST_F(FrameDiff, WhatCameBetweenTwoLikeFramesIsDrawnOver) {
         });
 }
 
+// A player who asks SDL for a logical size that overscans gets the playfield over the whole window, its
+// sides (or top and bottom) cut off: the part of it the window shows is scaled as in the renderer's copy.
+TEST_F(FrameDiff, AnOverscannedPlayfieldShowsWhatDrawingEveryDrawShows) {
+    ::setenv("SDL_RENDER_LOGICAL_SIZE_MODE", "overscan", 1);
+    const auto change = [&](int f) {
+        if (f == 0) window.resizeWindow(1280, 800);
+        if (f == 20) window.resizeWindow(700, 900);
+    };
+    const auto whole = play(false, change);
+    window.resizeWindow(800, 600);
+    const auto diffed = play(true, change);
+    ::unsetenv("SDL_RENDER_LOGICAL_SIZE_MODE");
+    expectSameFrames(whole, diffed);
+}
+
+// Every copy left to the renderer, as where the game cannot reach the playfield's pixels: each draw is
+// drawn as it comes, and what it drew is shown; a frame only cleared is shown cleared.
+TEST_P(FrameDiffIn, CopiesLeftToTheRendererAreShownToo) {
+    kit::setCopiesByRows(false);
+    auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
+    auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
+    expectAlike(6, [&](int f) {
+        clearAfter = f == 1;
+        if (f == 2) return;
+        back->blitRect(0, 0, 800, 600, 0, 0);
+        a->blitAlphaRect(0, 0, 24, 16, static_cast<short>(100 + f * 40), 100);
+    });
+    kit::setCopiesByRows(true);
+}
+
 // Draws the game should not make, yet may: empty, turned inside out, far off the playfield, zoomed past
 // any size, turned or zoomed by no number. Nothing is drawn amiss, and nothing else goes wrong.
-TEST_F(FrameDiff, OddDrawsShowWhatDrawingEveryDrawShows) {
+TEST_P(FrameDiffIn, OddDrawsShowWhatDrawingEveryDrawShows) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto a = pictureOf(24, 16, pattern(24, 16, 2, false));
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -256,7 +421,8 @@ TEST_F(FrameDiff, OddDrawsShowWhatDrawingEveryDrawShows) {
     });
 }
 
-// Where a frame repeats the last one nothing is drawn again; where something moved, only around it.
+// Where a frame repeats the last one nothing is drawn again, nor shown again; where something moved, only
+// around it, in the playfield and in the window, scaled or not.
 TEST_F(FrameDiff, OnlyWhatChangedIsDrawnAgain) {
     auto back = pictureOf(800, 600, pattern(800, 600, 1, true));
     auto sprite = pictureOf(24, 16, pattern(24, 16, 2, false));
@@ -267,14 +433,19 @@ TEST_F(FrameDiff, OnlyWhatChangedIsDrawnAgain) {
         return kit::lastFrameWork();
     };
     frame(100);
-    EXPECT_EQ(frame(100).changedPixels, 0u);
+    const kit::FrameWork same = frame(100);
+    EXPECT_EQ(same.changedPixels, 0u);
+    EXPECT_EQ(same.shownPixels, 0u);
     // The sprite's old and new places: two rectangles of 2 x 2 tiles of 16 pixels at most.
     const kit::FrameWork moved = frame(400);
     EXPECT_EQ(moved.draws, 2u);
     EXPECT_GT(moved.changedPixels, 0u);
     EXPECT_LE(moved.changedPixels, 2u * 32 * 32);
+    EXPECT_EQ(moved.shownPixels, moved.changedPixels);
     kit::forgetFrames();
-    EXPECT_EQ(frame(400).changedPixels, 800u * 600u);
+    const kit::FrameWork forgotten = frame(400);
+    EXPECT_EQ(forgotten.changedPixels, 800u * 600u);
+    EXPECT_EQ(forgotten.shownPixels, 800u * 600u);
     // A window that changes its size (and back), or goes full screen or back, gets its pixels made anew.
     EXPECT_EQ(frame(400).changedPixels, 0u);
     window.injectWindowChange(KWindow::WindowChange::Maximized);
@@ -284,6 +455,21 @@ TEST_F(FrameDiff, OnlyWhatChangedIsDrawnAgain) {
     EXPECT_EQ(frame(400).changedPixels, 0u);
     window.setFullScreen(false);
     EXPECT_EQ(frame(400).changedPixels, 800u * 600u);
+    // Scaled into a window of 1280 x 800 (the playfield 1066 x 800 between bars): the whole window once,
+    // then nothing for a frame that repeats, then the moved sprite's places, each scaled by 4 / 3 with the
+    // filter's pixel before it: 2 x 2 tiles become at most 44 x 44 pixels.
+    window.resizeWindow(1280, 800);
+    window.processEvents();
+    EXPECT_EQ(frame(400).shownPixels, 1280u * 800u);
+    EXPECT_EQ(frame(400).shownPixels, 0u);
+    const kit::FrameWork scaled = frame(100);
+    EXPECT_GT(scaled.shownPixels, 0u);
+    EXPECT_LE(scaled.shownPixels, 2u * 44 * 44);
+    // The window uncovered shows it all again.
+    EXPECT_EQ(frame(100).shownPixels, 0u);
+    window.injectWindowChange(KWindow::WindowChange::Exposed);
+    window.processEvents();
+    EXPECT_EQ(frame(100).shownPixels, 1280u * 800u);
 }
 
 } // namespace

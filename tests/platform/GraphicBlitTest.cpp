@@ -402,8 +402,7 @@ TEST_F(GraphicBlit, BlendedFrameOfASheetKeepsToItsFrameAndToTheScreen) {
 }
 
 // Shown in a window larger than the playfield (full screen), frames are drawn into the playfield and
-// scaled: blended copies, done by the game itself, and plain ones, done by the renderer, land side by side
-// on the playfield pixels they name.
+// scaled: blended and plain copies land side by side on the playfield pixels they name.
 TEST_F(GraphicBlit, BlendedCopiesInAWindowLargerThanThePlayfieldLandOnTheirPlayfieldPixels) {
     testing_support::FakeClock clock;
     window.setFullScreen(true);
@@ -418,8 +417,7 @@ TEST_F(GraphicBlit, BlendedCopiesInAWindowLargerThanThePlayfieldLandOnTheirPlayf
     EXPECT_EQ(pixel(401, 300), R);
     EXPECT_EQ(pixel(402, 300), B);
     EXPECT_EQ(pixel(403, 300), G) << "the plain copy lands beside the blended one";
-    // Drawn by the renderer here: new pixels that let the screen show through blend where the old ones
-    // covered it.
+    // New pixels that let the screen show through blend where the old ones covered it.
     ASSERT_TRUE(opaque->loadPixels(1, 1, {0x00FF0000}));
     opaque->blitAlphaRect(0, 0, 1, 1, 404, 300);
     EXPECT_EQ(pixel(404, 300), B);

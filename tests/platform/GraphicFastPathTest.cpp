@@ -1,9 +1,11 @@
 // The game's own ways of drawing pictures on the software renderer land on the pixels the renderer's general
-// copy gives: each scene is drawn once into a window of the playfield's size (where the game draws by
-// itself) and once into a full-screen window (where the renderer draws every copy), and the two playfields
-// are compared pixel by pixel. The renderer rounds its weighing of translucent pixels in more than one way
-// (by 256 or by 255, colour multiplied in before or during the copy), so a channel may differ by 2.
+// copy gives: each scene is drawn once by the game's own copies and once with every copy left to the
+// renderer, and the two playfields are compared pixel by pixel. The renderer rounds its weighing of
+// translucent pixels in more than one way (by 256 or by 255, colour multiplied in before or during the copy),
+// so a channel may differ by 2.
 #include "Playfield.h"
+
+#include <KFrameDiffing.h>
 
 #include <array>
 #include <functional>
@@ -37,6 +39,8 @@ std::unique_ptr<KGraphic> background() {
 
 class FastPath : public PlayfieldTest {
 protected:
+    void TearDown() override { kit::setCopiesByRows(true); }
+
     // The scene drawn over the background at both screen edges and in the middle; `draw` is given the
     // corner to draw at.
     std::vector<uint32_t> drawScene(const std::function<void(int, int)>& draw) {
@@ -51,12 +55,10 @@ protected:
     // Every pixel of the scene's neighbourhoods, drawn by the game and then by the renderer, is the same.
     void expectSameAsGeneralPath(const std::function<void(int, int)>& draw, int tolerance = 2) {
         const std::vector<uint32_t> own = drawScene(draw);
-        window.setFullScreen(true);
-        window.processEvents();
+        kit::setCopiesByRows(false);
         window.flipBackBuffer(true, true);
         const std::vector<uint32_t> general = drawScene(draw);
-        window.setFullScreen(false);
-        window.processEvents();
+        kit::setCopiesByRows(true);
         window.flipBackBuffer(true, true);
         int wrong = 0;
         for (auto [cx, cy] : corners)
@@ -75,7 +77,6 @@ protected:
     const std::vector<std::pair<int, int>> corners = {{-3, -2}, {300, 200}, {797, 598}};
 };
 
-// One case a test: the window goes back to the playfield's size after being full screen only when made anew.
 struct Blended {
     float r, g, b, a;
     bool flipX, flipY;

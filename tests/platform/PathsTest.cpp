@@ -41,6 +41,62 @@ TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(KFile::writeAtomic(dir.path() + "/no/such/folder/a.cfg", "x"));
 }
 
+// What the target held at each step of a write: the old file until the rename, then the new one, and the
+// folder synced only after the rename, so that a power loss cannot bring the old file back.
+std::vector<std::pair<KFile::FileStep, std::string>> seenSteps;
+void recordStep(const std::string& path, KFile::FileStep step) {
+    std::string bytes = "(none)";
+    KFile::readAll(path, bytes);
+    seenSteps.emplace_back(step, bytes);
+}
+
+TEST(Paths, AtomicWriteSyncsTheFolderAfterItsRenameAndARemovalToo) {
+    using Step = KFile::FileStep;
+    testing_support::TempDir dir;
+    dir.write("a.cfg", "old");
+    seenSteps.clear();
+    KFile::setStepObserver(recordStep);
+    const bool written = KFile::writeAtomic(dir.path() + "\\a.cfg", "new");
+    const bool removed = KFile::removeDurably(dir.file("a.cfg"));
+    const bool removedAgain = KFile::removeDurably(dir.file("a.cfg"));
+    KFile::setStepObserver(nullptr);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(removedAgain);
+    const std::vector<std::pair<Step, std::string>> expected = {
+        {Step::TemporaryWritten, "old"}, {Step::Renamed, "new"},         {Step::FolderSynced, "new"},
+        {Step::Removed, "(none)"},       {Step::FolderSynced, "(none)"},
+    };
+    EXPECT_EQ(seenSteps, expected);
+}
+
+TEST(Paths, LeftoverTemporariesOfTheNamedFilesGoAndNothingElse) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* file;
+        bool removed;
+    } cases[] = {
+        {"save.dat.a1B2c3", true},    {"Save.dat.ZZZZZZ", true}, // written where the readers found "Save.dat"
+        {"audio.cfg.000000", true},   {"save.dat", false},       // the file itself
+        {"save.dat.a1B2c", false},                               // five characters
+        {"save.dat.a1B2c3d", false},                             // seven
+        {"save.dat.a1B-c3", false},                              // not a letter or digit
+        {"save.dat.bak", false},                                 // a player's own copy
+        {"mysave.dat.a1B2c3", false},                            // another name
+        {"save.dat.a1B2c3.x", false}, {"video.cfg.a1B2c3", false}, // not one of the names asked for
+    };
+    for (const Case& c : cases)
+        dir.write(c.file, "x");
+    std::filesystem::create_directories(dir.file("save.dat.folder"));
+    std::filesystem::create_symlink(dir.file("save.dat"), dir.file("save.dat.linked"));
+    EXPECT_EQ(KFile::removeLeftoverTemporaries(dir.path(), {"save.dat", "audio.cfg"}), 3);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir.file(c.file)), !c.removed) << c.file;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("save.dat.folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("save.dat.linked")));
+    EXPECT_EQ(KFile::removeLeftoverTemporaries(dir.file("missing"), {"save.dat"}), 0);
+}
+
 TEST(Paths, TextReadsTakeCrLfAsOneLineEndAndKeepALoneCr) {
     testing_support::TempDir dir;
     dir.write("t.txt", "a\r\nb\rc\n\r\n");

@@ -60,6 +60,18 @@ protected:
         CMapEntity_Credits* c = credits();
         return c ? dynamic_cast<const CCreditsController*>(c->controller()) : nullptr;
     }
+    // The roll's state as its controller keeps it. A roll that has already gone is a failure of its own,
+    // said here; it counts as ended, so that the caller's expectation still says what it wanted.
+    bool rollEnding() const {
+        const CCreditsController* c = rollController();
+        if (!c) ADD_FAILURE() << "the credits roll has already gone";
+        return !c || c->endingStarted();
+    }
+    bool flashRising() const {
+        const CCreditsController* c = rollController();
+        if (!c) ADD_FAILURE() << "the credits roll has already gone";
+        return c && c->flashRising();
+    }
     CMapEntity_Fader* comicFader() const {
         CMapEntity* comic = first<CMapEntity_Comic>();
         auto* control = comic ? dynamic_cast<CComicController*>(comic->controller()) : nullptr;
@@ -134,7 +146,7 @@ TEST_F(Victory, TheFlashPeaksWithAClickTheConfettiGoesAndThePictureShowsAtOnce) 
         EXPECT_EQ(credits()->alpha(), 0.0f);
         EXPECT_NE(first<CMapEntity_VictoryConfetti>(), nullptr);
         step();
-        if (!rollController()->flashRising()) peak = frames;
+        if (!flashRising()) peak = frames;
     }
     // 0.04 a step: full white on the 25th.
     EXPECT_EQ(peak, 25);
@@ -161,16 +173,18 @@ TEST_F(Victory, TheRollEndsTheLevelThroughTheComicOnceEveryLineHasLeft) {
         startOn(kVictoryScene + (c.comic ? kComic : ""));
         for (int i = 0; i < 60; ++i)
             step();
+        ASSERT_NE(credits(), nullptr);
         // The roll is taken on to 6.3 pixels before the last line has gone (-1480 for 74 lines): 10 steps
         // more.
         credits()->scrollOffset = -1474.3f;
         frames = 0;
-        while (frames < 200 && !rollController()->endingStarted()) {
+        while (frames < 200 && !rollEnding()) {
             EXPECT_FALSE(app.level()->isFinished());
             step();
         }
+        ASSERT_NE(credits(), nullptr) << "the roll left the victory level";
         if (!c.comic) {
-            EXPECT_FALSE(rollController()->endingStarted());
+            EXPECT_FALSE(rollEnding());
             EXPECT_FALSE(app.level()->isFinished());
             EXPECT_LT(credits()->scrollOffset, -1480.0f);
             continue;
@@ -341,14 +355,15 @@ TEST_F(MenuCredits, CreditsCoverTheMenuOverItsOwnPicture) {
 TEST_F(MenuCredits, AShortClickDoesNothingASecondHeldFadesTheRollBackIntoTheMenu) {
     for (int i = 0; i < 40; ++i)
         step();
+    ASSERT_NE(credits(), nullptr) << "the roll ended on its own";
     ASSERT_EQ(credits()->alpha(), 1.0f);
     hold(1);
     for (int i = 0; i < 100; ++i)
         step();
-    EXPECT_FALSE(rollController()->endingStarted());
+    ASSERT_FALSE(rollEnding()) << "a short click ended the roll";
     // A second click more than a second after the first one was seen.
     hold(1);
-    EXPECT_TRUE(rollController()->endingStarted());
+    ASSERT_TRUE(rollEnding());
     const float offset = credits()->scrollOffset;
     int n = 0;
     float glyphAlpha = -1.0f;
@@ -380,19 +395,21 @@ TEST_F(MenuCredits, AShortClickDoesNothingASecondHeldFadesTheRollBackIntoTheMenu
 
 TEST_F(MenuCredits, HoldingTheButtonASecondEndsTheRoll) {
     hold(49);
-    EXPECT_FALSE(rollController()->endingStarted());
+    ASSERT_FALSE(rollEnding()) << "the roll ended before the button was held a second";
     hold(2);
-    EXPECT_TRUE(rollController()->endingStarted());
+    EXPECT_TRUE(rollEnding());
 }
 
 TEST_F(MenuCredits, FromTheMenuTheRollAlsoEndsOnceScrolledOut) {
     for (int i = 0; i < 60; ++i)
         step();
+    ASSERT_NE(credits(), nullptr) << "the roll ended without a click";
     credits()->scrollOffset = -1474.3f;
     frames = 0;
-    while (frames < 200 && !rollController()->endingStarted())
+    while (frames < 200 && !rollEnding())
         step();
     EXPECT_EQ(frames, 10);
+    ASSERT_NE(credits(), nullptr);
     EXPECT_LE(credits()->scrollOffset, -1480.0f);
     EXPECT_GT(credits()->scrollOffset, -1481.0f);
     EXPECT_EQ(app.levelIndex(), 0);

@@ -167,19 +167,28 @@ TEST_F(ShopTips, ClosingTheShopEarlyTakesTheTipAndItsStandingArrowsAlong) {
     EXPECT_EQ(app.playerProgress()->shopTipShown(), 0);
 }
 
-// The tip's panel lies over the bottom of the window, where the perks are: pointing at the panel neither pops
-// up a hidden perk's help over the rows above nor takes that perk. A row above the panel shows its help as
-// ever, and once the tip is over the perk does both.
+// The tip's panel lies over the bottom of the window, where the perks are (its board keeps to the right of
+// its picture, so over those right of x 336): pointing at the panel neither pops up a hidden perk's help
+// over the rows above nor takes that perk. A row above the panel shows its help as ever, and once the tip is
+// over the perk does both.
 TEST_F(ShopTips, WhileThePanelLiesOverThePerksTheyNeitherShowTheirHelpNorAreTaken) {
     clickShopButton();
     step(2);
     ASSERT_TRUE(tip());
-    CMapEntity* perk = find("PERKBURST");
+    CMapEntity* perk = nullptr;
+    std::string perkName;
+    int px = 0, py = 0, mx = 0, my = 0;
+    for (const char* name : {"PERKBURST", "PERKCURETOUCH", "PERKLUCK", "PERKVIRUS"}) {
+        perk = find(name);
+        if (!perk) continue;
+        centreOf(perk, px, py);
+        perkName = name;
+        if (px > 350) break;
+    }
     CMapEntity* medicine = find("UPGRADEMEDS1");
     ASSERT_TRUE(perk && medicine);
-    int px = 0, py = 0, mx = 0, my = 0;
-    centreOf(perk, px, py);
     centreOf(medicine, mx, my);
+    ASSERT_GT(px, 350) << "no perk lies under the board";
     ASSERT_GT(py, 425) << "the perk is not under the panel";
     const auto helpOf = [](CMapEntity* row) {
         return row->findChildByTypeId(CMapEntity_UpgradeHelp::kTypeId);
@@ -199,7 +208,7 @@ TEST_F(ShopTips, WhileThePanelLiesOverThePerksTheyNeitherShowTheirHelpNorAreTake
         ++frames;
     }
     ASSERT_FALSE(find("TIPSHOP"));
-    perk = find("PERKBURST");
+    perk = find(perkName);
     ASSERT_TRUE(perk) << "the perk went, taken through the panel";
     mouseTo(px, py);
     EXPECT_TRUE(helpOf(perk)->isVisible());

@@ -59,12 +59,13 @@ struct PanelCase {
     float textY;
 };
 
-TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOf700Pixels) {
+// The text box stands on the board, right of the see-through corner: 380 pixels wide from x 375.
+TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOnTheBoard) {
     const PanelCase cases[] = {
-        {"TUTORIAL1", 1004, 3, 68},     {"TUTORIAL9E", 1022, 3, 68}, {"TUTORIAL10", 1014, 3, 68},
-        {"TIP1", 304, 3, 68},           {"TIPSRDICKA", 362, 3, 68},  {"TIPVIRUS", 307, 3, 55},
-        {"REMINDPRESSURE", 395, 3, 55}, {"TIPPERK", 377, 3, 68},     {"TIPSHOP", 365, 8, 68},
-        {"TIPSHOPPERK", 379, 8, 68},
+        {"TUTORIAL1", 1004, 3, 28},     {"TUTORIAL9E", 1022, 3, 28}, {"TUTORIAL10", 1014, 3, 28},
+        {"TIP1", 304, 3, 28},           {"TIPSRDICKA", 362, 3, 28},  {"TIPVIRUS", 307, 3, 15},
+        {"REMINDPRESSURE", 395, 3, 15}, {"TIPPERK", 377, 3, 28},     {"TIPSHOP", 365, 8, 28},
+        {"TIPSHOPPERK", 379, 8, 28},
     };
     CMapEntitiesFactory* factory = CMapEntitiesFactory::getInstance();
     for (const PanelCase& c : cases) {
@@ -79,9 +80,9 @@ TEST_F(Tips, EveryPanelShowsItsOwnTextInAGamefontBoxOf700Pixels) {
         EXPECT_EQ(panel->sprite()->name(), "TUTORIALBG");
         auto* box = dynamic_cast<CMapEntity_TextBox*>(panel->findChildByTypeId(CMapEntity_TextBox::kTypeId));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(Point(box->relativeX(), box->relativeY()), Point(72, c.textY));
+        EXPECT_EQ(Point(box->relativeX(), box->relativeY()), Point(375, c.textY));
         EXPECT_EQ(box->fontName(), "gamefont");
-        EXPECT_EQ(box->width, 700);
+        EXPECT_EQ(box->width, 380);
         EXPECT_FALSE(panel->text().empty());
         EXPECT_EQ(box->text(), panel->text());
     }
@@ -239,9 +240,12 @@ TEST_F(Tips, ClownTipComesWithTheClownOnceAndGoesWhenHeWalksOut) {
     EXPECT_EQ(progress()->clownTipShown(), 1);
     ASSERT_EQ(arrowsOf(panel).size(), 1u);
     EXPECT_EQ(at(arrowsOf(panel)[0]), Point(760, 180));
-    clown->step = CSasekController::OnStage;
-    step(5);
-    EXPECT_NE(find("TIPCLOWN"), nullptr);
+    // On stage and performing it stays: only walking out ends it.
+    for (auto stays : {CSasekController::OnStage, CSasekController::Performing}) {
+        clown->step = stays;
+        step(5);
+        EXPECT_NE(find("TIPCLOWN"), nullptr) << stays;
+    }
     clown->step = CSasekController::WalkingOut;
     step(2);
     EXPECT_EQ(find("TIPCLOWN"), nullptr);
@@ -300,16 +304,26 @@ TEST_F(Tips, PerkTriggerOfAShownTipStaysAndIsRefusedAtEachFiring) {
 }
 
 TEST_F(Tips, AlarmTipAppearsEveryTimeAfterFiveSecondsAndStaysSix) {
+    auto pausedFor = [this](int frames) {
+        CGlobals::getInstance()->paused = true;
+        step(frames);
+        CGlobals::getInstance()->paused = false;
+    };
     for (int day = 0; day < 2; ++day) {
         SCOPED_TRACE(day);
         loadOwnLevel("", nullptr);
         place("TIPHLASICTRIGGER");
-        step(249);
+        // Both the wait and the stay are game time: a pause holds each of them.
+        step(200);
+        pausedFor(150);
+        step(49);
         EXPECT_EQ(find("TIPHLASIC"), nullptr);
         step(3);
         ASSERT_NE(find("TIPHLASIC"), nullptr);
         EXPECT_EQ(at(find("TIPHLASIC")), Point(0, 10));
-        step(290);
+        step(150);
+        pausedFor(200);
+        step(140);
         EXPECT_NE(find("TIPHLASIC"), nullptr);
         step(15);
         EXPECT_EQ(find("TIPHLASIC"), nullptr);
@@ -317,20 +331,31 @@ TEST_F(Tips, AlarmTipAppearsEveryTimeAfterFiveSecondsAndStaysSix) {
 }
 
 TEST_F(Tips, PanelsTurnSeeThroughOnlyInsideTheirBand) {
-    CMapEntity* band = place("TIPCLOWN", 0, 10);
-    CMapEntity* plain = place("TIPOUTBREAK", 0, 10);
-    inert("SASEK", 740, 300);
+    struct Tip {
+        const char* name;
+        int top;
+    } const tips[] = {{"TIPCLOWN", 10}, {"TIPVIRUS", 425}, {"REMINDPRESSURE", 10}, {"TIPHLASIC", 10}};
+    // Pointer height below the panel's top, and the panel's opacity there.
     struct {
-        int mouseY;
+        int below;
         float alpha;
-    } const cases[] = {{10, 1.0f}, {11, 0.3f}, {60, 0.3f}, {109, 0.3f}, {110, 1.0f}, {400, 1.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mouseY);
-        KMouse::setScriptedPosition(300, c.mouseY);
-        step();
-        EXPECT_FLOAT_EQ(band->alpha(), c.alpha);
-        EXPECT_FLOAT_EQ(arrowsOf(band)[0]->alpha(), c.alpha);
-        EXPECT_NE(plain->alpha(), 0.3f);
+    } const cases[] = {{0, 1.0f}, {1, 0.3f}, {50, 0.3f}, {99, 0.3f}, {100, 1.0f}, {-5, 1.0f}, {160, 1.0f}};
+    for (const Tip& tip : tips) {
+        SCOPED_TRACE(tip.name);
+        loadOwnLevel("", nullptr);
+        inert("SASEK", 740, 300);
+        CMapEntity* band = place(tip.name, 0, static_cast<float>(tip.top));
+        CMapEntity* plain = place("TIPOUTBREAK", 0, static_cast<float>(tip.top));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.below);
+            KMouse::setScriptedPosition(300, tip.top + c.below);
+            step();
+            ASSERT_EQ(find(tip.name), band);
+            EXPECT_FLOAT_EQ(band->alpha(), c.alpha);
+            ASSERT_FALSE(arrowsOf(band).empty());
+            EXPECT_FLOAT_EQ(arrowsOf(band)[0]->alpha(), c.alpha);
+            EXPECT_NE(plain->alpha(), 0.3f);
+        }
     }
 }
 
@@ -338,6 +363,10 @@ TEST_F(Tips, PressureReminderPointsAtTheSlowPatientAndTheGaugeForSevenAndAHalfSe
     place("REMINDPRESSURETRIGGER");
     inert("PACIENT1", 100, 200);
     step(3);
+    EXPECT_EQ(find("REMINDPRESSURE"), nullptr);
+    // The copy a day draws off screen in its first frame, to load the kind's pictures, is no arrival.
+    inert("PACIENT5", -500, -500)->setDead(true);
+    step(1);
     EXPECT_EQ(find("REMINDPRESSURE"), nullptr);
     inert("PACIENT5", 250, 300);
     step(2);
@@ -476,11 +505,32 @@ TEST_F(FirstDayTips, FirstOutbreakIsHeldUnworsenedUntilTheDiagnosisClearsIt) {
     EXPECT_EQ(at(find("TIPOUTBREAK")), Point(0, 395));
 }
 
+TEST_F(FirstDayTips, FirstOutbreakIsHeldOnlyOnceThePatientHasABed) {
+    place("TIPOUTBREAKTRIGGER");
+    step();
+    // Calling before the bed, then calmed: nothing forces the call back.
+    patient->illness = Care::Calling;
+    step();
+    patient->illness = Care::Resting;
+    const std::string face = patient->currentFrameset()->name();
+    for (int i = 0; i < 5; ++i) {
+        step();
+        ASSERT_EQ(patient->illness, Care::Resting) << i;
+    }
+    EXPECT_EQ(patient->currentFrameset()->name(), face);
+    EXPECT_NE(face, "ILL1");
+}
+
 TEST_F(FirstDayTips, SecondOutbreakIsForcedAfterEightSecondsOfGameTime) {
     patient->bed = bed;
     patient->illness = Care::Resting;
     place("TIPOUTBREAK", 0, 395);
-    step(399);
+    // A pause holds the count.
+    step(200);
+    CGlobals::getInstance()->paused = true;
+    step(150);
+    CGlobals::getInstance()->paused = false;
+    step(199);
     EXPECT_EQ(patient->illness, Care::Resting);
     EXPECT_FLOAT_EQ(patient->mood(), 1.0f);
     step(3);

@@ -3,7 +3,9 @@
 // the chair, the beds, the medicine) are made inert here, so the test alone sets what they show.
 #include "equipment/TestWard.h"
 
+#include <KInput.h>
 #include <KMouse.h>
+#include <core/SharedFlags.h>
 #include <engine/MapEntitiesFactory.h>
 #include <engine/Sprite.h>
 #include <equipment/Postel.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,14 @@ TEST_F(TutorialChain, EachStepWaitsForItsMomentThenPutsUpTheNextInItsPlace) {
          2,
          "TUTORIAL7",
          {0, 420}},
+        // The medicine just handed over ends the step as well.
+        {"TUTORIAL6",
+         {0, 420},
+         [](TutorialSteps& t) { t.patient->illness = Care::TakingMedicine; },
+         [](TutorialSteps& t) { t.patient->illness = Care::MedicineHandedOver; },
+         2,
+         "TUTORIAL7",
+         {0, 420}},
         {"TUTORIAL7",
          {0, 420},
          nothing,
@@ -230,8 +241,8 @@ TEST_F(TutorialChain, TimedStepsWaitTheirFullTimeOnTheGameClock) {
         int frames;
         const char* next;
     };
-    // 9B counts from its appearance, 9E and 10 from their first update a frame later.
-    for (const Timed& c : {Timed{"TUTORIAL9B", 200, "TUTORIAL9C"}, Timed{"TUTORIAL9E", 201, "TUTORIAL10"},
+    // Counted from the frame each appears on, the paused frames left out.
+    for (const Timed& c : {Timed{"TUTORIAL9B", 201, "TUTORIAL9C"}, Timed{"TUTORIAL9E", 201, "TUTORIAL10"},
                            Timed{"TUTORIAL10", 251, nullptr}}) {
         SCOPED_TRACE(c.step);
         TearDown();
@@ -241,13 +252,28 @@ TEST_F(TutorialChain, TimedStepsWaitTheirFullTimeOnTheGameClock) {
         CGlobals::getInstance()->paused = true;
         step(50);
         CGlobals::getInstance()->paused = false;
+        // To the frame: one frame short of its time the step still stands.
+        step(2);
         ASSERT_NE(find(c.step), nullptr);
-        step(4);
+        step(1);
         EXPECT_EQ(find(c.step), nullptr);
         if (c.next) {
             EXPECT_NE(find(c.next), nullptr);
         }
     }
+
+    // 9B counts from its appearance, not from its first update: frames it stands frozen (a window woke
+    // only itself, the clock running on) count.
+    TearDown();
+    SetUp();
+    CMapEntity* frozen = place("TUTORIAL9B");
+    frozen->setActive(false);
+    step(100);
+    frozen->setActive(true);
+    step(100);
+    ASSERT_NE(find("TUTORIAL9B"), nullptr);
+    step(1);
+    EXPECT_EQ(find("TUTORIAL9B"), nullptr);
 }
 
 // ---- Arrows
@@ -589,66 +615,140 @@ protected:
             n += e->name() == "OK" && !e->isDead();
         return n;
     }
+    // A press as press() makes it; whether something under the pointer took the click.
+    bool pressTaken(int x, int y) {
+        KMouse::setScriptedPosition(x, y);
+        frame();
+        frame();
+        InputEventRecord e;
+        e.type = K_EVENT_MOUSEDOWN;
+        e.button = K_BUTTON_LEFT;
+        e.mouseX = x;
+        e.mouseY = y;
+        clickTakenFlag = false;
+        app.level()->handleEvent(e);
+        const bool taken = clickTakenFlag;
+        clickTakenFlag = false;
+        return taken;
+    }
 };
 
-// The steps' panels are opaque boards over the ward: a press on one is meant for the panel. The doctor
-// does not walk under it, and the counter, the drink machine, a bed or the couch it covers are neither
-// selected nor answer with an "OK" sign. The same presses with the panels gone reach them.
-TEST_F(TutorialDay, APressOnAStepsPanelStaysOnThePanel) {
+// The first day's panels, its tutorial steps and the tips that follow them, are opaque boards over the
+// ward: a press on one is meant for the panel. The panel takes the click, the doctor does not walk under
+// it, and the counter, the drink machine or the chair it covers are neither selected nor answer with an
+// "OK" sign. The board leaves its left corner clear, where the couch and the first bed stay within reach.
+// A tip of the later days turns see-through under the pointer and lets the same presses through, as do the
+// first day's places once no panel is up.
+TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
     app.startNewGame();
     goToLevel("Tutorial");
     press(400, 300); // the intro window goes
     for (int i = 0; i < 200 && !find("TUTORIAL1"); ++i)
         frame();
-    CMapEntity* top = find("TUTORIAL1");
-    ASSERT_NE(top, nullptr);
-    ASSERT_EQ(top->y(), 0.0f);
-    // A step that waits for a medicine holds the bottom of the screen meanwhile.
-    CMapEntity* bottom = CMapEntitiesFactory::getInstance()->createEntity("TUTORIAL5").release();
-    bottom->setPosition(0, 420);
-    app.level()->entities()->addEntity(bottom);
+    // The tutorial's own first step goes, so that only the panel of each case is up. Flagged before its
+    // controller put up its arrows, it stays listed behind them, dead: it takes no press meanwhile.
+    CMapEntity* tutorial = find("TUTORIAL1");
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->setDead();
+    // The newest patient (the last of the level's list, which runs from the top of the screen down) sits at
+    // the examination chair, its gauge still filling: the examination tips wait for it while their panels
+    // are up.
+    CMapEntity* chair = find("ZIDLE");
+    ASSERT_NE(chair, nullptr);
+    auto* examined = dynamic_cast<CMapEntity_PacientClass*>(
+        CMapEntitiesFactory::getInstance()->createEntity("PACIENT1").release());
+    examined->setPosition(440, 440);
+    examined->setHasController(true);
+    examined->chair = chair;
+    app.level()->entities()->addEntity(examined);
     frame();
 
-    struct Case {
-        const char* thing;
-        const CMapEntity* panel;
-        int x = 0, y = 0; // a point of the thing's action box that the panel covers
+    // A point of each thing's action box that lies under the panel's, or none.
+    struct Point {
+        int x, y;
     };
-    Case cases[] = {{"LEKARNA2", top}, {"MEDDRINK", top}, {"POSTEL1", top}, {"GAUC1", bottom}};
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.thing);
-        const CMapEntity* thing = find(c.thing);
-        ASSERT_NE(thing, nullptr);
-        const FrameBox box = thing->currentFrame()->actionBox();
-        const FrameBox cover = c.panel->currentFrame()->actionBox();
-        const int left = std::max(int(thing->x()) + box.x, int(c.panel->x()) + cover.x);
+    auto under = [&](const CMapEntity& thing, const CMapEntity& panel) -> std::optional<Point> {
+        const FrameBox box = thing.currentFrame()->actionBox();
+        const FrameBox cover = panel.currentFrame()->actionBox();
+        const int left = std::max(int(thing.x()) + box.x, int(panel.x()) + cover.x);
         const int right =
-            std::min(int(thing->x()) + box.x + box.width, int(c.panel->x()) + cover.x + cover.width);
-        const int upper = std::max(int(thing->y()) + box.y, int(c.panel->y()) + cover.y);
+            std::min(int(thing.x()) + box.x + box.width, int(panel.x()) + cover.x + cover.width);
+        const int upper = std::max(int(thing.y()) + box.y, int(panel.y()) + cover.y);
         const int lower =
-            std::min(int(thing->y()) + box.y + box.height, int(c.panel->y()) + cover.y + cover.height);
-        ASSERT_LT(left + 4, right);
-        ASSERT_LT(upper + 4, lower);
-        c.x = (left + right) / 2;
-        c.y = (upper + lower) / 2;
-        const int signsBefore = signs();
-        press(c.x, c.y);
-        EXPECT_EQ(queued(ACTION_WALK), 0u);
-        EXPECT_EQ(queued(ACTION_SELECT), 0u);
-        EXPECT_EQ(signs(), signsBefore);
-        queue()->clearAll();
+            std::min(int(thing.y()) + box.y + box.height, int(panel.y()) + cover.y + cover.height);
+        if (left + 4 >= right || upper + 4 >= lower) return std::nullopt;
+        return Point{(left + right) / 2, (upper + lower) / 2};
+    };
+    const char* const things[] = {"LEKARNA2", "MEDDRINK", "POSTEL1", "GAUC1"};
+    // Bare floor left of the chair, where a press sends the doctor walking.
+    const Point floor{560, 480};
+    auto onPanel = [](const Point& p, const CMapEntity& panel) {
+        const FrameBox cover = panel.currentFrame()->actionBox();
+        const int left = int(panel.x()) + cover.x, top = int(panel.y()) + cover.y;
+        return p.x > left && p.x < left + cover.width && p.y > top && p.y < top + cover.height;
+    };
+    struct Case {
+        const char* panel;
+        float x, y;
+        bool takesPresses;
+        int covers; // how many of the things and the floor lie under it
+    };
+    const Case cases[] = {
+        {"TUTORIAL1", 0, 0, true, 2},    {"TUTORIAL5", 0, 420, true, 1},   {"TIP1", 0, 0, true, 2},
+        {"TIP2", 0, 0, true, 2},         {"TIPOUTBREAK", 0, 395, true, 1}, {"TIPOUTBREAK2", 0, 395, true, 1},
+        {"TIPSRDICKA", 0, 395, true, 1}, {"TIPVIRUS", 0, 425, false, 1},
+    };
+    std::vector<Point> points;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        CMapEntity* panel = CMapEntitiesFactory::getInstance()->createEntity(c.panel).release();
+        panel->setPosition(c.x, c.y);
+        app.level()->entities()->addEntity(panel);
+        frame();
+        ASSERT_EQ(find(c.panel), panel) << "the panel went at once";
+        std::vector<std::pair<std::string, Point>> probes;
+        for (const char* name : things) {
+            const CMapEntity* thing = find(name);
+            ASSERT_NE(thing, nullptr) << name;
+            if (const std::optional<Point> at = under(*thing, *panel)) probes.push_back({name, *at});
+        }
+        if (onPanel(floor, *panel)) probes.push_back({"the floor", floor});
+        int covered = 0;
+        for (const auto& [name, point] : probes) {
+            SCOPED_TRACE(name);
+            const Point* at = &point;
+            ++covered;
+            // Each thing is pressed once more with no panel up (the floor lets the see-through tip show
+            // that a press there walks the doctor).
+            if (name != "the floor") points.push_back(*at);
+            const int signsBefore = signs();
+            EXPECT_EQ(pressTaken(at->x, at->y), c.takesPresses);
+            ASSERT_EQ(find(c.panel), panel) << "the panel went before the press";
+            if (c.takesPresses) {
+                EXPECT_EQ(queued(ACTION_WALK), 0u);
+                EXPECT_EQ(queued(ACTION_SELECT), 0u);
+                EXPECT_EQ(signs(), signsBefore);
+            } else {
+                EXPECT_GE(queued(ACTION_WALK) + queued(ACTION_SELECT), 1u);
+            }
+            queue()->clearAll();
+        }
+        EXPECT_EQ(covered, c.covers);
+        panel->setDead();
+        frame();
     }
 
-    top->setDead();
-    bottom->setDead();
-    frame();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.thing) + " uncovered");
-        press(c.x, c.y);
+    for (const Point& at : points) {
+        SCOPED_TRACE(testing::Message() << "no panel at (" << at.x << ", " << at.y << ")");
+        press(at.x, at.y);
         EXPECT_GE(queued(ACTION_WALK) + queued(ACTION_SELECT), 1u);
         queue()->clearAll();
         frame();
     }
+    EXPECT_TRUE(std::any_of(app.level()->entities()->entities().begin(),
+                            app.level()->entities()->entities().end(),
+                            [&](const CMapEntity* e) { return e == tutorial; }))
+        << "the dead step was gone before the presses";
 }
 
 } // namespace

@@ -1,8 +1,20 @@
 #include "support/Harness.h"
 
+#include <KAudioClip.h>
 #include <KClock.h>
+#include <KMouse.h>
 #include <KPaths.h>
+#include <app/GameApp.h>
+#include <core/BitmapFont.h>
+#include <core/EventLog.h>
 #include <core/Logger.h>
+#include <core/Options.h>
+#include <core/SharedFlags.h>
+#include <core/Timing.h>
+#include <engine/SurfaceManager.h>
+#include <equipment/Postel.h>
+#include <ward/Doctor.h>
+#include <ward/PacientController.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +110,30 @@ int FailingWrites::failures() const {
     return failedWrites;
 }
 
+namespace {
+int killAt = -1;
+int stepsReached = 0;
+
+void countStep(const std::string&, KFile::FileStep) {
+    if (stepsReached++ == killAt) throw Killed();
+}
+} // namespace
+
+KillAtStep::KillAtStep(int at) {
+    killAt = at;
+    stepsReached = 0;
+    KFile::setStepObserver(countStep);
+}
+
+KillAtStep::~KillAtStep() {
+    KFile::setStepObserver(nullptr);
+    killAt = -1;
+}
+
+int KillAtStep::steps() const {
+    return stepsReached;
+}
+
 FakeClock::FakeClock(uint64_t startMs, uint32_t stepPerPresent) {
     KClock::useFakeClock(true);
     KClock::setFakeMilliseconds(startMs);
@@ -111,6 +147,40 @@ FakeClock::~FakeClock() {
 
 void FakeClock::advance(uint64_t ms) {
     KClock::advanceFake(ms);
+}
+
+void resetProcessState() {
+    KMouse::reset();
+    KClock::useFakeClock(false);
+    KClock::setFakeMilliseconds(0);
+    KClock::setFakeStepPerPresent(0);
+    KFile::setWriteFault(nullptr);
+    KAudioClip::setPlayRecorder(nullptr);
+    KPaths::pinModulePath("");
+    KPaths::setModulePath(buildDir());
+    // The event log's sink also takes the file writer's observer with it.
+    CEventLog::setSink({});
+    CBitmapFont::setDrawRecorder(nullptr);
+    CSurfaceManager::setCallRecorder(nullptr);
+    CGameApp::frameObserver = nullptr;
+    CGameApp::stepObserver = nullptr;
+    setUpgradeLevelReader(nullptr);
+    // Made again with their defaults on first use, as in a process that has not read a settings file.
+    CGameOptions::deleteInstance();
+    CControlOptions::deleteInstance();
+    CAudioOptions::deleteInstance();
+    CVideoOptions::deleteInstance();
+    CGlobals::deleteInstance();
+    CFakeTime::deleteInstance();
+    // What the start-up sets before the first level, and the ward's counters a level load starts again.
+    debugSwitch = false;
+    clickTakenFlag = false;
+    levelSwitchFlag = false;
+    collisionRequested = false;
+    CPacientController::lastBusyTime = 0;
+    CPacientController::lastCallTime = 0;
+    CPacientController::bedsFullBonusCount = 0;
+    CMapEntity_PostelClass::bedCounter = 0;
 }
 
 std::string buildDir() {

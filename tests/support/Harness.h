@@ -1,6 +1,7 @@
 #pragma once
 // The headless harness: every test executable runs with SDL's dummy drivers, a temporary per-user folder,
-// the fatal exit turned into an exception and a seeded rand().
+// the fatal exit turned into an exception and a seeded rand(), and every test starts from the state of a
+// fresh process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,6 +65,31 @@ public:
     FailingWrites& operator=(const FailingWrites&) = delete;
     // Writes that failed so far.
     int failures() const;
+};
+
+// Puts back what a test may have left behind in the process (the scripted mouse, the fake clock, the
+// recorders and faults tests install, the settings, the frame timing and the shared flags) as a fresh
+// process has it. CTest runs every test in a process of its own, but a whole test program runs its tests in
+// one, in any order: each must start as it would alone. Called before and after every test.
+void resetProcessState();
+
+// What a kill at a step of a file write throws: the program stops there, and nothing of the write or of
+// its caller runs after it.
+struct Killed : std::runtime_error {
+    Killed() : std::runtime_error("killed") {}
+};
+
+// While alive, counts the steps of atomic writes and removes (the temporary written, the rename, the folder
+// synced, a removal) and kills the program at step number `at` (from 0) by throwing Killed: whatever was on
+// disk at that moment stays, temporaries included. One at a time.
+class KillAtStep {
+public:
+    explicit KillAtStep(int at);
+    ~KillAtStep();
+    KillAtStep(const KillAtStep&) = delete;
+    KillAtStep& operator=(const KillAtStep&) = delete;
+    // Steps reached so far, the killing one included.
+    int steps() const;
 };
 
 // Where the generated data set lies (the build tree) and where the test fixtures lie.

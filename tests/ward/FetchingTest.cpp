@@ -171,6 +171,89 @@ TEST_F(Fetching, OneItemAHandAndASecondOnlyWhileAPatientLiesInBed) {
     }
 }
 
+TEST_F(Fetching, FullHandsWithNobodyInBedGiveOneOfTheDispensersOwnItemsBackOnArrivalAndLetItGo) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> carried;
+        bool selected, arrived, patientInBed;
+        int drinks, books, sheets; // what he holds after a few frames at the machine
+    } const cases[] = {
+        {"two drinks", {"DRINK", "DRINK"}, true, true, false, 1, 0, 0},
+        {"a book and a drink: the drink goes back", {"KNIHA", "DRINK"}, true, true, false, 0, 1, 0},
+        {"the sheets and a drink: the drink goes back", {"ODPAD", "DRINK"}, true, true, false, 0, 0, 1},
+        {"nothing of the machine's own", {"KNIHA", "KNIHA"}, true, true, false, 0, 2, 0},
+        {"the machine not clicked", {"DRINK", "DRINK"}, false, true, false, 2, 0, 0},
+        {"passing by the clicked machine", {"DRINK", "DRINK"}, true, false, false, 2, 0, 0},
+        {"someone in bed to hand them to", {"DRINK", "DRINK"}, true, true, true, 2, 0, 0},
+        {"someone in bed: a second drink comes out and stays", {"DRINK"}, true, true, true, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(entityXml("PACIENT2", 600, 400));
+        auto* patient = first<CMapEntity_PacientClass>();
+        const uint8_t phase = c.patientInBed ? 3 : 4;
+        for (const char* name : c.carried)
+            d->addToHand(CMapEntitiesFactory::getInstance()->createEntity(name).release(), true);
+        if (c.selected) {
+            machine->setSelected(1);
+            queue()->enqueue(std::make_unique<CQueuedAction>(machine->controller(), ACTION_SELECT, 1));
+            queue()->mergePending();
+        }
+        const int kept = c.drinks + c.books + c.sheets;
+        const int carried = static_cast<int>(c.carried.size());
+        const bool givesBack = kept < carried;
+        const bool takesOne = kept > carried;
+        patient->phase = phase;
+        control->justArrived = c.arrived ? 1 : 0;
+        touching({machine});
+        // Given back, the machine is let go, its click forgotten.
+        EXPECT_EQ(machine->isSelected() == 1, c.selected && !givesBack);
+        EXPECT_EQ(queue()->find(machine->controller(), ACTION_SELECT) != nullptr, c.selected && !givesBack);
+        // The doctor stays at the machine a few frames; what he gave back goes with the first frame's
+        // remove-dead pass, which frees its hand.
+        for (int i = 0; i < 4; ++i) {
+            frame();
+            patient->phase = phase;
+            touching({machine});
+        }
+        EXPECT_EQ(held(CMapEntity_Drink::kTypeId), c.drinks);
+        EXPECT_EQ(held(CMapEntity_Kniha::kTypeId), c.books);
+        EXPECT_EQ(held(CMapEntity_Odpad::kTypeId), c.sheets);
+        EXPECT_EQ(static_cast<int>(inHands().size()), kept);
+        EXPECT_EQ(d->isFull(), kept == 2);
+        EXPECT_EQ(count("DRINK_PICKUP"), givesBack || takesOne ? 1 : 0);
+        EXPECT_EQ(shownDrink() == nullptr, takesOne);
+    }
+}
+
+TEST_F(Fetching, BothHandsFullOfDrinksNobodyInBedAndTheWardCanStillBeTidied) {
+    load();
+    auto* day = dynamic_cast<CLevel_Game*>(app.level());
+    bed->setClean(false);
+    d->addToHand(CMapEntitiesFactory::getInstance()->createEntity("DRINK").release(), true);
+    d->addToHand(CMapEntitiesFactory::getInstance()->createEntity("DRINK").release(), true);
+    bed->setSelected(1);
+    control->justArrived = 1;
+    touching({bed});
+    ASSERT_EQ(held(CMapEntity_Odpad::kTypeId), 0);
+    ASSERT_FALSE(day->isWardTidy());
+
+    machine->setSelected(1);
+    control->justArrived = 1;
+    touching({machine});
+    frame();
+    bed->setSelected(1);
+    control->justArrived = 1;
+    touching({bed});
+    EXPECT_EQ(held(CMapEntity_Odpad::kTypeId), 1);
+    hamper->setSelected(1);
+    control->justArrived = 1;
+    touching({hamper});
+    frame();
+    EXPECT_EQ(held(CMapEntity_Drink::kTypeId), 1);
+    EXPECT_TRUE(day->isWardTidy());
+}
+
 TEST_F(Fetching, StrippingNeedsAnEmptyUncleanSelectedBedAnArrivalAtItsUsePointAndAFreeHand) {
     struct Case {
         bool selected, arrived, occupied, clean, handsFull;

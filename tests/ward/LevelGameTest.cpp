@@ -134,7 +134,8 @@ TEST_F(LevelGame, WorkingDayShowsItsMoneyAndTheNextGoalInTheirColours) {
         float goalGreen; // the second number: the goal, then the expert goal
         char goalFirstDigit;
     };
-    const Case cases[] = {{50, 0.22f, 0.3f, '1'}, {100, 0.3f, 0.5f, '2'}, {250, 0.5f, 0.5f, '2'}};
+    const Case cases[] = {
+        {50, 0.22f, 0.3f, '1'}, {100, 0.3f, 0.5f, '2'}, {200, 0.5f, 0.5f, '2'}, {250, 0.5f, 0.5f, '2'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
         app.level()->addMoney(c.money - app.level()->money());

@@ -12,12 +12,15 @@
 #include <equipment/Tlakomer.h>
 #include <equipment/Zidle.h>
 #include <screens/DayDisplay.h>
+#include <ward/Doctor.h>
 #include <ward/LevelGame.h>
 #include <ward/PacientClass.h>
 #include <ward/PacientController.h>
 #include <ward/PatientParts.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -31,7 +34,30 @@ protected:
         P::lastBusyTime = P::lastCallTime = 0;
     }
 
+    void TearDown() override {
+        setUpgradeLevelReader(nullptr);
+        TestWard::TearDown();
+    }
+
     CLevel_Game* day() const { return dynamic_cast<CLevel_Game*>(app.level()); }
+    // The test ward's entities in a level of that name (some rules hold on one named day only).
+    void loadTestWardNamed(const std::string& name) {
+        std::ifstream in(testing_support::testDataDir() + "/levels/testward_entities.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        const size_t from = all.find("<mapEntities>") + std::string("<mapEntities>").size();
+        const std::string entities = all.substr(from, all.find("</mapEntities>") - from);
+        writeProgramFolder(program, {LevelSpec("menu"), LevelSpec("ward", 0, false, entities)});
+        program.write("data/maps/medium/ward_defs.xml",
+                      "<leveldef><level tiledef=\"tiles.xml\" name=\"" + name +
+                          "\" time=\"0\" moneyLimit=\"0\" maxcolors=\"3\"/></leveldef>\n");
+        KPaths::setModulePath(program.path());
+        app.startNewGame();
+        goTo(1);
+        KPaths::setModulePath(testing_support::buildDir());
+        ASSERT_EQ(levelName(), name);
+    }
     // A new patient of that kind seated on the arrival couch, bound to its controller.
     CMapEntity_PacientClass* arrive(const char* name = "PACIENT2") {
         auto* couch = first<CMapEntity_GaucClass>();
@@ -275,6 +301,70 @@ TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSlee
     EXPECT_EQ(p->illness, P::Sleeping);
 }
 
+TEST_F(PatientLife, RecoveryInBedOnceTheDayIsUpGoesByTheTakenBedsAndInSleepOnlyAboveHalf) {
+    loadTestWard();
+    // The test ward's day is up from its first millisecond: its length is 0.
+    frame();
+    ASSERT_TRUE(day()->isTimeUp());
+    CMapEntity* stand = CMapEntitiesFactory::getInstance()->createEntity("CEDULKASTAVY").release();
+    app.level()->entities()->addEntity(stand);
+    struct Case {
+        const char* what;
+        uint8_t illness;
+        float meter;
+        int takenBeds;
+        float fall; // the meter's fall at a tick, over the bed's factor / difficulty x recoveryspeed
+    } const cases[] = {
+        {"resting, three beds taken", P::Resting, 0.9f, 3, 3 * 0.092f},
+        {"resting, four beds taken", P::Resting, 0.9f, 4, 2 * 0.092f},
+        {"asleep above half", P::Sleeping, 0.55f, 1, 3 * 0.015f},
+        {"asleep at half", P::Sleeping, 0.5f, 1, 0.0f},
+        {"asleep below half", P::Sleeping, 0.45f, 1, 0.0f},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number);
+        int others = c.takenBeds - 1;
+        for (CMapEntity_PostelClass* b : beds())
+            if (b != bed(number)) b->patient = others-- > 0 ? stand : nullptr;
+        p->illness = c.illness;
+        p->setMeter(c.meter);
+        // A tick comes within 1500 ms.
+        for (int i = 0; i < 100 && p->meter() == c.meter; ++i)
+            frame();
+        EXPECT_NEAR(c.meter - p->meter(), c.fall * bed(number)->recoveryFactor / 0.85f * p->recoveryspeed,
+                    1e-5);
+        p->setDead();
+        frames(2);
+        ++number;
+    }
+}
+
+TEST_F(PatientLife, ASleeperWakesOnTheWardsQuietOnlyAfter5500MsOverTheDifficulty) {
+    loadTestWard();
+    ASSERT_FLOAT_EQ(app.difficulty(), 0.85f);
+    // 5500 / 0.85 = 6470.6 ms; the patient's own wake timer never fires here.
+    struct Case {
+        uint32_t quiet;
+        bool calls;
+    } const cases[] = {{6470, false}, {6471, true}};
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quiet);
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number++);
+        p->wakeTimer->setPeriod(1000000);
+        p->wakeTimer->restart();
+        controllerOf(p)->setQuietSince(now() - 30000);
+        P::lastCallTime = now() - 30000;
+        P::lastBusyTime = now() - c.quiet;
+        frame();
+        EXPECT_EQ(p->illness, c.calls ? P::Calling : P::Sleeping);
+        p->setDead();
+        frames(2);
+    }
+}
+
 TEST_F(PatientLife, AThirdPatientNeverCallsWhileTwoAreCalling) {
     loadTestWard();
     CMapEntity_PacientClass* third = twoCallersBesideAThird().third;
@@ -315,10 +405,19 @@ TEST_F(PatientLife, MedicineQuickAndSlowThenRestingPaysWhenCollected) {
     struct Case {
         const char* what;
         bool quick;
+        int32_t upgrade; // the medicine upgrade's level, -1 for none owned
+        float dose;      // what the upgrade adds to the dose: (level + 2) / 20
     };
-    for (const Case& k : {Case{"slow medicine", false}, Case{"quick medicine", true}}) {
+    static int32_t upgrade;
+    setUpgradeLevelReader(
+        [](const CPlayerProgress&, uint16_t typeId) { return typeId == 67 ? upgrade : -1; });
+    int number = 1;
+    for (const Case& k :
+         {Case{"slow medicine", false, -1, 0.0f}, Case{"quick medicine", true, -1, 0.0f},
+          Case{"slow, upgrade level 0", false, 0, 0.1f}, Case{"quick, upgrade level 3", true, 3, 0.25f}}) {
         SCOPED_TRACE(k.what);
-        CMapEntity_PacientClass* p = inBed("PACIENT2", k.quick ? 2 : 1);
+        upgrade = k.upgrade;
+        CMapEntity_PacientClass* p = inBed("PACIENT2", number++);
         p->illness = P::AwaitingMedicine;
         p->setMeter(0.9f);
         p->quickMedicineTimer->restart();
@@ -344,9 +443,47 @@ TEST_F(PatientLife, MedicineQuickAndSlowThenRestingPaysWhenCollected) {
         const float meter = p->meter();
         frames(150);
         EXPECT_EQ(p->illness, P::Resting);
-        EXPECT_NEAR(p->meter(), meter - 0.12f * p->recoveryspeed / 0.85f, 1e-4);
+        EXPECT_NEAR(p->meter(), meter - (0.12f * p->recoveryspeed + k.dose) / 0.85f, 1e-4);
         sounds.clear();
     }
+}
+
+TEST_F(PatientLife, WhileTheMedicineIsTakenTheHeadsCrossFullyAtAHighFrameRate) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = inBed("PACIENT2", 1);
+    // Long in the ward: no longer fading in.
+    p->setAlpha(1.0f, true);
+    p->illness = P::AwaitingMedicine;
+    p->setMeter(0.9f);
+    // Too late for the quick medicine's joy: the medicine is taken at once.
+    p->quickMedicineTimer->restart();
+    CFakeTime::getInstance()->ms += 8000;
+    frame();
+    CMapEntity* medicine = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+    medicine->setTypeId(46);
+    p->addEntity(medicine, true, true);
+    frame();
+    ASSERT_EQ(p->illness, P::TakingMedicine);
+    CMapEntity* head = p->head();
+    auto copyOf = [&]() -> CMapEntity* {
+        for (size_t i = 1; i < head->contentCount(); ++i)
+            if (head->contentAt(i)->kind() == CMapEntity_PacientClass::kHeadKind) return head->contentAt(i);
+        return nullptr;
+    };
+    // 144 frames a second: 7 ms a frame, each step scaled by 0.35.
+    CGlobals::getInstance()->speedFactor = 0.35f;
+    float copyAlpha = 1.0f, headAlpha = 0.0f;
+    for (int i = 0; i < 1000 && p->illness == P::TakingMedicine; ++i) {
+        app.level()->update();
+        CFakeTime::getInstance()->ms += 7;
+        if (p->illness != P::TakingMedicine) break;
+        ASSERT_NE(copyOf(), nullptr);
+        copyAlpha = copyOf()->alpha();
+        headAlpha = head->alpha();
+    }
+    EXPECT_EQ(p->illness, P::Resting);
+    EXPECT_LT(copyAlpha, 0.05f);
+    EXPECT_GT(headAlpha, 0.95f);
 }
 
 TEST_F(PatientLife, CuredPatientPaysMoneyTimes150TimesMoodAndLeavesTheBedUnclean) {
@@ -436,19 +573,30 @@ TEST_F(PatientLife, WhatReachesAPatientInBedChangesItsMood) {
 }
 
 TEST_F(PatientLife, AWornBedBreaksAndCostsMood) {
-    loadTestWard();
-    CMapEntity_PacientClass* p = inBed("PACIENT2", 5);
-    ASSERT_EQ(bed(5)->typeId(), 77);
-    bed(5)->setDurability(2);
-    p->setMood(0.8f);
-    frames(76);
-    EXPECT_EQ(bed(5)->durability(), 0);
-    EXPECT_EQ(count("BED_BREAKS"), 1u);
-    EXPECT_EQ(bed(5)->currentFrameset()->name(), "BROKEN");
-    EXPECT_NEAR(p->mood(), 0.6f, 1e-5);
-    frames(75);
-    EXPECT_EQ(count("BED_BREAKS"), 1u);
-    EXPECT_NEAR(p->mood(), 0.4f, 1e-5);
+    struct Case {
+        const char* day;
+        float cost; // mood lost at each wear of the broken bed
+    };
+    for (const Case& k : {Case{"Test Ward", 0.2f}, Case{"Day 31", 0.05f}}) {
+        SCOPED_TRACE(k.day);
+        if (std::string(k.day) == "Test Ward")
+            loadTestWard();
+        else
+            loadTestWardNamed(k.day);
+        sounds.clear();
+        CMapEntity_PacientClass* p = inBed("PACIENT2", 5);
+        ASSERT_EQ(bed(5)->typeId(), 77);
+        bed(5)->setDurability(2);
+        p->setMood(0.8f);
+        frames(76);
+        EXPECT_EQ(bed(5)->durability(), 0);
+        EXPECT_EQ(count("BED_BREAKS"), 1u);
+        EXPECT_EQ(bed(5)->currentFrameset()->name(), "BROKEN");
+        EXPECT_NEAR(p->mood(), 0.8f - k.cost, 1e-5);
+        frames(75);
+        EXPECT_EQ(count("BED_BREAKS"), 1u);
+        EXPECT_NEAR(p->mood(), 0.8f - 2 * k.cost, 1e-5);
+    }
 }
 
 TEST_F(PatientLife, RunawayCaughtByADragOrEscapingUncounted) {
@@ -660,17 +808,30 @@ TEST_F(PatientLife, ThePressureClickOrTheGaugesTimeSendsThePatientOnOnceTheBench
 
 TEST_F(PatientLife, TakingTheLastOfTheChairsPaysFiftyPerChair) {
     loadTestWard();
-    // The other three chairs free, then taken: only the drop that fills every chair pays, 4 x 50.
-    for (bool othersTaken : {false, true}) {
-        SCOPED_TRACE(othersTaken);
-        for (float x : {520.0f, 620.0f, 720.0f})
-            chairAt(x)->taken = othersTaken;
+    // Only the drop that fills every chair pays, 50 a chair, and only in a ward of two chairs or more. The
+    // ward loses chairs from one case to the next; the first chair stays, for the drop.
+    struct Case {
+        std::vector<float> removed; // chairs taken away before this case
+        bool othersTaken;
+        int32_t pay;
+    } const cases[] = {{{}, false, 0}, {{}, true, 200}, {{620.0f, 720.0f}, true, 100}, {{520.0f}, true, 0}};
+    for (const Case& c : cases) {
+        for (float x : c.removed)
+            chairAt(x)->setDead();
+        frame();
+        std::vector<CMapEntity_DiagnosticTool*> others;
+        for (CMapEntity* e : app.level()->entities()->entities())
+            if (auto* chair = dynamic_cast<CMapEntity_DiagnosticTool*>(e); chair && chair->x() != 420.0f)
+                others.push_back(chair);
+        SCOPED_TRACE(testing::Message() << others.size() + 1 << " chairs, others taken " << c.othersTaken);
+        for (CMapEntity_DiagnosticTool* chair : others)
+            chair->taken = c.othersTaken;
         CMapEntity_PacientClass* p = arrive();
         const int32_t money = day()->money();
         grabAndCarry(p, 445, 290);
         button(false, 2);
         ASSERT_EQ(p->phase, P::AtChair);
-        EXPECT_EQ(day()->money(), money + (othersTaken ? 200 : 0));
+        EXPECT_EQ(day()->money(), money + c.pay);
         p->setDead();
         frames(2);
         EXPECT_FALSE(chairAt(420)->taken);

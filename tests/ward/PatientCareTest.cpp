@@ -150,6 +150,7 @@ TEST_F(PatientCare, TheIdleFramesTestsRunInTheirOrderALaterOneOverriding) {
             carryDrink, touchMedicine;
         Outcome outcome;
         bool full = false;
+        uint8_t phase = P::InBed;
     } const cases[] = {
         {"a counter alone takes the prescription", P::Resting, true, false, true, true, true, true, false,
          false, false, HandedIn},
@@ -175,10 +176,19 @@ TEST_F(PatientCare, TheIdleFramesTestsRunInTheirOrderALaterOneOverriding) {
          false, false, Nothing},
         {"a dragged patient is not served", P::WantsToPay, true, true, true, true, false, false, false, false,
          false, Nothing},
+        {"a patient getting up is paid once only", P::WantsToPay, true, false, true, true, false, false,
+         false, false, false, Nothing, false, P::GettingUp},
+        {"a leaving patient is paid once only", P::WantsToPay, true, false, true, true, false, false, false,
+         false, false, Nothing, false, P::Leaving},
+        {"a leaving caller is not examined", P::Calling, true, false, true, true, false, false, false, false,
+         false, Nothing, false, P::Leaving},
+        {"a leaving patient takes no drink", P::Resting, true, false, true, true, false, false, false, true,
+         false, Nothing, false, P::Leaving},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load();
+        patient->phase = c.phase;
         patient->illness = c.illness;
         patient->setSelected(c.selected ? 1 : 0);
         patient->setDragged(c.dragged);
@@ -211,7 +221,8 @@ TEST_F(PatientCare, TheIdleFramesTestsRunInTheirOrderALaterOneOverriding) {
         EXPECT_EQ(patientHolds(CMapEntity_Lek::kTypeId), c.outcome == GaveMedicine);
         EXPECT_EQ(patientHolds(55), c.outcome == GaveItem);
         EXPECT_EQ(lying && lying->isDead(), c.outcome == TookMedicine);
-        EXPECT_EQ(patient->phase == P::GettingUp, c.outcome == Paying);
+        EXPECT_EQ(patient->phase, c.outcome == Paying ? uint8_t{P::GettingUp} : c.phase);
+        EXPECT_EQ(control->chainKind == 5, c.outcome == Paying);
         if (c.carryDrink && c.outcome != GaveItem) {
             EXPECT_NE(held(55), nullptr);
         }
@@ -356,6 +367,28 @@ TEST_F(PatientCare, ChainsOfLikeCarePayAndShowTheirTexts) {
     ASSERT_NE(times, nullptr);
     EXPECT_FLOAT_EQ(times->x(), patient->x() - 50);
     EXPECT_EQ(std::make_tuple(times->red, times->green, times->blue), std::make_tuple(0.0f, 1.0f, 1.0f));
+}
+
+TEST_F(PatientCare, ACollectedPatientIsPaidOnceAndLeavesWhateverClicksFollow) {
+    load();
+    patient->setMeter(0.0f);
+    frame();
+    ASSERT_EQ(patient->illness, P::WantsToPay);
+    const int32_t money = day()->money();
+    touching({patient});
+    ASSERT_EQ(patient->phase, P::GettingUp);
+    const auto cash = static_cast<int32_t>(patient->money * 150.0f * patient->mood());
+    // Clicked again once a second: each click brings the doctor back to the bed, arrived. It stays
+    // selected, as nothing else was clicked.
+    EntityRef<CMapEntity> alive(patient);
+    for (int i = 1; i <= 500 && alive; ++i) {
+        if (i % 50 == 0) touching({alive.get()});
+        frame();
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(control->chainCount, 1);
+    EXPECT_EQ(day()->money(), money + cash);
+    EXPECT_EQ(day()->curedCount(), 1);
 }
 
 TEST_F(PatientCare, TheCureTouchLowersASleepingPatientsMeterWhileTheIconIsArmed) {

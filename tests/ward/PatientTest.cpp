@@ -12,8 +12,14 @@ namespace {
 
 class Patients : public testing::Test {
 protected:
-    void SetUp() override { ensurePrototypes(); }
-    void TearDown() override { CMapEntity_PacientClass::ownedUpgradeLevel = nullptr; }
+    // A test may put in a reader of its own; the one the prototypes installed comes back after it, as the
+    // tests that follow in the same process expect it.
+    void SetUp() override {
+        ensurePrototypes();
+        installedReader = CMapEntity_PacientClass::ownedUpgradeLevel;
+    }
+    void TearDown() override { CMapEntity_PacientClass::ownedUpgradeLevel = installedReader; }
+    int32_t (*installedReader)(uint16_t typeId) = nullptr;
 
     static std::unique_ptr<CMapEntity_PacientClass> make(const std::string& name) {
         std::unique_ptr<CMapEntity> entity = CMapEntitiesFactory::getInstance()->createEntity(name);

@@ -587,3 +587,37 @@ TEST_F(WardVisitors, WithTheLuckPerkActiveANewPatientGetsTheColourOfAFreeBed) {
         }
     }
 }
+
+TEST_F(WardVisitors, LateInTheDayANewPatientIsHelpedToABedColourWhenTheWardLooksShortOfTheGoal) {
+    // One patient in bed would pay 4 x 150 x 0.5 = 300 now; nothing is earned yet. Helping counts that
+    // twice until 0.85 of the day, then 1.2 times. Every bed is blue and "any colour" is red here, so a
+    // blue patient was helped.
+    const struct {
+        float fraction;
+        int32_t goal;
+        bool helped;
+    } cases[] = {
+        {0.5f, 100000, false}, {0.7f, 700, true}, {0.7f, 500, false}, {0.9f, 400, true}, {0.9f, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fraction " << c.fraction << ", goal " << c.goal);
+        loadWard(kBeds, 1, "time=\"100000\" moneyLimit=\"" + std::to_string(c.goal) + "\"");
+        for (int n = 1; n <= 4; ++n)
+            bed(n)->setColourIndex(3);
+        CMapEntity_PacientClass* lying = patientIn(1);
+        lying->money = 4.0f;
+        lying->setMood(0.5f);
+        auto* newcomer = dynamic_cast<CMapEntity_PacientClass*>(add("PACIENT2", 300, 450));
+        frame();
+        newcomer->money = 0.0f;
+        ASSERT_EQ(day()->money(), 0);
+        CFakeTime::getInstance()->ms += static_cast<uint32_t>(100000 * (c.fraction - day()->timeFraction()));
+        ASSERT_NEAR(day()->timeFraction(), c.fraction, 1e-6);
+        int blue = 0;
+        for (int draw = 0; draw < 30; ++draw) {
+            dynamic_cast<P*>(newcomer->controller())->chooseColour();
+            ASSERT_TRUE(newcomer->colourIndex == 0 || newcomer->colourIndex == 3) << newcomer->colourIndex;
+            blue += newcomer->colourIndex == 3;
+        }
+        EXPECT_EQ(blue > 0, c.helped) << blue;
+    }
+}

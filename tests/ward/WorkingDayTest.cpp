@@ -6,6 +6,7 @@
 #include <engine/EntitiesCollection.h>
 #include <engine/Sprite.h>
 #include <equipment/Gauc.h>
+#include <equipment/Postel.h>
 #include <screens/DayWindows.h>
 #include <screens/MenuButton.h>
 #include <screens/StatusBar.h>
@@ -298,12 +299,19 @@ TEST_F(WorkingDay, IntroWindowPausesTheClockAndAClickClosesIt) {
     EXPECT_EQ(patients().size(), 1u);
 }
 
-TEST_F(WorkingDay, TheDayEndsOnlyWhenTimeIsUpAndTheWardIsEmpty) {
+TEST_F(WorkingDay, TheDayEndsOnlyWhenTimeIsUpAndTheWardIsEmptyAndTidy) {
     DaySpec d;
     d.time = 2000;
     d.pregenerate = 1;
     d.pacients = "<pacient name=\"PACIENT2\" count=\"1\"/>";
+    // Beds count for tidiness only in a ward with the doctor.
+    d.entities +=
+        "<entity name=\"PLAYER\" x=\"500\" y=\"100\"/><entity name=\"POSTEL1\" x=\"100\" y=\"100\"/>";
     startDay(d);
+    CMapEntity_PostelClass* bed = nullptr;
+    for (CMapEntity* e : day->entities()->entities())
+        if (auto* b = dynamic_cast<CMapEntity_PostelClass*>(e)) bed = b;
+    ASSERT_NE(bed, nullptr);
     frames_(150); // 3000 ms: time is up, a patient still waits
     EXPECT_TRUE(day->isTimeUp());
     EXPECT_TRUE(day->closedShown());
@@ -316,19 +324,32 @@ TEST_F(WorkingDay, TheDayEndsOnlyWhenTimeIsUpAndTheWardIsEmpty) {
     EXPECT_FALSE(day->endDelayStarted());
     EXPECT_EQ(find(CMapEntity_SummaryWindow::kTypeId), nullptr);
 
+    // The last patient has gone and left its bed unmade: nothing starts until the bed is stripped.
     emptyWard();
+    bed->setClean(false);
+    frames_(500);
+    EXPECT_FALSE(day->endDelayStarted());
+    EXPECT_EQ(find(CMapEntity_SummaryWindow::kTypeId), nullptr);
+
+    bed->setClean(true);
     uint32_t started = 0;
     while (!day->endDelayStarted()) {
         started = CFakeTime::getInstance()->ms;
         frame();
     }
+    // Untidy again when the delay runs out: the summary waits for the delay's next end with a tidy ward.
+    frames_(50);
+    bed->setClean(false);
+    frames_(150);
+    EXPECT_EQ(find(CMapEntity_SummaryWindow::kTypeId), nullptr);
+    bed->setClean(true);
     uint32_t opened = 0;
     while (!find(CMapEntity_SummaryWindow::kTypeId)) {
         opened = CFakeTime::getInstance()->ms;
         frame();
     }
-    // 3000 ms of game time after the frame that found the ward empty.
-    EXPECT_EQ(opened - started, 3000u);
+    // 3000 ms of game time after the frame that found the ward empty and tidy, and 3000 more.
+    EXPECT_EQ(opened - started, 6000u);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "LEVELCLOSED"), 1);
 }
 

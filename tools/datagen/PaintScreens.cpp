@@ -207,10 +207,14 @@ void paintPanel(const FrameContext& c) {
     cairo_t* cr = c.cr;
     const double w = c.w, h = c.h, L = c.line;
     const std::string& s = c.style.shape;
-    if (s == "notebook") {
+    if (s == "notebook" || s == "shopnotebook") {
         // The page runs to the foot of the picture: the profiles panel sets its reset button 450 down, a
-        // button's height from the bottom.
-        roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
+        // button's height from the bottom. The shop's page runs to its sides too: its rows reach x 350 and
+        // their BUY buttons' magnets x 355.
+        if (s == "shopnotebook")
+            roundedRect(cr, 2, h * 0.04, w - 4, h * 0.96 - 2, 8);
+        else
+            roundedRect(cr, w * 0.03, h * 0.04, w * 0.94, h * 0.96 - 2, 8);
         fillOutline(cr, Rgb{0.99, 0.98, 0.92}, L);
         cairo_set_line_width(cr, 1);
         setColour(cr, Rgb{0.55, 0.7, 0.9}, 0.7);
@@ -226,12 +230,23 @@ void paintPanel(const FrameContext& c) {
             ellipsePath(cr, x, h * 0.04, 4, 6);
             fillOutline(cr, Rgb{0.75, 0.75, 0.8}, 1);
         }
-    } else if (s == "board") {
+    } else if (s == "board" || s == "menuboard") {
         roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
         verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
         cairo_fill_preserve(cr);
         strokePath(cr, L * 1.5, kInk);
-        roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * 0.8, 8);
+        // The menu panels' page runs lower: the hero choice sets its BACK button 320 down a 400-pixel panel.
+        roundedRect(cr, w * 0.07, h * 0.1, w * 0.86, h * (s == "menuboard" ? 0.84 : 0.8), 8);
+        fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
+    } else if (s == "tipboard") {
+        // The tutorial's and the tips' board keeps to the right and leaves the left corner see-through: at
+        // the bottom of the ward the couch and the patients waiting on it (seats up to x 320) show beside it.
+        const double left = w * 0.42;
+        roundedRect(cr, left, h * 0.02, w * 0.995 - left, h * 0.96, 12);
+        verticalGradient(cr, 0, h, Rgb{0.75, 0.55, 0.33}, Rgb{0.55, 0.37, 0.2});
+        cairo_fill_preserve(cr);
+        strokePath(cr, L * 1.5, kInk);
+        roundedRect(cr, left + 14, h * 0.1, w * 0.975 - left - 14, h * 0.8, 8);
         fillOutline(cr, Rgb{0.98, 0.95, 0.85}, L);
     } else if (s == "title") { // a board whose caption the game writes in white: a dark plate under it
         roundedRect(cr, w * 0.02, h * 0.02, w * 0.96, h * 0.96, 12);
@@ -616,10 +631,14 @@ void paintMapThing(const FrameContext& c) {
         setColour(cr, Rgb{0.85, 0.85, 0.88}, 0.9);
         cairo_fill(cr);
     } else if (s == "window") {
-        roundedRect(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 3);
-        fillOutline(cr, c.base, L);
-        roundedRect(cr, w * 0.18, h * 0.18, w * 0.64, h * 0.64, 2);
-        fillOutline(cr, (k % 2) ? Rgb{1, 0.95, 0.5} : Rgb{0.3, 0.35, 0.5}, L);
+        // The maps set this 40 right of and 50 below the fourth clinic, over the first of the building's
+        // own windows (8 by 12 pixels, 62 below its top): in the second half of the loop the glass inside
+        // that window's frame is lit, in the first nothing is painted, so the clinic's light goes on and off.
+        if (k >= c.frame.count / 2) {
+            cairo_rectangle(cr, 1.8, 13.4, 6, 10);
+            setColour(cr, Rgb{1, 0.92, 0.45});
+            cairo_fill(cr);
+        }
     } else {
         roundedRect(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, std::min(w, h) * 0.2);
         fillOutline(cr, c.base, L);

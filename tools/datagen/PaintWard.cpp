@@ -668,10 +668,12 @@ void paintItem(const FrameContext& c) {
         }
         ellipsePath(cr, w * 0.5, h * 0.55, w * 0.08, h * 0.06);
         fillOutline(cr, Rgb{0.6, 0.55, 0.35}, 0);
-    } else if (s == "dish") { // lab dish: the game shows pieces on it and writes under it
-        ellipsePath(cr, w / 2, h / 2, w * 0.45, h * 0.4);
+    } else if (s == "dish") { // lab dish: the game shows pieces on it and writes its value beside it
+        // The value is written from x 80: the dish keeps left of it, round the received piece at (27, 17).
+        const double cx = std::min(w / 2, 46.0), rx = std::min(w * 0.45, 31.0);
+        ellipsePath(cr, cx, h / 2, rx, h * 0.4);
         fillOutline(cr, Rgb{0.85, 0.95, 1.0}, L);
-        ellipsePath(cr, w / 2, h / 2, w * 0.35, h * 0.3);
+        ellipsePath(cr, cx, h / 2, rx * 0.78, h * 0.3);
         fillOutline(cr, Rgb{0.95, 1.0, 1.0}, L * 0.6);
     } else if (s == "magnet") { // a horseshoe magnet
         const double r = std::min(w, h) * 0.32;

@@ -423,7 +423,8 @@ flat("VICTORYCONFETTI", 800, 600)
 for name in ["VICTORYBGBW", "VICTORYBGBWM", "VICTORYBGBWF", "MENUBW"]:
     flat(name, 800, 600)
 flat("SIPKA", 48, 64, hold=True, comment="arrow pointing down; turned by code")
-flat("TUTORIALBG", 800, 130, action=True, hold=True, comment="tutorial and tip panel; text at (72, 68)")
+flat("TUTORIALBG", 800, 130, action=(336, 0, 464, 130), hold=True,
+     comment="tutorial and tip panel: a board from x 336, the left corner see-through; text at (375, 28)")
 flat("INTROTABLE", 300, 450, comment="day-intro notebook")
 flat("SIDEBAR", 160, 300, comment="new-patient flap of the intro notebook")
 flat("OUTROTABLE", 300, 380, comment="summary notebook; figures from y 90, the outro text from y 250")

@@ -87,7 +87,7 @@ TUTORIAL = [
                   "Drag the patient from the couch onto the examination chair."),
     ("TUTORIAL1B", "The nurse is measuring the patient's blood pressure.|"
                    "When the gauge is full, click the patient to finish the check."),
-    ("TUTORIAL2", "Now drag the patient into a free bed.|"
+    ("TUTORIAL2", "Check done! Now drag the patient into the free bed.|"
                   "A bed of the same colour as the pyjamas earns a colour bonus!"),
     ("TUTORIAL2B", "The patient is resting. Keep an eye on your beds:|"
                    "a patient who needs you will call for the doctor."),
@@ -107,8 +107,8 @@ TUTORIAL = [
                    "The doctor has two hands and can carry two bundles at once."),
     ("TUTORIAL9D", "Now take the dirty sheets to the hamper."),
     ("TUTORIAL9E", "Excellent! You know how to run the ward.|Here comes your next patient."),
-    ("TUTORIAL10", "Earn enough money before the day ends to reach the goal.|"
-                   "Reach the expert goal for a bigger reward. Good luck!"),
+    ("TUTORIAL10", "A new patient is waiting on the couch: the chair is free for them.|"
+                   "Earn enough money before the day ends to reach the goal. Good luck!"),
 ]
 
 TIPS = [
@@ -131,6 +131,18 @@ TIPS = [
                        "Be patient, and click when the gauge is full!"),
 ]
 
+# Diagnoses the cure touch heals at once each day: one click arms them all.
+CURE_TOUCH_USES = 3
+
+
+def cure_touch_text(uses):
+    """The cure touch's help, which must promise what the icon's uses give."""
+    if uses == 1:
+        return "Your next|diagnosis|cures at|once."
+    words = {2: "two", 3: "three", 4: "four", 5: "five"}
+    return "Your next|%s|diagnoses|cure at|once." % words.get(uses, str(uses))
+
+
 # Shop help bubbles: a narrow text box, so short words.
 UPGRADES = [
     ("UPGRADEMEDS1", "Stronger|medicine|cures|faster."),
@@ -138,7 +150,7 @@ UPGRADES = [
     ("UPGRADEDIAGNOSTIC", "A better|stetho-|scope|speeds up|diagnosis."),
     ("UPGRADESPEED", "Faster|shoes|for a|faster|doctor."),
     ("UPGRADEREG", "Quicker|paper-|work."),
-    ("PERKCURETOUCH", "Your next|diagnosis|cures at|once."),
+    ("PERKCURETOUCH", cure_touch_text(CURE_TOUCH_USES)),
     ("PERKBURST", "The|doctor|runs|twice as|fast."),
     ("PERKLUCK", "New|patients|match|free|beds."),
     ("PERKVIRUS", "Wipes|out every|germ in|the ward."),
@@ -150,7 +162,7 @@ PERK_ICONS = [
     ("PERKBURSTICON", 1, 20000),
     ("PERKLUCKICON", 1, 20000),
     ("PERKVIRUSICON", 1, 20000),
-    ("PERKCURETOUCHICON", 3, 20000),
+    ("PERKCURETOUCHICON", CURE_TOUCH_USES, 20000),
 ]
 
 

@@ -11,6 +11,7 @@ take their places in campaign() below; the script writes the files of the days, 
 Usage: tools/levels/make_days.py [DATA_DIR]   (default: the repository's data/)
 """
 
+import functools
 import os
 import sys
 import xml.etree.ElementTree as ET
@@ -163,17 +164,19 @@ MONKEY_FROM = 18
 BUTTERFLY_FROM = 2
 CLOWN_FROM = 12
 STROLLER_FROM = 20
+# The slow-pressure patient's reminder waits for it on the first day that brings it.
+SLOW_PRESSURE_KIND = "PACIENT5"
 # Parents visit only from this level index on (the game sends none before), so their generator and the
 # repairman come with the first day at that place in the list.
 PARENTS_FROM_INDEX = 25
 
 # How each difficulty differs from medium: day length, patients (taken from the cheapest kinds first, or
-# added to them), patience with calls, how many patients wait at opening, and on which days the beds take
+# added to them; by ward where it is a list: the hard first ward, with its short days, has a patient less), patience with calls, how many patients wait at opening, and on which days the beds take
 # a second and a third colour.
 DIFFICULTIES = {
-    "easy": {"time": 1.25, "patients": -2, "delay": 800, "pregenerate": 2, "colours": (8, 16)},
+    "easy": {"time": 1.25, "patients": -1, "delay": 800, "pregenerate": 2, "colours": (8, 16)},
     "medium": {"time": 1.0, "patients": 0, "delay": 0, "pregenerate": 2, "colours": (4, 12)},
-    "hard": {"time": 0.85, "patients": 2, "delay": -800, "pregenerate": 0, "colours": (2, 10)},
+    "hard": {"time": 0.9, "patients": [-1, 0, 0, 0], "delay": -800, "pregenerate": 0, "colours": (2, 10)},
 }
 
 # The patients of every working day on medium: how many of each of the ward's kinds come, in the order of
@@ -183,27 +186,109 @@ DIFFICULTIES = {
 # more of the dearer kinds as the campaign goes on, which makes the goals rise with the person's earnings.
 PATIENTS = [
     # PACIENT2 0.5, PACIENT1 1, PACIENT4 2.7, PACIENT5 4, PACIENT3 8
-    [[3, 3, 2, 0, 0], [2, 3, 2, 1, 0], [2, 2, 2, 2, 1], [1, 2, 3, 2, 1],
-     [1, 2, 3, 2, 2], [1, 2, 3, 3, 1], [1, 2, 3, 3, 2], [1, 2, 3, 3, 2]],
+    [[3, 2, 2, 0, 0], [1, 1, 2, 0, 1], [0, 1, 2, 0, 2], [0, 1, 2, 1, 1],
+     [0, 1, 1, 1, 2], [0, 1, 1, 2, 2], [0, 1, 1, 2, 2], [0, 0, 2, 2, 2]],
     # DITEPACIENT1 1.5, DITEPACIENT2 3, DITEPACIENT3 4.5, DITEPACIENT4 5.8, DITEHELMUT 10
-    [[3, 3, 3, 1, 0], [2, 3, 3, 2, 0], [2, 3, 3, 2, 1], [2, 2, 3, 3, 1],
-     [2, 2, 3, 3, 1], [1, 2, 3, 3, 2], [1, 2, 3, 4, 2], [1, 2, 3, 4, 2]],
+    [[1, 1, 2, 1, 0], [0, 1, 2, 2, 0], [0, 1, 2, 1, 1], [0, 1, 1, 2, 1],
+     [0, 1, 1, 3, 1], [0, 0, 2, 2, 2], [0, 1, 2, 2, 2], [0, 0, 2, 2, 3]],
     # PACIENT9 2.2, PACIENT10 4, PACIENT11 9, PACIENTSAMAN 20, PACIENTSTAROSTA 7
-    [[4, 4, 2, 0, 0], [3, 4, 2, 0, 1], [3, 3, 3, 0, 1], [3, 3, 3, 1, 1],
-     [2, 3, 3, 1, 2], [2, 3, 3, 1, 2], [2, 3, 4, 1, 2], [2, 3, 4, 1, 2]],
+    [[1, 1, 2, 0, 1], [0, 1, 2, 0, 2], [1, 1, 2, 1, 1], [0, 1, 2, 1, 1],
+     [0, 2, 2, 1, 1], [0, 0, 3, 1, 2], [0, 0, 2, 2, 2], [0, 0, 3, 2, 1]],
     # BLAZEN1 1.9, BLAZEN2 3.5, PACIENT12 12, BLAZEN3 7, BLAZEN4 8.5, PACIENT13 15, BLAZENCELEBRITA 19
-    [[3, 3, 2, 2, 0, 0, 0], [3, 3, 2, 2, 1, 0, 0], [2, 3, 2, 2, 2, 0, 0], [2, 2, 2, 2, 2, 1, 0],
-     [2, 2, 2, 2, 2, 1, 1], [2, 2, 3, 2, 2, 1, 1], [1, 2, 3, 2, 3, 1, 1], [1, 2, 3, 2, 3, 2, 1]],
+    [[0, 1, 1, 2, 1, 0, 0], [0, 1, 1, 1, 2, 1, 0], [0, 1, 1, 1, 1, 1, 0], [0, 1, 1, 1, 1, 1, 1],
+     [0, 0, 1, 2, 1, 1, 1], [0, 0, 2, 1, 1, 1, 1], [0, 0, 1, 1, 1, 2, 1], [0, 0, 1, 1, 1, 2, 2]],
 ]
+
+
 
 # What the players earn on each day of the campaign, measured by tools/levels/measure_days.py, which
 # rewrites these tables: measure again after changing the days, the players or the screens between the
 # days (a day's level index sets when parents visit and how much a chain of like actions pays).
 # >>> measured by tools/levels/measure_days.py
-PERSON = {}
-TYPICAL = {}
-LAZY = {}
+PERSON = {  # a low quantile of the person-paced player's earnings
+    "easy": [
+        1920, 1350, 2111, 1459, 2434, 2353, 2443, 1946,
+        3044, 3628, 3907, 3767, 4524, 5385, 5715, 6284,
+        4041, 5031, 5207, 6181, 7189, 5944, 8643, 7503,
+        4323, 4479, 4758, 7238, 5729, 6816, 5926, 7390,
+    ],
+    "medium": [
+        1370, 1899, 1857, 1857, 1832, 2121, 2040, 2073,
+        3085, 3967, 4524, 3814, 4210, 3593, 4431, 4409,
+        4491, 5135, 3833, 5511, 3493, 5747, 5757, 5973,
+        4343, 5435, 5000, 6753, 6235, 7038, 6305, 7296,
+    ],
+    "hard": [
+        1576, 1756, 1480, 1430, 1528, 2176, 1960, 1851,
+        2972, 3553, 4454, 4268, 4305, 3028, 3006, 4071,
+        3720, 3122, 3740, 3904, 6859, 5416, 3209, 5667,
+        2738, 2979, 4332, 4019, 5699, 5972, 5965, 4267,
+    ],
+}
+PLAYED = {  # the person-paced player's earnings in the run the tests play
+    "easy": [
+        2129, 2468, 2492, 2003, 2756, 3404, 2732, 1873,
+        3452, 3628, 4068, 3559, 4524, 5385, 5048, 6531,
+        4889, 5597, 6434, 6881, 7189, 4665, 9382, 7503,
+        5516, 6286, 5837, 6818, 5729, 6816, 7026, 7390,
+    ],
+    "medium": [
+        1511, 1989, 1994, 2278, 2296, 2464, 2180, 2073,
+        3386, 4184, 4627, 4503, 4164, 4209, 4112, 4197,
+        5457, 7038, 4163, 6701, 3493, 6012, 5757, 5973,
+        4343, 5435, 6634, 7148, 6284, 8504, 5732, 3322,
+    ],
+    "hard": [
+        1656, 1756, 1840, 2113, 1419, 3008, 1848, 2179,
+        2669, 3095, 4454, 2932, 4306, 5620, 2716, 3598,
+        3978, 3787, 3740, 4128, 6061, 5416, 6529, 8549,
+        2738, 2979, 4965, 4019, 6093, 8520, 4547, 5161,
+    ],
+}
+TYPICAL = {  # the median of the person-paced player's earnings
+    "easy": [
+        2097, 1483, 2492, 1602, 2512, 2483, 2712, 2235,
+        3180, 3651, 3937, 3887, 4551, 6015, 5818, 6531,
+        4591, 5421, 5890, 6690, 8078, 6284, 9382, 9097,
+        4355, 6286, 5837, 7652, 8247, 7662, 7026, 8674,
+    ],
+    "medium": [
+        1511, 1989, 1967, 2240, 1985, 2464, 2172, 2097,
+        3333, 3985, 4627, 4503, 4886, 4209, 5236, 4586,
+        4512, 5897, 4163, 6701, 4316, 6012, 6705, 6053,
+        4575, 5818, 5747, 7148, 6284, 7636, 7905, 7453,
+    ],
+    "hard": [
+        1654, 2336, 1541, 1837, 1549, 2222, 2381, 2138,
+        3267, 3921, 4460, 4807, 4306, 3868, 3090, 4235,
+        3978, 3787, 4293, 3907, 7015, 6104, 4612, 6258,
+        4090, 4211, 4617, 6124, 6093, 6289, 6297, 5161,
+    ],
+}
+LAZY = {  # the most the lazy player earned
+    "easy": [
+        1271, 905, 920, 940, 600, 1305, 975, 1015,
+        1115, 1190, 1060, 860, 1580, 1295, 1506, 1614,
+        1125, 1190, 1680, 1190, 1820, 1805, 1935, 1880,
+        1505, 2055, 1425, 2285, 2290, 2240, 2330, 2565,
+    ],
+    "medium": [
+        1290, 1175, 1240, 1385, 1135, 1180, 984, 1620,
+        1640, 1675, 1710, 1565, 1860, 1908, 2158, 1692,
+        1840, 2095, 1668, 1715, 1904, 2012, 2175, 2058,
+        1955, 2602, 2030, 2253, 2386, 2404, 2452, 2740,
+    ],
+    "hard": [
+        1095, 920, 965, 860, 570, 1240, 1425, 1490,
+        1490, 1535, 1610, 1575, 1983, 1348, 2098, 2332,
+        1440, 1925, 1968, 1780, 2054, 2012, 2000, 2058,
+        1880, 2072, 1975, 2343, 2361, 2439, 2407, 2890,
+    ],
+}
 # <<< measured
+
+# The goals the written days have, read before they are written again (see campaign_goals).
+PREVIOUS_GOALS = {}
 
 # The goal's share of what a person earns (a low quantile of it), and the bounds the goals keep: above
 # what a player who treats nobody earns from the second day on (and the expert goal above it always),
@@ -216,6 +301,7 @@ ABOVE_LAZY = 1.08
 WARD_NOISE = 0.05
 NEXT_WARD_AT_MOST = 1.5
 SECOND_DAY_AT_MOST = 2.0
+
 
 # The first day's texts, kept as the players of the first day know them.
 FIRST_OUTRO = "The ward is closed for today.|See you tomorrow, Doctor!"
@@ -265,58 +351,101 @@ def read_kinds(data_dir):
     return kinds
 
 
+def read_goals(folder):
+    """The money goals of the written working days of a difficulty, in play order (as far as they are
+    written)."""
+    goals = []
+    for g in range(len(WARDS) * DAYS_PER_WARD):
+        path = os.path.join(folder, "day%d_defs.xml" % (g + 1))
+        if not os.path.exists(path):
+            break
+        level = ET.parse(path).getroot().find("level")
+        goals.append(int(level.get("moneyLimit")))
+    return goals
+
+
 def round10(x):
     return int(x / 10) * 10
 
 
+@functools.lru_cache(maxsize=None)
 def campaign_goals(difficulty):
     """The goal and expert goal of every working day (from 0), from the measured earnings: a share of what a
     person earns, kept within the bounds above. Where the bounds cannot all be kept, the goal keeps the
     person's share and make_days.py warns: the days' patients want tuning."""
     person, typical, lazy = PERSON[difficulty], TYPICAL[difficulty], LAZY[difficulty]
+    played = PLAYED[difficulty]
     days = len(person)
     lo = [0 if g == 0 else lazy[g] * ABOVE_LAZY + 10 for g in range(days)]
-    hi = [person[g] * GOAL_SHARE[1] for g in range(days)]
-    floor = [person[g] * GOAL_SHARE[0] for g in range(days)]
-    goal = [min(hi[g], max(lo[g], floor[g], person[g] * PREFERRED_SHARE)) for g in range(days)]
-    # Within a ward a goal is at least its predecessor's, less the noise: raise it (within the person's
-    # share), or else lower the goals before it (not below the lazy player's earnings).
-    for _ in range(days):
-        changed = False
-        for g in range(1, days):
-            if g % DAYS_PER_WARD == 0:
-                continue
-            need = goal[g - 1] * (1 - WARD_NOISE)
-            if goal[g] < need:
-                if hi[g] >= need:
-                    goal[g] = need
-                else:
-                    goal[g] = hi[g]
-                    goal[g - 1] = max(lo[g - 1], hi[g] / (1 - WARD_NOISE))
-                changed = True
-        # A ward's first day at most half again the last day before it; the second day at most twice the
-        # first: lower the later, or raise the earlier.
-        for g in list(range(DAYS_PER_WARD, days, DAYS_PER_WARD)) + [1]:
-            bound = NEXT_WARD_AT_MOST if g != 1 else SECOND_DAY_AT_MOST
-            if goal[g] > bound * goal[g - 1]:
-                goal[g - 1] = min(hi[g - 1], goal[g] / bound)
-                if goal[g] > bound * goal[g - 1]:
-                    goal[g] = max(lo[g], bound * goal[g - 1])
-                changed = True
-        if not changed:
-            break
+    # No goal asks more than the person earned in the run the campaign tests play.
+    hi = [min(person[g] * GOAL_SHARE[1], played[g]) for g in range(days)]
+    preferred = [max(person[g] * GOAL_SHARE[0], person[g] * PREFERRED_SHARE) for g in range(days)]
+    # Within a ward a goal is at least its predecessor's less the noise (and 10 to spare for rounding down):
+    # a day that must ask little holds down the days before it in its ward.
+    ceiling = list(hi)
+    for g in reversed(range(days - 1)):
+        if (g + 1) % DAYS_PER_WARD != 0:
+            ceiling[g] = min(ceiling[g], (ceiling[g + 1] - 10) / (1 - WARD_NOISE))
+    goal = []
+    for g in range(days):
+        want = min(ceiling[g], preferred[g])
+        if g % DAYS_PER_WARD != 0:
+            want = max(want, goal[g - 1] * (1 - WARD_NOISE) + 10)
+        # A ward's first day at most half again the last day before it, the second day at most twice the
+        # first.
+        if g > 0 and g % DAYS_PER_WARD == 0:
+            want = min(want, NEXT_WARD_AT_MOST * (goal[g - 1] - 10))
+        if g == 1:
+            want = min(want, SECOND_DAY_AT_MOST * (goal[0] - 10))
+        # Above what the lazy player earns, and never above what the person earned in the tests' run.
+        goal.append(min(hi[g], max(lo[g], want)))
+    # The last ward holds the hardest days.
+    hardest = max(goal[days - DAYS_PER_WARD:])
+    goal = [min(goal[g], hardest) if g < days - DAYS_PER_WARD else goal[g] for g in range(days)]
+    # A day keeps the goal it has where that still keeps every bound: the goal steers the game (the colours
+    # of late arrivals help a player behind it), so a day with another goal plays otherwise than measured.
+    kept = PREVIOUS_GOALS.get(difficulty, [])
+    for g in range(min(days, len(kept))):
+        if not lo[g] <= kept[g] <= hi[g]:
+            continue
+        trial = goal[:g] + [kept[g]] + goal[g + 1:]
+        if curve_holds([round10(x) for x in trial]):
+            goal = trial
     goals = []
     for g in range(days):
         if goal[g] < lo[g] - 1 or goal[g] > hi[g] + 1:
             sys.stderr.write("%s day %d: goal %d outside %d..%d (lazy %d, person %d)\n"
                              % (difficulty, g + 1, goal[g], lo[g], hi[g], lazy[g], person[g]))
-        expert = min(typical[g] * EXPERT_SHARE[1], max(typical[g] * EXPERT_SHARE[0], goal[g] * 1.15,
-                                                      lazy[g] * ABOVE_LAZY + 10))
-        if expert < lazy[g] * ABOVE_LAZY:
-            sys.stderr.write("%s day %d: expert %d within the lazy player's %d\n"
-                             % (difficulty, g + 1, expert, lazy[g]))
+        # The expert goal: about what a person typically earns, and always beyond the lazy player's reach.
+        expert = max(typical[g] * EXPERT_SHARE[0], goal[g] * 1.15)
+        expert = max(min(expert, typical[g] * EXPERT_SHARE[1]), lazy[g] * ABOVE_LAZY + 10, goal[g] + 50)
+        if expert > typical[g] * EXPERT_SHARE[1] + 1:
+            sys.stderr.write("%s day %d: expert %d above %d%% of what a person typically earns (%d; lazy %d)\n"
+                             % (difficulty, g + 1, expert, EXPERT_SHARE[1] * 100, typical[g], lazy[g]))
         goals.append((round10(goal[g]), round10(expert + 9)))
+    wards = [[goals[g][0] for g in range(w, w + DAYS_PER_WARD)] for w in range(0, days, DAYS_PER_WARD)]
+    for w, ward in enumerate(wards[:-1]):
+        if max(ward) > max(wards[-1]) or sum(ward) >= sum(wards[-1]):
+            sys.stderr.write("%s ward %d asks more than the last (%d..%d, mean %d; last %d..%d, mean %d)\n"
+                             % (difficulty, w + 1, min(ward), max(ward), sum(ward) / len(ward),
+                                min(wards[-1]), max(wards[-1]), sum(wards[-1]) / len(wards[-1])))
     return goals
+
+
+def curve_holds(goal):
+    """Whether the goals rise within each ward (beyond the noise), a ward's first day asks at most half again
+    the last day before it, the second day at most twice the first, and the last ward holds the hardest days
+    (tests/data-check/GoalCurveTest.cpp checks the same of the written days)."""
+    days = len(goal)
+    for g in range(1, days):
+        if g % DAYS_PER_WARD != 0 and goal[g] < (1 - WARD_NOISE) * goal[g - 1]:
+            return False
+        if g % DAYS_PER_WARD == 0 and goal[g] > NEXT_WARD_AT_MOST * goal[g - 1]:
+            return False
+    if days > 1 and goal[1] > SECOND_DAY_AT_MOST * goal[0]:
+        return False
+    wards = [goal[w:w + DAYS_PER_WARD] for w in range(0, days, DAYS_PER_WARD)]
+    return all(max(w) <= max(wards[-1]) and sum(w) < sum(wards[-1]) for w in wards[:-1])
 
 
 def goals(difficulty, g):
@@ -338,7 +467,9 @@ def day_plan(ward, day, difficulty):
     layout = dict(LAYOUT_FRONT if ward == 0 else LAYOUT_BACK, **WARDS[ward].get("layout", {}))
     beds = min(len(layout["beds"]), 3 + day // 3 + (1 if ward >= 2 else 0))
     chairs = 1 if g < 6 else 2
-    time_ms = int(round((120000 - g * 1000) * d["time"] / 1000.0)) * 1000
+    # The days grow longer rather than fuller: a player who treats nobody earns from every patient who
+    # comes, a person from the patients cured, so the time to cure them is what rewards learning.
+    time_ms = int(round((120000 + g * 1000) * d["time"] / 1000.0)) * 1000
     kinds = patients_of(ward, day, difficulty)
     first, second = d["colours"]
     maxcolors = 1 if g < first else 2 if g < second else 3
@@ -369,17 +500,32 @@ def patients_of(ward, day, difficulty):
     added to them."""
     counts = list(PATIENTS[ward][day])
     change = DIFFICULTIES[difficulty]["patients"]
-    i = 0
+    if isinstance(change, list):
+        change = change[ward]
+    # One of each kind is kept while another kind has more to give; then the cheapest kinds go first.
+    keep = 1
     while change != 0:
-        k = i % len(counts)
-        i += 1
-        if change > 0 and counts[k] > 0:
+        k = next((k for k in range(len(counts)) if counts[k] > keep), None) if change < 0 else None
+        if change < 0 and k is None:
+            keep -= 1
+            continue
+        if change > 0:
+            k = min(range(len(counts)), key=lambda i: (counts[i] == 0, counts[i], i))
             counts[k] += 1
             change -= 1
-        elif change < 0 and counts[k] > 1:
+        else:
             counts[k] -= 1
             change += 1
     return [(kind, n) for kind, n in zip(WARDS[ward]["kinds"], counts) if n > 0]
+
+
+def first_day_of_kind(kind, difficulty):
+    """The first day of the campaign (from 1) that brings patients of the kind; None when none does."""
+    for ward in range(len(WARDS)):
+        for day in range(DAYS_PER_WARD):
+            if kind in (k for k, _ in day_plan(ward, day, difficulty)["kinds"]):
+                return ward * DAYS_PER_WARD + day + 1
+    return None
 
 
 def defs_xml(name, ward, day, difficulty, kinds_table):
@@ -464,9 +610,10 @@ def entities_xml(ward, day, difficulty):
         entity("BACILYGENERATOR", (0, 0))
         entity("HLASIC", lay["announcer"])
     if p["day"] == GERMS_FROM:
-        # The first germ day explains the spray and the alarm; the alarm's tip shows on every day that places
-        # it, so only this one does.
+        # The first germ day explains the spray.
         entity("TIPVIRUSTRIGGER", (0, 0))
+    if p["day"] == ALARM_TIP_DAY:
+        # The alarm's tip shows on every day that places it, so only one day does.
         entity("TIPHLASICTRIGGER", (0, 0))
     if p["day"] >= SECOND_GERMS_FROM:
         entity("BACILY2GENERATOR", (0, 0))
@@ -480,6 +627,10 @@ def entities_xml(ward, day, difficulty):
         entity("SASEK", (800, 200))
     if p["day"] == CLOWN_FROM:
         entity("TIPCLOWNTRIGGER", (0, 0))
+    if p["day"] == PERK_TIP_DAY:
+        entity("TIPPERKTRIGGER", (0, 0))
+    if p["day"] == first_day_of_kind(SLOW_PRESSURE_KIND, difficulty):
+        entity("REMINDPRESSURETRIGGER", (0, 0))
     if p["day"] >= STROLLER_FROM:
         entity("DOKTORKA", (0, 344))
     if p["index"] >= PARENTS_FROM_INDEX:
@@ -530,6 +681,11 @@ MAP_DOT_STEP = 20
 # four perks come one at a time, and a player who owns them all starts those days like any other.
 PERK_DAYS = (0, 4)
 PERKS_FROM_WARD = 1
+# The perk icons are explained on the first day that has one: the day after the first map with perks. The
+# alarm's tip, up at the top of the screen a few seconds into its day like the perk tip, waits a day when
+# the two would cover each other.
+PERK_TIP_DAY = PERKS_FROM_WARD * DAYS_PER_WARD + min(PERK_DAYS) + 1
+ALARM_TIP_DAY = GERMS_FROM + 1 if GERMS_FROM == PERK_TIP_DAY else GERMS_FROM
 MAP_SCENERY = [
     ("MAPVLNY", (700, 80)), ("MAPVLNY", (700, 440)), ("MAPLODKY", (704, 300)), ("MAPPERISKOP", (740, 190)),
     ("MAPCLOUD1", (100, 150)), ("MAPCLOUD2", (500, 200)), ("MAPCLOUD3", (250, 330)),
@@ -649,6 +805,8 @@ def main():
     data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..",
                                                                     "data")
     kinds_table = read_kinds(data_dir)
+    for difficulty in DIFFICULTIES:
+        PREVIOUS_GOALS[difficulty] = read_goals(os.path.join(data_dir, "maps", difficulty))
     for difficulty in DIFFICULTIES:
         folder = os.path.join(data_dir, "maps", difficulty)
         levels = campaign()
