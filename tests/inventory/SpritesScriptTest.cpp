@@ -32,7 +32,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     }
 }
 
-TEST(SpriteInventory, TheScriptWritesExactlyTheShippedFile) {
+TEST(SpritesScript, WritesExactlyTheShippedSpritesFile) {
     testing_support::TempDir work;
     const std::string written = work.file("sprites.xml");
     const std::string command = "python3 '" + kSource + "/tools/inventory/sprites.py' '" + written + "' > '" +
