@@ -177,10 +177,14 @@ TEST_F(DayDisplay, MoneyAndGoalFiguresStandOverTheStatusBarInTheBedFont) {
         std::string goal; // the figure drawn second
         float gr, gg, gb; // its colour
     };
+    // Below the day's goal, between it and the expert goal, past the expert goal.
+    const int32_t goal = day->moneyGoal(), expert = day->expertMoneyGoal();
+    ASSERT_LT(47, goal);
+    ASSERT_LT(goal + 10, expert);
     const Case cases[] = {
-        {47, 0.42f, 0.22f, 0.21f, "150", 0.0f, 0.3f, 0.3f},
-        {160, 0.0f, 0.3f, 0.3f, "280", 0.0f, 0.5f, 0.0f},
-        {290, 0.0f, 0.5f, 0.0f, "280", 0.0f, 0.5f, 0.0f},
+        {47, 0.42f, 0.22f, 0.21f, std::to_string(goal), 0.0f, 0.3f, 0.3f},
+        {goal + 10, 0.0f, 0.3f, 0.3f, std::to_string(expert), 0.0f, 0.5f, 0.0f},
+        {expert + 10, 0.0f, 0.5f, 0.0f, std::to_string(expert), 0.0f, 0.5f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
@@ -205,7 +209,7 @@ TEST_F(DayDisplay, ScoresLabelTurnsExpertTheFirstTimeMoneyReachesTheGoalAndStays
     std::vector<uint32_t> pixels = screen();
     EXPECT_GT(shownShare(pixels, file, 0, 0, 120, 20, 157, top), 0.95);
     EXPECT_LT(shownShare(pixels, file, 0, 22, 120, 20, 157, top), 0.5);
-    day->addMoney(150);
+    day->addMoney(day->moneyGoal());
     // The level switches the label after the entities are drawn: the next frame shows it.
     play(2);
     pixels = screen();
