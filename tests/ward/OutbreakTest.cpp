@@ -602,6 +602,10 @@ TEST_F(Adjuster, LearnsFromLeavingMoodsWithinItsBounds) {
             p->setMood(mood);
             ward.addEntity(p);
         }
+        // It looks at the ward every 200 ms of the game clock, not every frame: nothing before the first
+        // tick.
+        controller->update();
+        EXPECT_EQ(app.difficultySamples().count, 125);
         // Several sampling ticks: each patient counts once.
         for (int i = 0; i < 50; ++i) {
             controller->update();
