@@ -484,6 +484,31 @@ TEST_F(PatientLife, WhileTheMedicineIsTakenTheHeadsCrossFullyAtAHighFrameRate) {
     EXPECT_EQ(p->illness, P::Resting);
     EXPECT_LT(copyAlpha, 0.05f);
     EXPECT_GT(headAlpha, 0.95f);
+    EXPECT_EQ(copyOf(), nullptr);
+    EXPECT_EQ(head->alpha(), 1.0f);
+
+    // A speed factor behind the frame times (its average still catching up after a slow stretch) leaves the
+    // fade short when the medicine ends: the head is shown fully all the same.
+    p->illness = P::AwaitingMedicine;
+    p->setMeter(0.9f);
+    p->quickMedicineTimer->restart();
+    CFakeTime::getInstance()->ms += 8000;
+    frame();
+    medicine = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+    medicine->setTypeId(46);
+    p->addEntity(medicine, true, true);
+    frame();
+    ASSERT_EQ(p->illness, P::TakingMedicine);
+    CGlobals::getInstance()->speedFactor = 0.1f;
+    for (int i = 0; i < 1000 && p->illness == P::TakingMedicine; ++i) {
+        headAlpha = head->alpha();
+        app.level()->update();
+        CFakeTime::getInstance()->ms += 7;
+    }
+    EXPECT_EQ(p->illness, P::Resting);
+    EXPECT_LT(headAlpha, 0.5f);
+    EXPECT_EQ(head->alpha(), 1.0f);
+    EXPECT_EQ(copyOf(), nullptr);
 }
 
 TEST_F(PatientLife, CuredPatientPaysMoneyTimes150TimesMoodAndLeavesTheBedUnclean) {
