@@ -279,6 +279,20 @@ TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSlee
     // The test ward's time is up (it has none), so the quiet time starts 3000 ms after the seating.
     const uint32_t seated = c->quietSinceTime();
     EXPECT_EQ(seated, now() + 3000 - 40);
+    // Asleep, it gives off a small Z beside its head every 800 ms; the Z rises from there.
+    auto firstZ = [&]() -> const CMapEntity* {
+        for (const CMapEntity* e : app.level()->entities()->entities())
+            if (e->name() == "Z") return e;
+        return nullptr;
+    };
+    for (int i = 0; i < 41 && !firstZ(); ++i)
+        frame();
+    const CMapEntity* z = firstZ();
+    ASSERT_NE(z, nullptr);
+    EXPECT_NEAR(z->x(), p->x() + 16, 1.0f);
+    EXPECT_LE(z->y(), p->y() + 6);
+    EXPECT_GT(z->y(), p->y() + 6 - 3);
+    EXPECT_FLOAT_EQ(z->scale(), 0.15f);
     while (p->illness == P::Sleeping && static_cast<int32_t>(now() - seated) < 20000)
         frame();
     ASSERT_EQ(p->illness, P::Calling);
