@@ -210,6 +210,7 @@ TEST_F(OutbreakRoll, ChancesFollowGermsBedsAndTheDoctorsHands) {
         {10, 10, 4, true, 11}, // 1 + 4 + 3 + 1 + 2
         {0, 0, 0, false, 1},   // no beds: no ratio
         {10, 5, 0, false, 2},  // ratio 0.5; five patients add nothing
+        {8, 6, 0, false, 2},   // ratio 0.75 adds 1; six add nothing
         {10, 9, 0, false, 3},  // ratio 0.9 adds 2; nine add nothing
         {8, 7, 1, false, 5},   // ratio 0.875 adds 2, seven add 1
         {20, 6, 2, true, 5},   // ratio 0.3 adds 1; six add nothing
