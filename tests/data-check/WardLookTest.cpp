@@ -1,9 +1,8 @@
 // The shipped pictures as a player sees them: the status bar's figures can be read against what lies
 // behind them, each ward's room looks like a place of its own, the title board shows the game's name, the
 // alarm's tip points at the alarm, and the floating captions can be read on any floor.
-#include "support/Harness.h"
+#include "PictureLook.h"
 
-#include <KGraphic.h>
 #include <core/GlyphTables.h>
 #include <engine/LevelList.h>
 
@@ -16,53 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Colour {
-    double r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
-    uint32_t at(int x, int y) const { return argb[size_t(y) * width + x]; }
-};
-
-Picture load(const std::string& file) {
-    Picture p;
-    KGraphic graphic;
-    const std::string path = testing_support::buildDir() + "/data/gfx/" + file;
-    EXPECT_TRUE(graphic.loadPicture(path)) << path;
-    if (!graphic.readPixels(p.argb)) return p;
-    p.width = graphic.width();
-    p.height = graphic.height();
-    return p;
-}
-
-double channel(uint32_t pixel, int shift) {
-    return double((pixel >> shift) & 0xFF) / 255.0;
-}
-
-// `top` laid over `below` by its alpha.
-Colour over(uint32_t top, Colour below) {
-    const double a = channel(top, 24);
-    return {channel(top, 16) * a + below.r * (1 - a), channel(top, 8) * a + below.g * (1 - a),
-            channel(top, 0) * a + below.b * (1 - a)};
-}
-
-// Relative luminance and contrast ratio as used for text legibility.
-double luminance(Colour c) {
-    const auto linear = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-double contrast(Colour a, Colour b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
+using namespace picture_look;
 
 // The money (right-aligned to x 125) and the goal (to x 273) are written 15 high from y 40 of the bar in
 // the level's dark colours; the goal's label lies over the bar at (157, 31). Wherever the figures can

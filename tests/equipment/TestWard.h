@@ -97,8 +97,9 @@ protected:
     }
     CMapEntity_FrontaAkci* queue() const { return first<CMapEntity_FrontaAkci>(); }
     // A left press at (x, y) as the window delivers it: the cursor has followed the mouse and the collision
-    // pass has filled its contacts in the frame before.
-    void press(int x, int y) {
+    // pass has filled its contacts in the frame before. As the play state, it starts and ends with no click
+    // taken; whether something under the pointer took this one.
+    bool press(int x, int y) {
         KMouse::setScriptedPosition(x, y);
         frame();
         frame();
@@ -107,8 +108,11 @@ protected:
         e.button = K_BUTTON_LEFT;
         e.mouseX = x;
         e.mouseY = y;
-        app.level()->handleEvent(e);
         clickTakenFlag = false;
+        app.level()->handleEvent(e);
+        const bool taken = clickTakenFlag;
+        clickTakenFlag = false;
+        return taken;
     }
     // The mouse moves to (x, y) as the window reports it, then n frames run.
     void mouseTo(int x, int y, int n = 2) {

@@ -7,17 +7,13 @@
 namespace fuzzing {
 
 namespace {
-TempFolder* files = nullptr;
 
 uint32_t send(const std::string& command) {
     return mciSendStringA(command.c_str(), nullptr, 0, 0);
 }
 } // namespace
 
-void setUp() {
-    static TempFolder folder;
-    files = &folder;
-}
+void setUp() {}
 
 void writeSeeds(const std::string& folder) {
     writeSeed(folder, "vlogo.avi", dataFile("data\\gfx\\vlogo.avi"));
@@ -29,7 +25,7 @@ void writeSeeds(const std::string& folder) {
 using namespace fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = files->file("vlogo.avi");
+    const std::string path = scratchFile("vlogo.avi");
     writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
     if (send("Open \"" + path + "\" Alias Movie") == 0) {
         send("Window Movie Handle 0");

@@ -15,13 +15,9 @@ namespace fuzzing {
 namespace {
 // The rate of the game's sound device.
 constexpr int kRate = 44100;
-TempFolder* files = nullptr;
 } // namespace
 
-void setUp() {
-    static TempFolder folder;
-    files = &folder;
-}
+void setUp() {}
 
 void writeSeeds(const std::string& folder) {
     // The shortest sounds of the data set (spoken words among them), a music loop and the test tones of other
@@ -46,7 +42,7 @@ void writeSeeds(const std::string& folder) {
 using namespace fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = files->file("sound.ogg");
+    const std::string path = scratchFile("sound.ogg");
     writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
     std::vector<int16_t> whole;

@@ -20,8 +20,6 @@ namespace fuzzing {
 
 namespace {
 const char* const kExtensions[] = {".png", ".jpg", ".j2k", ".jp2", ".tga", ".bmp", ".jpf", ".jpeg"};
-std::unique_ptr<KGraphic> graphic;
-TempFolder* files = nullptr;
 
 std::string withExtension(size_t extension, const std::string& bytes) {
     return std::string(1, static_cast<char>(extension)) + bytes;
@@ -43,13 +41,7 @@ std::string le(uint32_t v, int n) {
 } // namespace
 
 void setUp() {
-    // Never deleted, as the game's: the kit's textures go with the process.
-    gameWindow = KRenderer::createWindow(0, 0);
-    if (!gameWindow || !gameWindow->createGameWindow(800, 600, 32, true, "Plumora")) std::abort();
-    graphic.reset(KRenderer::createGraphic());
-    sharedGraphic = graphic.get();
-    static TempFolder folder;
-    files = &folder;
+    openGameWindow();
 }
 
 void writeSeeds(const std::string& folder) {
@@ -93,7 +85,7 @@ using namespace fuzzing;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string path =
-        files->file(std::string("picture") + kExtensions[data[0] % std::size(kExtensions)]);
+        scratchFile(std::string("picture") + kExtensions[data[0] % std::size(kExtensions)]);
     writeFile(path, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     for (bool quality : {true, false}) {

@@ -12,19 +12,8 @@
 
 namespace fuzzing {
 
-namespace {
-std::unique_ptr<KGraphic> graphic;
-TempFolder* files = nullptr;
-} // namespace
-
 void setUp() {
-    // Never deleted, as the game's: the kit's textures go with the process.
-    gameWindow = KRenderer::createWindow(0, 0);
-    if (!gameWindow || !gameWindow->createGameWindow(800, 600, 32, true, "Plumora")) std::abort();
-    graphic.reset(KRenderer::createGraphic());
-    sharedGraphic = graphic.get();
-    static TempFolder folder;
-    files = &folder;
+    openGameWindow();
 }
 
 void writeSeeds(const std::string& folder) {
@@ -48,7 +37,7 @@ void writeSeeds(const std::string& folder) {
 using namespace fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = files->file("sprites.xml");
+    const std::string path = scratchFile("sprites.xml");
     writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
     TSSpriteCollection collection("kolekce");

@@ -14,13 +14,10 @@
 namespace fuzzing {
 
 namespace {
-TempFolder* files = nullptr;
 std::vector<uint16_t> typeIds;
 } // namespace
 
 void setUp() {
-    static TempFolder folder;
-    files = &folder;
     spriteCollection = new TSSpriteCollection("kolekce");
     spriteCollection->loadXml(KPaths::makeFilePath("data\\gfx\\sprites.xml"));
     // The type ids to clone, from the game's own registration.
@@ -45,7 +42,7 @@ void writeSeeds(const std::string& folder) {
 using namespace fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = files->file("variables.xml");
+    const std::string path = scratchFile("variables.xml");
     writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
     survives([&] {

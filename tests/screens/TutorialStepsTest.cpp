@@ -615,22 +615,6 @@ protected:
             n += e->name() == "OK" && !e->isDead();
         return n;
     }
-    // A press as press() makes it; whether something under the pointer took the click.
-    bool pressTaken(int x, int y) {
-        KMouse::setScriptedPosition(x, y);
-        frame();
-        frame();
-        InputEventRecord e;
-        e.type = K_EVENT_MOUSEDOWN;
-        e.button = K_BUTTON_LEFT;
-        e.mouseX = x;
-        e.mouseY = y;
-        clickTakenFlag = false;
-        app.level()->handleEvent(e);
-        const bool taken = clickTakenFlag;
-        clickTakenFlag = false;
-        return taken;
-    }
 };
 
 // The first day's panels, its tutorial steps and the tips that follow them, are opaque boards over the
@@ -722,7 +706,7 @@ TEST_F(TutorialDay, APressOnAFirstDayPanelStaysOnThePanel) {
             // that a press there walks the doctor).
             if (name != "the floor") points.push_back(*at);
             const int signsBefore = signs();
-            EXPECT_EQ(pressTaken(at->x, at->y), c.takesPresses);
+            EXPECT_EQ(press(at->x, at->y), c.takesPresses);
             ASSERT_EQ(find(c.panel), panel) << "the panel went before the press";
             if (c.takesPresses) {
                 EXPECT_EQ(queued(ACTION_WALK), 0u);

@@ -5,13 +5,7 @@
 # Usage: check-layers.sh PATH_TO_SCRIPTS_CHECK_LAYERS_SH
 set -u
 CHECK=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/plumora-layers-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/out" ] && sed 's/^/output: /' "$WORK/out" >&2
-    exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" layers
 src=$WORK/src
 mkdir -p "$src"/{platform,core,engine,ward,equipment,screens,registry,app}
 touch "$src/platform/KWindow.h" "$src/core/Logger.h" "$src/engine/Level.h" "$src/ward/LevelGame.h" \

@@ -7,13 +7,7 @@
 set -u
 CHECK=$(readlink -f "$1")
 ROOT=$(dirname "$(dirname "$CHECK")")
-WORK=$(mktemp -d /tmp/plumora-timeouts-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/out" ] && sed 's/^/output: /' "$WORK/out" >&2
-    exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" timeouts
 mkdir -p "$WORK/src"
 cat >"$WORK/src/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)

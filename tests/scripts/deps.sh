@@ -5,14 +5,7 @@
 # Usage: deps.sh PATH_TO_SCRIPTS_DEPS_SH
 set -u
 DEPS=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/plumora-deps-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/out" ] && sed 's/^/deps.sh: /' "$WORK/out" >&2
-    [ -f "$WORK/calls" ] && sed 's/^/called: /' "$WORK/calls" >&2
-    exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" deps
 
 # A PATH that holds nothing but bash, env and the stand-ins.
 mkdir -p "$WORK/bin"

@@ -6,19 +6,7 @@
 # Usage: fuzz.sh PATH_TO_SCRIPTS_FUZZ_SH
 set -u
 FUZZ=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/plumora-fuzzsh-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/out" ] && sed 's/^/fuzz.sh: /' "$WORK/out" >&2
-    exit 1
-}
-BASH_PATH=$(command -v bash)
-stub() {
-    mkdir -p "$(dirname "$1")"
-    printf '#!%s\n%s\n' "$BASH_PATH" "$2" >"$1"
-    chmod +x "$1"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" fuzzsh
 REPO=$WORK/repo
 mkdir -p "$REPO/scripts" "$REPO/tests/fuzz" "$REPO/build/fuzz" "$WORK/bin"
 cp "$FUZZ" "$REPO/scripts/fuzz.sh"

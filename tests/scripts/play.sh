@@ -4,19 +4,7 @@
 # Usage: play.sh PATH_TO_SCRIPTS_PLAY_SH
 set -u
 PLAY=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/plumora-play-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/calls" ] && sed 's/^/called: /' "$WORK/calls" >&2
-    exit 1
-}
-BASH_PATH=$(command -v bash)
-stub() {
-    mkdir -p "$(dirname "$1")"
-    printf '#!%s\n%s\n' "$BASH_PATH" "$2" >"$1"
-    chmod +x "$1"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" play
 mkdir -p "$WORK/repo/scripts" "$WORK/bin"
 cp "$PLAY" "$WORK/repo/scripts/play.sh"
 stub "$WORK/repo/scripts/deps.sh" 'echo "deps" >>"'"$WORK"'/calls"'

@@ -7,15 +7,7 @@
 # Usage: test.sh PATH_TO_SCRIPTS_TEST_SH
 set -u
 TEST=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/plumora-test-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$WORK/calls" ] && sed 's/^/called: /' "$WORK/calls" >&2
-    [ -f "$WORK/out" ] && sed 's/^/output: /' "$WORK/out" >&2
-    exit 1
-}
-BASH_PATH=$(command -v bash)
+. "$(dirname "${BASH_SOURCE[0]}")/support/scratch.sh" test
 # A stand-in that notes its call, and fails when its arguments match $FAILING.
 stub() {
     mkdir -p "$(dirname "$1")"

@@ -5,7 +5,7 @@ Every entity prototype copies its sprite by name at start-up and other code sele
 so this file must name every sprite and every frameset the game asks for. The pictures themselves are
 drawn by the data generator from the frame rectangles written here.
 
-Run from anywhere: python3 tools/inventory/sprites.py
+Run from anywhere: python3 tools/inventory/sprites.py [OUT]  (OUT defaults to data/gfx/sprites.xml)
 """
 
 import os
@@ -381,7 +381,7 @@ for name in ["PERKTOUCH", "PERKBURST", "PERKLUCK", "PERKVIRUS"]:
     flat(name, 70, 70, action=True)
 flat("PERKSAREA", 290, 70, action=True)
 flat("PUNTIK", 16, 16, framesets=["EMPTY", "FULL"])
-flat("UPGRADEHELP", 145, 100, comment="help bubble; text at (42, 20), 60 wide")
+flat("UPGRADEHELP", 145, 104, comment="help bubble; text at (42, 20), 60 wide")
 flat("UPGRADESICO", 96, 64, framesets=["FRAMESET1", "OPEN", "CLOSED"], count=2, delay=300, action=True)
 flat("UPGRADESESIT2", 360, 500, action=True, hold=True, comment="shop notebook; close box at (314, 10)")
 flat("BUYBUTTON", 87, 36, action=True)
@@ -411,9 +411,11 @@ flat("MENUSLIDER", 230, 40, action=True, hold=True, comment="slider track, 209 p
 # its first frameset until its state is applied again.
 flat("MENUCHECKBOX", 224, 36, framesets=["UNCHECKED", "CHECKED"], action=True, hold=True)
 flat("MAPKALOGO", 180, 110, hold=True)
-flat("MENUBG", 320, 400, action=True, hold=True, comment="menu panel; buttons at x 50 from y 86 down to y 336")
-flat("HERO_M", 120, 135, action=True)
-flat("HERO_F", 120, 135, action=True)
+flat("MENUBG", 320, 400, action=True, hold=True,
+     comment="menu panel; buttons at x 50 from y 86 down to y 364 (the hero choice's BACK)")
+flat("HERO_M", 53, 135, action=True,
+     comment="the hero choice centres each caption under a picture 53 (male) and 65 (female) pixels wide")
+flat("HERO_F", 65, 135, action=True)
 flat("UPGRADESESIT", 320, 500, action=True, comment="profiles notebook")
 flat("COMIC", 800, 600)
 flat("VICTORYPLAYERF", 300, 400)
@@ -463,7 +465,7 @@ for name, w, h in [("MAPVLNY", 160, 48), ("MAPAUTICKA", 96, 32), ("MAPVLAJKA1", 
 flat("MAPMADOVER", 120, 80)
 flat("MAPALETADLO", 72, 56, framesets=["RIGHT"], count=4, delay=150)
 flat("MAPPLANE", 72, 56, count=4, delay=150, comment="plane; smoke leaves it at (16, 44) and (53, 23)")
-flat("LETADLOKOUR", 16, 16)
+flat("LETADLOKOUR", 8, 8)
 
 HEADER = [
     "The sprites of the game: every sprite an entity or the game's code asks for by name, with every",
@@ -476,19 +478,20 @@ HEADER = [
 ]
 
 
-def main():
+def main(argv):
+    out_path = os.path.abspath(argv[1]) if len(argv) > 1 else OUT
     problems = check(sprites, excluded=BUILT_IN_CODE)
     if problems:
         for p in problems:
             print("sprites.py:", p, file=sys.stderr)
         return 1
     xml = to_xml(sprites, HEADER)
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w", encoding="utf-8", newline="\n") as f:
+    os.makedirs(os.path.dirname(out_path), exist_ok=True)
+    with open(out_path, "w", encoding="utf-8", newline="\n") as f:
         f.write(xml)
-    print("wrote %s: %d sprites" % (os.path.relpath(OUT, ROOT), len(sprites)))
+    print("wrote %s: %d sprites" % (os.path.relpath(out_path, ROOT), len(sprites)))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

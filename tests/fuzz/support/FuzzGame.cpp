@@ -22,7 +22,6 @@
 #include <registry/Prototypes.h>
 #include <ward/LevelGame.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -33,16 +32,7 @@ FuzzGame::FuzzGame() {
     KClock::setFakeMilliseconds(1000);
     KClock::setFakeStepPerPresent(20);
     KMouse::setScripted(true);
-    // Never deleted, as the game's: the kit's textures go with the process.
-    if (!gameWindow) {
-        gameWindow = KRenderer::createWindow(0, 0);
-        if (!gameWindow || !gameWindow->createGameWindow(800, 600, 32, true, "Plumora")) {
-            std::fprintf(stderr, "no headless window\n");
-            std::abort();
-        }
-    }
-    graphic_.reset(KRenderer::createGraphic());
-    sharedGraphic = graphic_.get();
+    openGameWindow();
     gameApp = &app_;
 
     spriteCollection = new TSSpriteCollection("kolekce");
@@ -71,7 +61,6 @@ FuzzGame::~FuzzGame() {
     delete spriteCollection;
     spriteCollection = nullptr;
     gameApp = nullptr;
-    sharedGraphic = nullptr;
 }
 
 void FuzzGame::reset() {

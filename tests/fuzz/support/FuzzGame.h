@@ -39,7 +39,6 @@ public:
     void pressEverything(int limit);
 
 private:
-    std::unique_ptr<KGraphic> graphic_;
     CGameApp app_;
 };
 

@@ -1,6 +1,9 @@
 #include "support/FuzzSupport.h"
 
+#include <KGraphic.h>
 #include <KPaths.h>
+#include <KWindow.h>
+#include <core/GameContext.h>
 #include <core/Logger.h>
 
 #include <cstdio>
@@ -55,6 +58,23 @@ void initProcess() {
     ::setenv("XDG_DATA_HOME", user.path().c_str(), 1);
     for (int i = 0; i < 6; ++i)
         fs::create_directories(clinicFolder() + "/" + std::to_string(i));
+}
+
+std::string scratchFile(const std::string& name) {
+    // Kept for the process: libFuzzer ends it with exit(), which runs this destructor.
+    static TempFolder scratch;
+    return scratch.file(name);
+}
+
+void openGameWindow() {
+    if (!gameWindow) {
+        gameWindow = KRenderer::createWindow(0, 0);
+        if (!gameWindow || !gameWindow->createGameWindow(800, 600, 32, true, "Plumora")) {
+            std::fprintf(stderr, "no headless window\n");
+            std::abort();
+        }
+    }
+    if (!sharedGraphic) sharedGraphic = KRenderer::createGraphic();
 }
 
 std::string clinicFolder() {

@@ -34,6 +34,15 @@ private:
     std::string path_;
 };
 
+// A file of the process's scratch folder, where a target puts each input for the game to read: made on first
+// use, removed with everything in it at the end.
+std::string scratchFile(const std::string& name);
+
+// For targets that draw what they read: the headless game window and the shared picture object the kit draws
+// with, made once per process and never deleted, as the game's (the kit's textures go with the process).
+// Ends the process when there is no window to be had.
+void openGameWindow();
+
 // The per-user "clinic" folder of this process (with "/").
 std::string clinicFolder();
 // Removes every file of the clinic folder and of its profile folders "0" to "5", so that one input never
