@@ -54,6 +54,37 @@ TEST(WardLook, StatusBarFiguresContrastWithWhateverLiesBehindThem) {
             }
 }
 
+// The figures are written in the bed numbers' font, each digit one advance after the one before it: any
+// two digits side by side keep a clear column between their inks, so a goal such as "1160" reads as four
+// digits and not as one blot.
+TEST(WardLook, StatusBarDigitsKeepAClearColumnBetweenThem) {
+    const Picture font = load("bedfont.png");
+    struct Ink {
+        char digit;
+        int advance, first, last; // the first and last inked columns, from the rectangle's left edge
+    };
+    std::vector<Ink> inks;
+    for (const GlyphRecord* g = bedfont; g->character; ++g) {
+        if (g->character == ' ') continue;
+        ASSERT_LT(g->x2, font.width);
+        ASSERT_LT(g->y2, font.height);
+        Ink ink{char(g->character), g->advance, -1, -1};
+        for (int x = g->x1; x <= g->x2; ++x)
+            for (int y = g->y1; y <= g->y2; ++y)
+                if (alphaOf(font.at(x, y)) > 0) {
+                    if (ink.first < 0) ink.first = x - g->x1;
+                    ink.last = x - g->x1;
+                    break;
+                }
+        ASSERT_GE(ink.first, 0) << ink.digit << " has no ink";
+        inks.push_back(ink);
+    }
+    ASSERT_EQ(inks.size(), 10u);
+    for (const Ink& a : inks)
+        for (const Ink& b : inks)
+            EXPECT_GE(a.advance + b.first - a.last - 1, 1) << a.digit << b.digit << " touch";
+}
+
 // The four wards' rooms differ in their floors and in their walls: the average colour of the floor in
 // the middle of the room and of the back wall above it, seen side by side, are never close.
 TEST(WardLook, EachWardHasFloorsAndWallsOfItsOwn) {

@@ -239,7 +239,8 @@ TEST_F(TestWard, RailShowsTheBedNumberInTheBedFont) {
             EXPECT_LT(p & 0xFF, 40) << x << "," << y;
             ++inked;
         }
-    EXPECT_GT(inked, 10);
+    // The opaque core of the "1": its stem and flag, a column narrower than the rectangle.
+    EXPECT_GE(inked, 8);
 }
 
 TEST_F(TestWard, RailAddsTheColourBonusInTheBedsColour) {

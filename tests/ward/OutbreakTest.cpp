@@ -210,6 +210,7 @@ TEST_F(OutbreakRoll, ChancesFollowGermsBedsAndTheDoctorsHands) {
         {10, 10, 4, true, 11}, // 1 + 4 + 3 + 1 + 2
         {0, 0, 0, false, 1},   // no beds: no ratio
         {10, 5, 0, false, 2},  // ratio 0.5; five patients add nothing
+        {8, 6, 0, false, 2},   // ratio 0.75 adds 1; six add nothing
         {10, 9, 0, false, 3},  // ratio 0.9 adds 2; nine add nothing
         {8, 7, 1, false, 5},   // ratio 0.875 adds 2, seven add 1
         {20, 6, 2, true, 5},   // ratio 0.3 adds 1; six add nothing
@@ -602,6 +603,10 @@ TEST_F(Adjuster, LearnsFromLeavingMoodsWithinItsBounds) {
             p->setMood(mood);
             ward.addEntity(p);
         }
+        // It looks at the ward every 200 ms of the game clock, not every frame: nothing before the first
+        // tick.
+        controller->update();
+        EXPECT_EQ(app.difficultySamples().count, 125);
         // Several sampling ticks: each patient counts once.
         for (int i = 0; i < 50; ++i) {
             controller->update();

@@ -279,6 +279,20 @@ TEST_F(PatientLife, SleepingPatientCallsOnceTheWardHasBeenQuietAndGoesBackToSlee
     // The test ward's time is up (it has none), so the quiet time starts 3000 ms after the seating.
     const uint32_t seated = c->quietSinceTime();
     EXPECT_EQ(seated, now() + 3000 - 40);
+    // Asleep, it gives off a small Z beside its head every 800 ms; the Z rises from there.
+    auto firstZ = [&]() -> const CMapEntity* {
+        for (const CMapEntity* e : app.level()->entities()->entities())
+            if (e->name() == "Z") return e;
+        return nullptr;
+    };
+    for (int i = 0; i < 41 && !firstZ(); ++i)
+        frame();
+    const CMapEntity* z = firstZ();
+    ASSERT_NE(z, nullptr);
+    EXPECT_NEAR(z->x(), p->x() + 16, 1.0f);
+    EXPECT_LE(z->y(), p->y() + 6);
+    EXPECT_GT(z->y(), p->y() + 6 - 3);
+    EXPECT_FLOAT_EQ(z->scale(), 0.15f);
     while (p->illness == P::Sleeping && static_cast<int32_t>(now() - seated) < 20000)
         frame();
     ASSERT_EQ(p->illness, P::Calling);
@@ -484,6 +498,31 @@ TEST_F(PatientLife, WhileTheMedicineIsTakenTheHeadsCrossFullyAtAHighFrameRate) {
     EXPECT_EQ(p->illness, P::Resting);
     EXPECT_LT(copyAlpha, 0.05f);
     EXPECT_GT(headAlpha, 0.95f);
+    EXPECT_EQ(copyOf(), nullptr);
+    EXPECT_EQ(head->alpha(), 1.0f);
+
+    // A speed factor behind the frame times (its average still catching up after a slow stretch) leaves the
+    // fade short when the medicine ends: the head is shown fully all the same.
+    p->illness = P::AwaitingMedicine;
+    p->setMeter(0.9f);
+    p->quickMedicineTimer->restart();
+    CFakeTime::getInstance()->ms += 8000;
+    frame();
+    medicine = CMapEntitiesFactory::getInstance()->createEntity("OK").release();
+    medicine->setTypeId(46);
+    p->addEntity(medicine, true, true);
+    frame();
+    ASSERT_EQ(p->illness, P::TakingMedicine);
+    CGlobals::getInstance()->speedFactor = 0.1f;
+    for (int i = 0; i < 1000 && p->illness == P::TakingMedicine; ++i) {
+        headAlpha = head->alpha();
+        app.level()->update();
+        CFakeTime::getInstance()->ms += 7;
+    }
+    EXPECT_EQ(p->illness, P::Resting);
+    EXPECT_LT(headAlpha, 0.5f);
+    EXPECT_EQ(head->alpha(), 1.0f);
+    EXPECT_EQ(copyOf(), nullptr);
 }
 
 TEST_F(PatientLife, CuredPatientPaysMoneyTimes150TimesMoodAndLeavesTheBedUnclean) {

@@ -536,6 +536,10 @@ TEST_F(WardVisitors, TheBandIsReadyEvery35SecondsAndAClickPlaysItOnce) {
     ASSERT_TRUE(podium->isReady());
     for (uint16_t id : {111, 112})
         EXPECT_TRUE(podium->musician(id)->isGlowOn()) << id;
+    // Ready, the band still wants a click on its podium: one beside it plays nothing.
+    press(x + 250, y);
+    EXPECT_TRUE(podium->isReady());
+    EXPECT_EQ(count("BAND_PLAYS"), 0u);
 
     click();
     EXPECT_TRUE(control->isPlaying());

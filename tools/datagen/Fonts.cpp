@@ -21,15 +21,18 @@ struct FontLook {
     bool bold;
     double baseline; // below the top of a glyph's rectangle
     double ring = 0; // width of the dark ring round each glyph, outside its shape
+    int clear = 0;   // columns at the right of each rectangle that the ink leaves empty
 };
 
 // The irregular tables were laid out from DejaVu Sans at these sizes; the packed strips and the bed
 // digits get a size that fills their rows. The captions' font was laid out at 23 with its baseline 19
 // below the row top, one free pixel either side of the ink and none below it; drawn a little smaller and
-// standing higher, each glyph keeps its ring inside the same rectangle.
+// standing higher, each glyph keeps its ring inside the same rectangle. The bed digits' rectangles are as
+// wide as their advances and a digit filled its own: figures such as the day's goal read as one blot, so each
+// keeps its last column empty and the next digit starts a clear column after it.
 const FontLook kLooks[] = {
-    {"font1big", 24, true, 24}, {"font1small", 20, false, 25},    {"smallfont", 11, false, 9},
-    {"bedfont", 20, true, 15},  {"bonusFont", 21, true, 17, 1.5}, {"gamefont", 14, false, 10},
+    {"font1big", 24, true, 24},      {"font1small", 20, false, 25},    {"smallfont", 11, false, 9},
+    {"bedfont", 20, true, 15, 0, 1}, {"bonusFont", 21, true, 17, 1.5}, {"gamefont", 14, false, 10},
 };
 
 const double kRing[] = {0.1, 0.06, 0.08};
@@ -49,7 +52,8 @@ void drawGlyph(cairo_t* cr, const GlyphRecord& g, const FontLook& look) {
     const char text[2] = {char(g.character), 0};
     cairo_text_extents_t e;
     cairo_text_extents(cr, text, &e);
-    const double rectW = g.x2 - g.x1 + 1, rectH = g.y2 - g.y1 + 1;
+    // The part of the rectangle the ink may cover.
+    const double rectW = g.x2 - g.x1 + 1 - look.clear, rectH = g.y2 - g.y1 + 1;
     const double baseline = g.y1 + look.baseline;
     // Squeeze a glyph that would stick out of its rectangle, its ring included, instead of cutting it.
     const double ring = look.ring;
