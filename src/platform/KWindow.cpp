@@ -477,7 +477,11 @@ bool KWindow::readWindowPixels(std::vector<uint32_t>& argb, int& width, int& hei
 
 void KWindow::resizeWindow(int width, int height) {
     SDL_Window* window = kit::renderContext().window;
-    if (impl_->created && window) SDL_SetWindowSize(window, width, height);
+    if (!impl_->created || !window) return;
+    SDL_SetWindowSize(window, width, height);
+    // As with full screen: the window surface is made anew with its size, and the frames held against the
+    // old one would otherwise be copied onto pixels that no longer exist.
+    kit::forgetFrames();
 }
 
 KWindow* KWindow::current() {
