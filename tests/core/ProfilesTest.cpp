@@ -329,6 +329,28 @@ TEST_F(ProfilesTest, APendingFileThatIsNoChangeOfOursIsDroppedAndThePairStands) 
     }
 }
 
+// A change a kill interrupted is finished by the next start, which then reads the names as the files it
+// just wrote will give them to every later start: the Windows line ends of the list are line ends, not
+// part of a name.
+TEST_F(ProfilesTest, AStartFinishesAPendingChangeAndReadsItsTextsAsTheFilesGiveThem) {
+    writeList("ann\r\nbob", "ann");
+    // The list's length, a line feed, the list, then the last profile.
+    files.write(CProfileManager::kPendingFileName, "14\ncarl\r\ndora\r\neddora");
+    CProfileManager p;
+    ASSERT_EQ(p.load(), 0);
+    const std::vector<std::string> expected{"carl", "dora", "ed"};
+    EXPECT_EQ(p.names, expected);
+    EXPECT_EQ(p.activeProfileName(), "dora");
+    EXPECT_EQ(files.read("profiles.txt"), "carl\r\ndora\r\ned");
+    EXPECT_EQ(files.read("lastprofile.txt"), "dora");
+    EXPECT_FALSE(files.exists(CProfileManager::kPendingFileName));
+
+    CProfileManager later;
+    ASSERT_EQ(later.load(), 0);
+    EXPECT_EQ(later.names, expected);
+    EXPECT_EQ(later.activeProfileName(), "dora");
+}
+
 TEST_F(ProfilesTest, WithoutAPerUserFolderNoProfileBecomesActive) {
     UserFiles bare(false);
     CProfileManager p;
