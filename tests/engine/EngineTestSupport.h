@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the engine tests: the log read back, the picture cache's kit calls recorded.
+// Helpers shared by the engine tests: the picture cache's kit calls recorded.
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <engine/SurfaceManager.h>
 
@@ -9,24 +10,7 @@
 
 namespace engine_test {
 
-// Turns the debug switch on and runs in a scratch folder, so log.txt holds exactly the lines written while
-// this object lives; restores both at the end.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const;
-    bool contains(const std::string& line) const;
-    size_t count(const std::string& line) const;
-
-private:
-    testing_support::TempDir dir_;
-    std::string previousDir_;
-    bool previousSwitch_;
-};
+using testing_support::LogCapture;
 
 // Records every kit call of the picture cache while it lives.
 class KitCalls {

@@ -2,6 +2,7 @@
 // clicks queue walks, the walk at the head of the queue is carried out cell by cell around walls, a right
 // click stops him at the end of his cell step, and arrival never stalls at high frame rates.
 #include "equipment/TestWard.h"
+#include "support/LogCapture.h"
 
 #include <core/PlayerProgress.h>
 #include <engine/MapEntitiesFactory.h>
@@ -17,6 +18,8 @@
 #include <cmath>
 
 namespace {
+
+using testing_support::LogCapture;
 
 constexpr const char* kCursor = "<entity name=\"KURZOR\" x=\"400\" y=\"300\"/>";
 
@@ -173,6 +176,25 @@ TEST_F(Doctor, HandsHoldOneItemEachLeftFirst) {
     EXPECT_EQ(d->rightHand()->sprite()->name(), "PLAYER1RIGHTDOWN");
     EXPECT_EQ(d->leftHand()->sprite()->name(), "PLAYER1LEFTUP");
     second->setDead();
+}
+
+// The log names the hand each item went to, what a tester reads to follow the doctor's hands; an item
+// that finds both hands full is not taken and not logged.
+TEST_F(Doctor, EachItemTakenIsLoggedWithTheHandThatHoldsIt) {
+    loadWard(doctorAt(5, 5) + kCursor);
+    CMapEntity_Player* d = doctor();
+    std::vector<std::string> hands;
+    {
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            CMapEntity* taken = item("OK");
+            d->addToHand(taken, true);
+            if (!taken->container()) delete taken;
+        }
+        for (const std::string& line : log.lines())
+            if (line.rfind("Adding object to ", 0) == 0) hands.push_back(line);
+    }
+    EXPECT_EQ(hands, (std::vector<std::string>{"Adding object to LEFT HAND", "Adding object to RIGHT HAND"}));
 }
 
 TEST_F(Doctor, RemovingAnItemThroughItsHandLowersItWithoutLooping) {
