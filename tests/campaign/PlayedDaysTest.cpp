@@ -12,6 +12,7 @@
 #include <equipment/Upgrades.h>
 #include <screens/StatusBar.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -77,9 +78,23 @@ TEST_P(PlayedDays, APlayerWhoTreatsNobodyWinsNoDay) {
     }
 }
 
+// The test's name of a shipped day: its difficulty, its place in the list and its name.
+std::string dayTestName(const testing::TestParamInfo<ShippedDay>& info) {
+    std::string id =
+        std::string(kDifficulties[info.param.difficulty]) + "_" + std::to_string(info.param.index) + "_";
+    for (char c : info.param.name)
+        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return id;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()), dayTestName);
+
 // Not a check: the earnings the goals are set from. The person-paced and the lazy player play the day
-// from several seeds, the day's own first (tools/levels/measure_days.py runs it over the campaign).
-TEST_P(PlayedDays, DISABLED_MeasureEarnings) {
+// from several seeds, the day's own first. It plays every day ten times, so it is there only when
+// PLUMORA_MEASURE_EARNINGS is set (tools/levels/measure_days.py sets it and runs it over the campaign).
+class MeasuredDays : public PlayedDays {};
+
+TEST_P(MeasuredDays, Earnings) {
     for (unsigned run = 0; run < 5; ++run) {
         const unsigned seed = GetParam().number + 1000 * run;
         play("person seed " + std::to_string(seed), DayPlayer::personPaced(seed), kAfterClosingMs, seed);
@@ -87,14 +102,12 @@ TEST_P(PlayedDays, DISABLED_MeasureEarnings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSet, PlayedDays, testing::ValuesIn(shippedDays()),
-                         [](const testing::TestParamInfo<ShippedDay>& info) {
-                             std::string id = std::string(kDifficulties[info.param.difficulty]) + "_" +
-                                              std::to_string(info.param.index) + "_";
-                             for (char c : info.param.name)
-                                 id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return id;
-                         });
+std::vector<ShippedDay> daysToMeasure() {
+    return std::getenv("PLUMORA_MEASURE_EARNINGS") ? shippedDays() : std::vector<ShippedDay>{};
+}
+
+INSTANTIATE_TEST_SUITE_P(Measure, MeasuredDays, testing::ValuesIn(daysToMeasure()), dayTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MeasuredDays);
 
 // The screens between the days, played by the test player as a player plays them, in every difficulty.
 class PlayedDaysScreens : public CampaignWorld {};

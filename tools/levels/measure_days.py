@@ -2,8 +2,8 @@
 """Measures what the person-paced and the lazy player earn on every working day, over several seeds, and
 sets the tables make_days.py takes the goals from.
 
-It runs the campaign tests' measuring test (PlayedDays.DISABLED_MeasureEarnings, in the release build's
-test_campaign) once per day, a few at a time, and keeps every line they print in a file (re-read with
+It runs the campaign tests' measuring test (MeasuredDays.Earnings, in the release build's test_campaign,
+which is there only with PLUMORA_MEASURE_EARNINGS set) once per day, a few at a time, and keeps every line they print in a file (re-read with
 --from). Per day and difficulty it then takes:
   - PERSON: a low quantile of the person-paced player's earnings (the second lowest of the seeds), so that
     a goal set from it does not hang on one lucky seed;
@@ -32,21 +32,22 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MAKE_DAYS = os.path.join(HERE, "make_days.py")
 LINE = re.compile(r"played (\w+) (\w+) (person|lazy) seed (\d+): earned (-?\d+) .*?cured (\d+), lost (\d+)"
                   r"(, no summary)?")
-SUITE = "DataSet/PlayedDays."
-TEST = SUITE + "DISABLED_MeasureEarnings/"
+SUITE = "Measure/MeasuredDays."
+TEST = SUITE + "Earnings/"
+# The measuring test is instantiated only with this set.
+ENV = dict(os.environ, PLUMORA_MEASURE_EARNINGS="1", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 DIFFICULTIES = ["easy", "medium", "hard"]
 
 
 def list_days(binary):
-    out = subprocess.run([binary, "--gtest_list_tests", "--gtest_also_run_disabled_tests",
-                          "--gtest_filter=" + TEST + "*"], capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([binary, "--gtest_list_tests", "--gtest_filter=" + TEST + "*"], capture_output=True,
+                         text=True, check=True, env=ENV).stdout
     return [line.split()[0] for line in out.splitlines() if line.startswith("  ")]
 
 
 def run_day(binary, build, case):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run([binary, "--gtest_also_run_disabled_tests", "--gtest_filter=" + SUITE + case],
-                          capture_output=True, text=True, cwd=build, env=env)
+    done = subprocess.run([binary, "--gtest_filter=" + SUITE + case], capture_output=True, text=True, cwd=build,
+                          env=ENV)
     return [line for line in done.stdout.splitlines() if line.startswith("played ")]
 
 
