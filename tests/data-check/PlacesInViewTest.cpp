@@ -545,6 +545,19 @@ TEST_F(PlacesInView, EachRuleFindsALayoutThatBreaksIt) {
          {{"\"KUKATKO\" x=\"700\" y=\"40\"", "\"KUKATKO\" x=\"330\" y=\"40\""}},
          Rule::Covered,
          "the medicine of bed 1"},
+        // A dispenser of the back room moved onto the counter's top, over the medicines of the middle beds
+        // (the first bed's is clear of it).
+        {"day28",
+         "entities",
+         {{"\"MEDDRINK\" x=\"400\" y=\"272\"", "\"MEDDRINK\" x=\"380\" y=\"40\""}},
+         Rule::Covered,
+         "the medicine of bed 3"},
+        // A plant at the foot of the first bed, over its blanket and clear of its pillow.
+        {"day3",
+         "entities",
+         {{"\"PLANT1\" x=\"40\" y=\"96\"", "\"PLANT1\" x=\"130\" y=\"150\""}},
+         Rule::Covered,
+         "the dirty sheets of bed 1"},
         // The cells along the counter's front open to the doctor.
         {"day1",
          "map",
