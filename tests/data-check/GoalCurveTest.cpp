@@ -115,6 +115,18 @@ TEST(GoalCurveRules, EachRuleFindsACurveThatBreaksIt) {
              d[7].expert = d[7].goal + 1;
          },
          "day8 falls from day7"},
+        {"a day just beyond the noise below the day before",
+         [](std::vector<DayGoals>& d) {
+             d[4].goal = d[3].goal * 94 / 100;
+             d[4].expert = d[4].goal + 1;
+         },
+         "day5 falls from day4"},
+        {"a ward's first day just over half again the last day before it",
+         [](std::vector<DayGoals>& d) {
+             d[8].goal = d[7].goal * 152 / 100;
+             d[8].expert = d[8].goal + 1;
+         },
+         "day9, a ward's first day"},
         {"a ward's first day far above the last day before it",
          [](std::vector<DayGoals>& d) {
              d[16].goal = d[15].goal * 16 / 10;
