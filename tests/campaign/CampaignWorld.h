@@ -96,6 +96,14 @@ inline std::ostream& operator<<(std::ostream& out, const DayResult& r) {
                << (r.summary ? "" : ", no summary");
 }
 
+// The line a campaign test prints for a day played: tools/levels/campaign_table.py makes the campaign's table
+// from these lines and tools/levels/measure_days.py the earnings the goals are set from.
+inline std::string playedLine(const ShippedDay& day, const std::string& who, const DayResult& r) {
+    std::ostringstream line;
+    line << "played " << kDifficulties[day.difficulty] << " " << day.name << " " << who << ": " << r;
+    return line.str();
+}
+
 class CampaignWorld : public TestWard {
 protected:
     // The parents' generator seeds rand() from the kit's clock: it runs with the game clock here, so that a

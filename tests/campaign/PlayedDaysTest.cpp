@@ -12,6 +12,8 @@
 #include <equipment/Upgrades.h>
 #include <screens/StatusBar.h>
 
+#include <gmock/gmock.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -34,8 +36,7 @@ protected:
             return {};
         }
         const DayResult result = playDay(player.get(), seed ? seed : shipped.number, afterClosingMs);
-        std::cout << "played " << kDifficulties[shipped.difficulty] << " " << shipped.name << " " << who
-                  << ": " << result << std::endl;
+        std::cout << playedLine(shipped, who, result) << std::endl;
         if (!result.summary) std::cout << "the day did not end:" << whatKeepsTheDayOpen() << std::endl;
         return result;
     }
@@ -284,6 +285,67 @@ TEST_F(PlayedDaysTips, ThePressureReminderShowsWhenTheFirstSlowPressurePatientAr
         ASSERT_TRUE(arrow && arrow != panel);
         EXPECT_NEAR(arrow->x(), patient->x() + 10, 1);
     }
+}
+
+// The scripts read what the campaign tests print, each figure into its column: a line they no longer
+// match would leave the campaign's table empty and the measured earnings unchanged, without a word.
+TEST(PlayedDayLines, TheScriptsReadWhatTheCampaignTestsPrint) {
+    const ShippedDay day{1, 20, "day9", 9};
+    DayResult person;
+    person.money = 2345;
+    person.goal = 1500;
+    person.expert = 2600;
+    person.payments = 1201;
+    person.chains = 302;
+    person.cleanup = 403;
+    person.other = 439;
+    person.cured = 6;
+    person.lost = 1;
+    person.summary = true;
+    DayResult lazy = person;
+    lazy.money = 987;
+    lazy.payments = 0;
+    lazy.chains = 0;
+    lazy.cleanup = 654;
+    lazy.other = 333;
+    lazy.cured = 0;
+    lazy.lost = 7;
+    lazy.summary = false;
+    testing_support::TempDir dir;
+    dir.write("played.txt", playedLine(day, "person", person) + "\n" + playedLine(day, "lazy", lazy) + "\n");
+    // The measuring test's lines: the person's earnings over four seeds, the day's own first, and the lazy
+    // player's over two.
+    std::string measured;
+    for (const auto& [seed, money] : {std::pair{9, 2600}, {1009, 2000}, {2009, 2500}, {3009, 2345}}) {
+        person.money = money;
+        measured += playedLine(day, "person seed " + std::to_string(seed), person) + "\n";
+    }
+    for (const auto& [seed, money] : {std::pair{9, 1111}, {1009, 987}}) {
+        lazy.money = money;
+        measured += playedLine(day, "lazy seed " + std::to_string(seed), lazy) + "\n";
+    }
+    dir.write("measured.txt", measured);
+    // What a script prints, its blanks left out: the columns' widths are the script's own business.
+    const auto run = [&dir](const std::string& script, const std::string& arguments) {
+        const std::string command = "python3 '" + std::string(PLUMORA_SOURCE_DIR) + "/tools/levels/" +
+                                    script + "' " + arguments + " > '" + dir.file("out.txt") + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << script << ": " << dir.read("out.txt");
+        std::string packed;
+        for (char c : dir.read("out.txt"))
+            if (c != ' ' && c != '\n') packed += c;
+        return packed;
+    };
+    // The day's row: goal and expert, no winning player, then earned payments/chains/cleanup/other,
+    // cured+ lost- and a star for the day that did not end.
+    EXPECT_THAT(run("campaign_table.py", "'" + dir.file("played.txt") + "'"),
+                testing::HasSubstr("day915002600|-|23451201/302/403/4396+1-|9870/0/654/3330+7-*"));
+    // The goals are set from the person's second lowest, the run the tests play and the median, kept above
+    // the lazy player's best.
+    const std::string tables = run("measure_days.py", "--from '" + dir.file("measured.txt") + "'");
+    EXPECT_THAT(tables, testing::HasSubstr("PERSON={#lowquantile\"medium\":[2345,],}"));
+    EXPECT_THAT(tables, testing::HasSubstr("PLAYED={#thetests'run\"medium\":[2600,],}"));
+    EXPECT_THAT(tables, testing::HasSubstr("TYPICAL={#median\"medium\":[2500,],}"));
+    EXPECT_THAT(tables, testing::HasSubstr("LAZY={#most\"medium\":[1111,],}"));
 }
 
 // Guards the discovery above: lists that could not be read would give no test and no failure.
