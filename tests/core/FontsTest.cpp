@@ -80,6 +80,8 @@ TEST_F(FontsTest, NothingIsDrawnForEmptyOrGlyphlessText) {
     font.drawStringRight("", 0, 0, 0);
     font.drawStringCentered("", 0, 800, 0, 0);
     font.drawStringCentered("\t?", 0, 800, 0, 0);
+    // A text whose spacing takes back its glyph's whole advance (10) takes no room: nothing to centre.
+    font.drawStringCentered("A", 0, 800, 0, -10);
     EXPECT_TRUE(draws.empty());
 }
 
