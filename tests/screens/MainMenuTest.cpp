@@ -2,6 +2,7 @@
 #include "MenuWorld.h"
 
 #include <app/SaveGame.h>
+#include <core/BitmapFont.h>
 #include <screens/MainMenu.h>
 
 namespace {
@@ -113,6 +114,40 @@ TEST_F(MainMenu, TheCloseBoxRemovesEachPanelOfTheMainMenu) {
         if (c.wakesAll) {
             EXPECT_TRUE(allActive());
         }
+    }
+}
+
+// Each panel's title is written in the titles' blue at full strength, twice a pixel apart, on the panel's
+// title line, from its first frame: a panel that has not yet been given a strength of its own is fully there.
+TEST_F(MainMenu, EachPanelWritesItsTitleInFullOnItsFirstFrame) {
+    struct Case {
+        uint16_t button, panel;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, CMapEntity_MainMenu::kTypeId, "MENU"}, Case{219, 223, "OPTIONS"},
+                          Case{237, 236, "PLAYERS"}, Case{217, 300, "PICK YOUR HERO"}}) {
+        SCOPED_TRACE(c.title);
+        startOnMainMenu();
+        if (c.button) clickOn(child(c.button));
+        const CMapEntity* panel = find(c.panel);
+        ASSERT_NE(panel, nullptr);
+        // The title line, centred between x + 96 and x + 222 (a long title reaches beyond both).
+        const int left = static_cast<int>(panel->x()) + 36, right = static_cast<int>(panel->x()) + 282;
+        const int titleY = static_cast<int>(panel->y()) + 45;
+        std::vector<CBitmapFont::GlyphDraw> glyphs;
+        CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& d) {
+            if (d.y == titleY && d.x >= left && d.x < right) glyphs.push_back(d);
+        });
+        frame();
+        CBitmapFont::setDrawRecorder(nullptr);
+        std::string written;
+        for (const CBitmapFont::GlyphDraw& d : glyphs) {
+            written += static_cast<char>(d.character);
+            EXPECT_FLOAT_EQ(d.a, 1.0f) << d.character;
+            EXPECT_FLOAT_EQ(d.b, 0.51f) << d.character;
+        }
+        const std::string letters = std::string(c.title);
+        EXPECT_EQ(written, letters + letters);
     }
 }
 
