@@ -62,7 +62,9 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
     const std::vector<std::string> leftovers = {
         "profiles.txt.Ab12Cd", "lastprofile.txt.000000", "top10.bin.zzzzzz",  "profiles.pending.a1b2c3",
         "3/save.dat.XyZ789",   "5/video.cfg.Q1w2E3",     "0/audio.cfg.aaaaaa"};
-    const std::vector<std::string> playersFiles = {"3/save.dat.bak", "notes.txt.Ab12Cd", "3/save.dat"};
+    // A seventh folder is none of the six profiles' own: what lies there is somebody else's.
+    const std::vector<std::string> playersFiles = {"3/save.dat.bak", "notes.txt.Ab12Cd", "3/save.dat",
+                                                   "6/save.dat.XyZ789"};
     std::vector<std::string> steps;
     std::vector<std::string> problems;
     std::map<std::string, std::string> filesBeforeShutdown;
@@ -146,7 +148,7 @@ TEST_F(Startup, RunsEveryStepInOrderAndShutsDownInOrder) {
 
     // Windowed: a headless full screen only costs time.
     fs::create_directories(user.path() + "/clinic/0");
-    for (const char* folder : {"3", "5"})
+    for (const char* folder : {"3", "5", "6"})
         fs::create_directories(user.path() + "/clinic/" + folder);
     for (const std::string& file : leftovers)
         std::ofstream(user.path() + "/clinic/" + file) << "x";
