@@ -427,9 +427,14 @@ TEST_F(DnaLab, PiecesBounceOffTheSidesAndWrapAtTheTopAndBottom) {
         float newY;
     };
     const Case cases[] = {
-        {"left side", 330.5f, 200, -1, 0, 1, false, 0}, {"right side", 669.5f, 200, 1, 0, -1, false, 0},
-        {"inside", 400, 200, -1, 0, -1, false, 0},      {"top", 500, 0.5f, 0, -1, 0, true, 460},
+        {"left side", 330.5f, 200, -1, 0, 1, false, 0},
+        {"right side", 669.5f, 200, 1, 0, -1, false, 0},
+        {"inside", 400, 200, -1, 0, -1, false, 0},
+        {"top", 500, 0.5f, 0, -1, 0, true, 460},
         {"bottom", 500, 459.5f, 0, 1, 0, true, 0},
+        // On a side's very edge a piece is still in the field: it turns only once past it.
+        {"onto the left edge", 331, 200, -1, 0, -1, false, 0},
+        {"onto the right edge", 669, 200, 1, 0, 1, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
