@@ -179,6 +179,24 @@ TEST_F(FrameLoop, SetStateTakesTheLastStateOfThatName) {
     EXPECT_EQ(currentGameState, &second);
 }
 
+// Deleting the states leaves nothing pointing at one of them; a current state that is not the app's own
+// is none of its business and stays.
+TEST_F(FrameLoop, DeletingTheStatesForgetsTheCurrentOne) {
+    addState("HRA");
+    app.setState("HRA");
+    app.deleteGameStates();
+    EXPECT_EQ(app.currentState(), nullptr);
+    EXPECT_EQ(currentGameState, nullptr);
+
+    ScriptedState elsewhere("MENU", app);
+    addState("HRA");
+    app.setState("HRA");
+    currentGameState = &elsewhere;
+    app.deleteGameStates();
+    EXPECT_EQ(app.currentState(), nullptr);
+    EXPECT_EQ(currentGameState, &elsewhere);
+}
+
 TEST_F(FrameLoop, SetStateWithAnUnknownNameIsFatal) {
     addState("HRA");
     testing_support::expectFatal([&] { app.setState("MENU"); }, "Chyba: Stav MENU nenalezen!", -1);
