@@ -235,6 +235,31 @@ TEST_F(PatientLife, CouchToChairToBenchToBedWithThePreview) {
     (void)seatY;
 }
 
+// A patient's hearts beat when its mood falls a band, twice, then stand still; below 0.4 they beat on.
+TEST_F(PatientLife, HeartsBeatOnAFallInMoodAndOnWhileItIsLow) {
+    loadTestWard();
+    CMapEntity_PacientClass* p = arrive();
+    CMapEntity* hearts = p->findChildByTypeId(CMapEntity_PacientClass::kHeartsTypeId);
+    ASSERT_NE(hearts, nullptr);
+    auto largestOver = [&](int n) {
+        float largest = 0.0f;
+        for (int i = 0; i < n; ++i) {
+            frame();
+            largest = std::max(largest, hearts->scale());
+        }
+        return largest;
+    };
+    p->setMood(1.0f);
+    p->setMood(1.0f);
+    EXPECT_FLOAT_EQ(largestOver(5), 1.0f) << "a content patient's hearts stand still";
+    p->changeMood(-0.3f);
+    EXPECT_GT(largestOver(20), 1.3f) << "no beat on a fall in mood";
+    p->setMood(0.3f);
+    p->setMood(0.3f);
+    largestOver(60);
+    EXPECT_GT(largestOver(20), 1.2f) << "no beat while the mood is low";
+}
+
 TEST_F(PatientLife, FailedDropsReturnThePatientToItsPlace) {
     loadTestWard();
     CMapEntity_PacientClass* other = arrive();
