@@ -185,6 +185,15 @@ TEST_F(DnaLab, FirstStageFollowsTheLevelNameAndTheFieldIsFilled) {
             EXPECT_EQ(order->currentFrame()->actionBox().width, 0);
             EXPECT_EQ(order->sprite()->name(), "DNA" + std::to_string(order->shape));
             orders.insert({order->colourIndex, order->shape});
+            // The dish writes its value at (80, 10) of its picture, in the colour of the piece it asks for.
+            std::vector<CBitmapFont::GlyphDraw> written;
+            CBitmapFont::setDrawRecorder([&](const CBitmapFont::GlyphDraw& g) { written.push_back(g); });
+            stage[i]->drawOverlay(sharedGraphic);
+            CBitmapFont::setDrawRecorder(nullptr);
+            ASSERT_FALSE(written.empty());
+            EXPECT_EQ(written.front().x, static_cast<int>(stage[i]->x()) + 80);
+            EXPECT_EQ(written.front().y, static_cast<int>(stage[i]->y()) + 10);
+            EXPECT_FLOAT_EQ(written.front().g, miniGameColourTable[order->colourIndex].g);
         }
         EXPECT_EQ(orders.size(), c.dishes) << "two dishes of one stage ask for the same piece";
         ASSERT_EQ(generator()->orders.size(), c.dishes);
