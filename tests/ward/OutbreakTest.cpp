@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -288,26 +289,40 @@ TEST_F(Outbreaks, AGermChoosesBedsByOneDrawPerEntityInListOrderAndNotWhilePaused
 }
 
 TEST_F(Outbreaks, AGermFloatsToItsBedStaysFourSecondsAndMovesOn) {
-    load("<entity name=\"POSTEL1\" x=\"300\" y=\"300\"/>");
-    CMapEntity_Bacily* germ = addGerm("BACILY", 50, 50);
-    untilFloating(germ);
-    CBacilyController* c = controllerOf(germ);
-    const float x0 = germ->x(), y0 = germ->y();
-    frame();
-    // Diagonally, one step per axis.
-    EXPECT_FLOAT_EQ(germ->x() - x0, 2.0f);
-    EXPECT_FLOAT_EQ(germ->y() - y0, 2.0f);
-    int frames = 0;
-    while (germ->state == CMapEntity_Bacily::Floating && frames++ < 1000)
+    // From above left and from below right of its place: it comes down each axis from either side.
+    for (const auto& [startX, startY, dx] :
+         {std::tuple{50.0f, 50.0f, 2.0f}, std::tuple{600.0f, 500.0f, -2.0f}}) {
+        SCOPED_TRACE(testing::Message() << "from " << startX << ", " << startY);
+        load("<entity name=\"POSTEL1\" x=\"300\" y=\"300\"/>");
+        CMapEntity_Bacily* germ = addGerm("BACILY", startX, startY);
+        untilFloating(germ);
+        CBacilyController* c = controllerOf(germ);
+        const float x0 = germ->x(), y0 = germ->y();
         frame();
-    ASSERT_EQ(germ->state, CMapEntity_Bacily::AtBed);
-    EXPECT_LE(std::fabs(std::trunc(germ->x() - c->targetX())), 2.0f);
-    EXPECT_LE(std::fabs(std::trunc(germ->y() - c->targetY())), 2.0f);
-    const uint32_t arrived = now() - 20;
-    runTo(arrived + 4000);
-    EXPECT_EQ(germ->state, CMapEntity_Bacily::AtBed);
-    frame();
-    EXPECT_NE(germ->state, CMapEntity_Bacily::AtBed);
+        // Diagonally, one step per axis.
+        EXPECT_FLOAT_EQ(germ->x() - x0, dx);
+        EXPECT_FLOAT_EQ(germ->y() - y0, dx);
+        int frames = 0;
+        while (germ->state == CMapEntity_Bacily::Floating && frames++ < 1000)
+            frame();
+        ASSERT_EQ(germ->state, CMapEntity_Bacily::AtBed);
+        // It stops on each axis as soon as it is within a step of its place: steps of 2 from where it
+        // started floating, never one more.
+        const auto stopsAt = [](float away) {
+            while (away > 2.0f)
+                away -= 2.0f;
+            while (away < -2.0f)
+                away += 2.0f;
+            return away;
+        };
+        EXPECT_FLOAT_EQ(germ->x() - c->targetX(), stopsAt(x0 - c->targetX()));
+        EXPECT_FLOAT_EQ(germ->y() - c->targetY(), stopsAt(y0 - c->targetY()));
+        const uint32_t arrived = now() - 20;
+        runTo(arrived + 4000);
+        EXPECT_EQ(germ->state, CMapEntity_Bacily::AtBed);
+        frame();
+        EXPECT_NE(germ->state, CMapEntity_Bacily::AtBed);
+    }
 }
 
 struct VariantCase {
